@@ -1,0 +1,16 @@
+#include "main/commands.h"
+
+#include "main/run_command.h"
+
+namespace parvel {
+
+namespace {
+int exitCode = 0;
+}
+
+void AddCommands(CLI::App& cli) { AddRunCommand(cli); }
+
+int ExitCode() { return exitCode; }
+void SetExitCode(int code) { exitCode = code; }
+
+}  // namespace parvel

@@ -1,0 +1,90 @@
+#pragma once
+// Authored data of content/: assets with stable ids (files named *.assets.json), node templates
+// by id (content/<id>.json, or another format through a registered loader such as glTF),
+// packaged read-only resources (content/resources/<path>), and the named layers.
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/content/asset.h"
+#include "platform/content/factory.h"
+#include "platform/content/load_context.h"
+#include "platform/scene/node.h"
+
+namespace platform {
+
+class AssetDatabase {
+ public:
+  using TemplateLoader = std::function<std::unique_ptr<Node>(const std::filesystem::path&, AssetDatabase&)>;
+
+  explicit AssetDatabase(std::filesystem::path contentRoot);
+  ~AssetDatabase();
+
+  const std::filesystem::path& root() const { return root_; }
+  Factory<Asset>& assetTypes() { return assetTypes_; }
+  Factory<Component>& componentTypes() { return componentTypes_; }
+
+  // Reads every *.assets.json under the content folder: first every asset is made, then each
+  // loads its fields, so assets may refer to each other in any order.
+  void LoadAssets();
+  // Loads one assets file (an object with "assets": [{"type", "id", ...}]).
+  void LoadAssetFile(const std::filesystem::path& file);
+
+  const Asset* Find(const std::string& id) const;
+  template <typename T>
+  const T* Get(const std::string& id) const {
+    const T* t = dynamic_cast<const T*>(Find(id));
+    if (!t) throw ContentError(id, "", "no asset of the wanted kind with this id");
+    return t;
+  }
+  // The one asset that is written at run time goes through here.
+  template <typename T>
+  T* GetMutable(const std::string& id) {
+    return const_cast<T*>(Get<T>(id));
+  }
+  template <typename T>
+  std::vector<const T*> All() const {
+    std::vector<const T*> out;
+    for (const auto& a : order_)
+      if (auto* t = dynamic_cast<const T*>(a)) out.push_back(t);
+    return out;
+  }
+
+  // A template by id, loaded once and kept.
+  const Node& Template(const std::string& id);
+  bool HasTemplate(const std::string& id) const;
+  void AddTemplateLoader(const std::string& extension, TemplateLoader loader);
+  // Builds a node tree from its JSON description (used by the template loader and tests).
+  std::unique_ptr<Node> BuildTree(const nlohmann::json& data, const std::string& file);
+
+  // Packaged resources by path below content/resources, with or without extension.
+  std::optional<std::string> TryReadResourceText(const std::string& path) const;
+  std::string ReadResourceText(const std::string& path) const;
+  const Node& ResourceTemplate(const std::string& path) { return Template("resources/" + path); }
+
+  int LayerIndex(const std::string& name) const;
+  const std::string& LayerName(int index) const;
+
+ private:
+  std::unique_ptr<Node> BuildNode(const nlohmann::json& data, LoadContext& ctx, const std::string& where);
+  std::optional<std::filesystem::path> FindTemplateFile(const std::string& id) const;
+  void LoadProject();
+
+  std::filesystem::path root_;
+  Factory<Asset> assetTypes_;
+  Factory<Component> componentTypes_;
+  std::map<std::string, std::unique_ptr<Asset>> assets_;
+  std::vector<const Asset*> order_;
+  std::map<std::string, std::unique_ptr<Node>> templates_;
+  std::map<std::string, TemplateLoader> loaders_;
+  std::vector<std::string> layers_;
+  std::vector<std::string> loading_;
+};
+
+}  // namespace platform

@@ -1,0 +1,74 @@
+#include "platform/content/load_context.h"
+
+#include "platform/content/asset_database.h"
+
+namespace platform {
+
+namespace {
+template <typename V, int N>
+V ReadVec(const LoadContext& ctx, const nlohmann::json& j, const std::string& field, V fallback) {
+  if (!j.is_object() || !j.contains(field) || j.at(field).is_null()) return fallback;
+  const auto& a = j.at(field);
+  if (!a.is_array() || a.size() != N) ctx.Fail(field, "expected an array of " + std::to_string(N) + " numbers");
+  V v{};
+  for (int i = 0; i < N; ++i) {
+    if (!a[i].is_number()) ctx.Fail(field, "expected numbers");
+    v[i] = a[i].get<float>();
+  }
+  return v;
+}
+}  // namespace
+
+Vec3 LoadContext::OptionalVec3(const nlohmann::json& j, const std::string& field, Vec3 fallback) const {
+  return ReadVec<Vec3, 3>(*this, j, field, fallback);
+}
+Vec2 LoadContext::OptionalVec2(const nlohmann::json& j, const std::string& field, Vec2 fallback) const {
+  return ReadVec<Vec2, 2>(*this, j, field, fallback);
+}
+
+const Asset* LoadContext::FindAsset(const std::string& id) const { return db_.Find(id); }
+
+const Node* LoadContext::TemplateRef(const nlohmann::json& j, const std::string& field, bool required) const {
+  if (!j.is_object() || !j.contains(field) || j.at(field).is_null()) {
+    if (required) Fail(field, "missing");
+    return nullptr;
+  }
+  const std::string id = Required<std::string>(j, field);
+  if (id.empty()) {
+    if (required) Fail(field, "empty");
+    return nullptr;
+  }
+  try {
+    return &db_.Template(id);
+  } catch (const ContentError& e) {
+    Fail(field, std::string("template '") + id + "' cannot be loaded: " + e.what());
+  }
+}
+
+bool LoadContext::PathOf(const nlohmann::json& j, const std::string& field, bool required, std::string& path) const {
+  if (!j.is_object() || !j.contains(field) || j.at(field).is_null()) {
+    if (required) Fail(field, "missing");
+    return false;
+  }
+  path = Required<std::string>(j, field);
+  if (path.empty() && required) Fail(field, "empty path");
+  return !path.empty();
+}
+
+void LoadContext::NodeRef(const nlohmann::json& j, const std::string& field, Node*& out, bool required) {
+  std::string path;
+  if (!PathOf(j, field, required, path)) return;
+  const std::string full = FieldPath(field);
+  Defer([this, path, full, &out](Node& root) {
+    out = root.Find(path);
+    if (!out) throw ContentError(file_, full, "no node at path '" + path + "'");
+  });
+}
+
+void LoadContext::Resolve(Node& root) {
+  auto deferred = std::move(deferred_);
+  deferred_.clear();
+  for (auto& d : deferred) d(root);
+}
+
+}  // namespace platform

@@ -1,0 +1,52 @@
+#pragma once
+// The diagnostic log: plain lines, no levels, to stderr and to a file in the data folder.
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+class Log {
+ public:
+  using Sink = std::function<void(std::string_view)>;
+
+  void Write(std::string_view line);
+  // Appends every later line to this file (creating its folder); an empty path stops the file.
+  void SetFile(const std::filesystem::path& path);
+  void SetEcho(bool toStderr) { echo_ = toStderr; }
+  bool echo() const { return echo_; }
+  int AddSink(Sink sink);
+  void RemoveSink(int id);
+
+ private:
+  bool echo_ = true;
+  std::ofstream file_;
+  std::vector<std::pair<int, Sink>> sinks_;
+  int nextSink_ = 1;
+};
+
+// Shorthand for the application-wide log.
+void LogLine(std::string_view line);
+
+// Collects the lines written while it lives (for tests); echo to stderr is muted meanwhile.
+class LogCapture {
+ public:
+  LogCapture();
+  ~LogCapture();
+  LogCapture(const LogCapture&) = delete;
+  LogCapture& operator=(const LogCapture&) = delete;
+  const std::vector<std::string>& lines() const { return lines_; }
+  bool Contains(std::string_view text) const;
+  // Index of the first line containing text, or -1.
+  int IndexOf(std::string_view text) const;
+
+ private:
+  std::vector<std::string> lines_;
+  int sink_ = 0;
+  bool echo_ = true;
+};
+
+}  // namespace platform

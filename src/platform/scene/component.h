@@ -1,0 +1,111 @@
+#pragma once
+// A component lives on a node and receives the frame's hooks while its node is active in the
+// hierarchy of a live scene and it is enabled. Components are copied when a template is
+// instantiated; Remap then points their references at the copies.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "platform/runtime/task.h"
+
+namespace platform {
+
+class Node;
+class World;
+class Container;
+class LoadContext;
+class Remapper;
+
+class Component {
+ public:
+  Component() = default;
+  // A copy keeps the data and the enabled flag, never the owner or the life state.
+  Component(const Component& other) : enabled_(other.enabled_) {}
+  Component& operator=(const Component&) = delete;
+  virtual ~Component();
+
+  Node* node() const { return node_; }
+  World* world() const;
+  const std::string& name() const;
+  uint64_t instanceId() const { return instanceId_; }
+
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  bool IsActiveAndEnabled() const;
+  bool awakened() const { return awakened_; }
+
+  // Lifecycle hooks, called by the frame loop.
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+
+  // Sets the injected fields from the container of the scene group; runs before any hook.
+  virtual void Inject(Container&) {}
+  // Reads the authored fields of a template.
+  virtual void Load(const nlohmann::json&, LoadContext&) {}
+  // Points references into the source template at the copies.
+  virtual void Remap(Remapper&) {}
+  virtual std::unique_ptr<Component> Clone() const = 0;
+
+  template <typename T>
+  T* GetComponent() const;
+
+  // Step-wise tasks and delayed calls of this component.
+  int StartTask(Task task);
+  void StopTask(int id);
+  void StopAllTasks();
+  void Invoke(const std::string& name, double delaySeconds, std::function<void()> call);
+  void CancelInvoke(const std::string& name);
+  void CancelInvoke();
+  bool IsInvoking(const std::string& name) const;
+
+  // Expires when the component is destroyed.
+  std::weak_ptr<void> lifetime() const { return lifetime_; }
+
+ private:
+  friend class Node;
+  friend class World;
+  Node* node_ = nullptr;
+  bool enabled_ = true;
+  bool awakened_ = false;
+  bool started_ = false;
+  bool enableCalled_ = false;  // OnEnable ran and OnDisable has not
+  bool injected_ = false;
+  bool destroyed_ = false;
+  uint64_t instanceId_ = 0;
+  std::shared_ptr<int> lifetime_ = std::make_shared<int>(0);
+};
+
+// Gives a component its copy for templates: struct Foo : ComponentOf<Foo> { ... };
+template <typename Derived, typename Base = Component>
+class ComponentOf : public Base {
+ public:
+  using Base::Base;
+  std::unique_ptr<Component> Clone() const override {
+    return std::make_unique<Derived>(static_cast<const Derived&>(*this));
+  }
+};
+
+// A pointer that learns of the release of what it points at.
+template <typename T>
+class Weak {
+ public:
+  Weak() = default;
+  Weak(T* p) : ptr_(p), life_(p ? p->lifetime() : std::weak_ptr<void>{}) {}
+  T* get() const { return life_.expired() ? nullptr : ptr_; }
+  T* operator->() const { return get(); }
+  explicit operator bool() const { return get() != nullptr; }
+
+ private:
+  T* ptr_ = nullptr;
+  std::weak_ptr<void> life_;
+};
+
+}  // namespace platform
