@@ -1,0 +1,42 @@
+#pragma once
+// Triangle mesh data: one submesh per material slot, optional blend shapes (morph targets).
+// `version` grows on every change so that a backend re-uploads only what changed.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/math/math.h"
+
+namespace platform {
+
+struct BlendShape {
+  std::string name;
+  std::vector<Vec3> deltaPositions;
+  std::vector<Vec3> deltaNormals;  // may be empty
+};
+
+struct Bounds {
+  Vec3 center{0.f};
+  Vec3 extents{0.f};
+  Vec3 min() const { return center - extents; }
+  Vec3 max() const { return center + extents; }
+  Vec3 size() const { return extents * 2.f; }
+};
+
+struct Mesh {
+  std::string name;
+  std::vector<Vec3> positions;
+  std::vector<Vec3> normals;
+  std::vector<Vec2> uvs;
+  std::vector<std::vector<uint32_t>> submeshes;  // triangle indices per material slot
+  std::vector<BlendShape> blendShapes;
+  uint64_t version = 1;
+
+  void Touch() { ++version; }
+  Bounds ComputeBounds() const;
+  // Normals from the triangles, for meshes authored without them.
+  void RecalculateNormals();
+  int BlendShapeIndex(const std::string& name) const;
+};
+
+}  // namespace platform

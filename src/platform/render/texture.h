@@ -1,0 +1,20 @@
+#pragma once
+// An RGBA8 image that renderers sample. `version` grows on every change, so a backend uploads
+// it again only when it changed.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+struct Texture {
+  std::string name;
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> rgba;  // width * height * 4, rows top to bottom
+  bool repeat = true;
+  uint64_t version = 1;
+  void Touch() { ++version; }
+};
+
+}  // namespace platform
