@@ -7,17 +7,21 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <type_traits>
+#include <utility>
 
 namespace testing_support {
 
-class LoopbackHttpServer {
+template <typename ServerType>
+class BasicLoopbackServer {
  public:
-  LoopbackHttpServer() = default;
-  ~LoopbackHttpServer() { Stop(); }
-  LoopbackHttpServer(const LoopbackHttpServer&) = delete;
-  LoopbackHttpServer& operator=(const LoopbackHttpServer&) = delete;
+  template <typename... Args>
+  explicit BasicLoopbackServer(Args&&... args) : server_(std::forward<Args>(args)...) {}
+  ~BasicLoopbackServer() { Stop(); }
+  BasicLoopbackServer(const BasicLoopbackServer&) = delete;
+  BasicLoopbackServer& operator=(const BasicLoopbackServer&) = delete;
 
-  httplib::Server& server() { return server_; }
+  ServerType& server() { return server_; }
 
   void Start() {
     port_ = server_.bind_to_any_port("127.0.0.1");
@@ -41,15 +45,19 @@ class LoopbackHttpServer {
   }
 
   std::string Url(const std::string& path) const {
-    return "http://127.0.0.1:" + std::to_string(port_) + path;
+    return scheme_ + "://127.0.0.1:" + std::to_string(port_) + path;
   }
   int port() const { return port_; }
 
  private:
-  httplib::Server server_;
+  ServerType server_;
   std::thread thread_;
   std::atomic<bool> stopping_{false};
   int port_ = 0;
+  std::string scheme_ = std::is_same_v<ServerType, httplib::SSLServer> ? "https" : "http";
 };
+
+using LoopbackHttpServer = BasicLoopbackServer<httplib::Server>;
+using LoopbackHttpsServer = BasicLoopbackServer<httplib::SSLServer>;
 
 }  // namespace testing_support

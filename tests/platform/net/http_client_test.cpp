@@ -8,6 +8,7 @@
 
 #include "platform/storage/data_folder.h"
 #include "support/loopback_http_server.h"
+#include "support/test_ca.h"
 
 namespace {
 
@@ -126,6 +127,38 @@ TEST_F(HttpClientTest, ClientDestroyedMidTransferAbortsRequest) {
   EXPECT_TRUE(request->IsDone());
   EXPECT_TRUE(request->isNetworkError());
   EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+// The peer is verified: a trusted chain and a matching host name, or no transfer.
+TEST(HttpClientTls, VerifiesChainAndHostName) {
+  testing_support::TestCa ca;
+  struct Case {
+    const char* name;
+    std::string altNames;
+    bool trustTestCa;
+    bool ok;
+  };
+  const Case cases[] = {
+      {"trusted and matching", "IP:127.0.0.1", true, true},
+      {"another host name", "DNS:relay.example.org", true, false},
+      {"untrusted chain", "IP:127.0.0.1", false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto cert = ca.Issue("web", c.altNames);
+    testing_support::LoopbackHttpsServer server(cert.certificate.c_str(), cert.key.c_str());
+    server.server().Get("/list.xml", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content(kList, "application/xml");
+    });
+    server.Start();
+    platform::HttpSettings settings;
+    if (c.trustTestCa) settings.caBundle = ca.caCertificate();
+    platform::HttpClient client(settings);
+    auto request = client.Get(server.Url("/list.xml"));
+    client.Wait(*request);
+    EXPECT_EQ(!request->isNetworkError(), c.ok) << request->error();
+    EXPECT_EQ(request->text(), c.ok ? kList : "");
+  }
 }
 
 TEST(EscapeUrl, KeepsUnreservedAndEncodesUtf8Bytes) {
