@@ -1,6 +1,7 @@
 #include "main/commands.h"
 
 #include "main/run_command.h"
+#include "main/sun_command.h"
 
 namespace parvel {
 
@@ -8,9 +9,16 @@ namespace {
 int exitCode = 0;
 }
 
-void AddCommands(CLI::App& cli) { AddRunCommand(cli); }
+void AddCommands(CLI::App& cli) {
+  AddRunCommand(cli);
+  AddSunCommand(cli);
+}
 
-int ExitCode() { return exitCode; }
-void SetExitCode(int code) { exitCode = code; }
+int ExitCode() {
+  return exitCode;
+}
+void SetExitCode(int code) {
+  exitCode = code;
+}
 
 }  // namespace parvel
