@@ -8,9 +8,15 @@ namespace {
 int exitCode = 0;
 }
 
-void AddCommands(CLI::App& cli) { AddRunCommand(cli); }
+void AddCommands(CLI::App& cli) {
+  AddRunCommand(cli);
+}
 
-int ExitCode() { return exitCode; }
-void SetExitCode(int code) { exitCode = code; }
+int ExitCode() {
+  return exitCode;
+}
+void SetExitCode(int code) {
+  exitCode = code;
+}
 
 }  // namespace parvel

@@ -46,7 +46,9 @@ class SimulatedLocationService : public LocationService {
   LocationServiceStatus status() const override { return status_; }
   void Start(float desiredAccuracyInMeters, float updateDistanceInMeters) override;
   void Stop() override { status_ = LocationServiceStatus::Stopped; }
-  LocationInfo lastData() const override { return status_ == LocationServiceStatus::Running ? fix_ : LocationInfo{}; }
+  LocationInfo lastData() const override {
+    return status_ == LocationServiceStatus::Running ? fix_ : LocationInfo{};
+  }
   int startCount() const { return starts_; }
 
  private:

@@ -72,7 +72,9 @@ struct Task::Awaiter {
   bool await_suspend(Handle parent);
   void await_resume() const noexcept {}
 };
-inline Task::Awaiter Task::operator co_await() && { return Awaiter{std::move(*this), nullptr}; }
+inline Task::Awaiter Task::operator co_await() && {
+  return Awaiter{std::move(*this), nullptr};
+}
 
 namespace detail {
 struct WaitAwaiter {
@@ -86,9 +88,15 @@ struct WaitAwaiter {
 }  // namespace detail
 
 // co_await NextFrame();  co_await WaitSeconds(0.5f);  co_await EndOfFrame();
-inline detail::WaitAwaiter NextFrame() { return {WaitKind::NextFrame, 0.0, {}}; }
-inline detail::WaitAwaiter WaitSeconds(double s) { return {WaitKind::Seconds, s, {}}; }
-inline detail::WaitAwaiter EndOfFrame() { return {WaitKind::EndOfFrame, 0.0, {}}; }
+inline detail::WaitAwaiter NextFrame() {
+  return {WaitKind::NextFrame, 0.0, {}};
+}
+inline detail::WaitAwaiter WaitSeconds(double s) {
+  return {WaitKind::Seconds, s, {}};
+}
+inline detail::WaitAwaiter EndOfFrame() {
+  return {WaitKind::EndOfFrame, 0.0, {}};
+}
 inline detail::WaitAwaiter WaitUntil(std::function<bool()> condition) {
   return {WaitKind::Until, 0.0, std::move(condition)};
 }
