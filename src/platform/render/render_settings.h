@@ -14,6 +14,14 @@ struct RenderSettings {
   std::shared_ptr<Material> skybox;  // shader "Sky", with "_AtmosphereThickness"
   Light* sun = nullptr;
   Vec4 ambientLight{0.35f, 0.37f, 0.42f, 1.f};
+
+  // Shadow map of the sun: square size in texels, depth bias (in the map's 0..1 depth) and the
+  // offset along the receiver's normal (metres) that keep lit surfaces from shadowing themselves.
+  int shadowMapSize = 2048;
+  float shadowBias = 0.0015f;
+  float shadowNormalBias = 0.01f;
+  // Samples of the offscreen framebuffer; the backend clamps to what the driver offers.
+  int msaaSamples = 4;
 };
 
 }  // namespace platform

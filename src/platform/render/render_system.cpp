@@ -1,0 +1,270 @@
+#include "platform/render/render_system.h"
+
+#include <algorithm>
+#include <limits>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/render/light.h"
+#include "platform/render/renderers.h"
+#include "platform/runtime/world.h"
+#include "platform/scene/node.h"
+
+namespace platform {
+
+namespace {
+uint32_t LayerBit(int layer) {
+  return layer >= 0 && layer < 32 ? 1u << layer : 0u;
+}
+bool Live(const Component* c) {
+  return c && c->enabled() && c->node() && c->node()->activeInHierarchy();
+}
+
+Bounds Transform(const Bounds& local, const Mat4& m) {
+  Vec3 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
+  for (int i = 0; i < 8; ++i) {
+    const Vec3 corner =
+        local.center + local.extents * Vec3(i & 1 ? 1.f : -1.f, i & 2 ? 1.f : -1.f, i & 4 ? 1.f : -1.f);
+    const Vec3 w(m * Vec4(corner, 1.f));
+    lo = glm::min(lo, w);
+    hi = glm::max(hi, w);
+  }
+  return {(lo + hi) * 0.5f, (hi - lo) * 0.5f};
+}
+}  // namespace
+
+struct RenderSystem::Gathered {
+  std::vector<Renderer*> renderers;
+  std::vector<Light*> lights;
+  std::vector<LensFlare*> flares;
+  Camera* camera = nullptr;
+};
+
+RenderSystem::RenderSystem(World& world, RenderBackend& backend, RenderSettings& settings)
+    : world_(world), backend_(backend), settings_(settings) {
+  defaultMaterial_.name = "default";
+}
+
+RenderSystem::~RenderSystem() {
+  Detach();
+}
+
+void RenderSystem::Attach() {
+  if (hook_) return;
+  hook_ = world_.AddFrameHook(FramePhase::Render, [this] { RenderNow(); });
+}
+
+void RenderSystem::Detach() {
+  if (hook_) world_.RemoveFrameHook(hook_);
+  hook_ = 0;
+}
+
+void RenderSystem::Gather(Node& node, Gathered& g) const {
+  if (!node.activeSelf()) return;
+  for (const auto& c : node.components()) {
+    if (!c->enabled()) continue;
+    Component* comp = c.get();
+    if (auto* r = dynamic_cast<Renderer*>(comp))
+      g.renderers.push_back(r);
+    else if (auto* l = dynamic_cast<Light*>(comp))
+      g.lights.push_back(l);
+    else if (auto* f = dynamic_cast<LensFlare*>(comp))
+      g.flares.push_back(f);
+    else if (auto* cam = dynamic_cast<Camera*>(comp); cam && !g.camera)
+      g.camera = cam;
+  }
+  for (const auto& ch : node.children()) Gather(*ch, g);
+}
+
+Camera* RenderSystem::FindCamera() const {
+  Gathered g;
+  for (const auto& name : world_.GroupNames())
+    if (Node* root = world_.GroupRoot(name)) Gather(*root, g);
+  return g.camera;
+}
+
+Bounds RenderSystem::MeshBounds(const std::shared_ptr<Mesh>& mesh) {
+  auto& e = bounds_[mesh.get()];
+  if (e.mesh.lock() != mesh || e.version != mesh->version) {
+    e.mesh = mesh;
+    e.version = mesh->version;
+    e.bounds = mesh->ComputeBounds();
+  }
+  return e.bounds;
+}
+
+bool RenderSystem::RenderNow() {
+  Gathered g;
+  for (const auto& name : world_.GroupNames())
+    if (Node* root = world_.GroupRoot(name)) Gather(*root, g);
+  Camera* camera = camera_.get();
+  if (camera && !Live(camera)) camera = nullptr;
+  if (!camera) camera = g.camera;
+  if (!camera) return false;
+
+  RenderFrame& f = frame_;
+  f = RenderFrame{};
+  f.width = camera->pixelWidth;
+  f.height = camera->pixelHeight;
+  f.view = camera->ViewMatrixGL();
+  f.projection = camera->ProjectionMatrixGL();
+  f.cameraPosition = camera->node()->position();
+  f.clearColor = camera->backgroundColor;
+  f.msaaSamples = settings_.msaaSamples;
+  f.ambient = Vec3(settings_.ambientLight);
+  f.ui = ui_;
+
+  // Lights: the sun first when it is live, so that it keeps the shadow.
+  std::vector<Light*> lights;
+  if (Live(settings_.sun)) lights.push_back(settings_.sun);
+  for (Light* l : g.lights)
+    if (l != settings_.sun && l->type == LightType::Directional) lights.push_back(l);
+  if (lights.size() > static_cast<size_t>(RenderFrame::kMaxLights)) lights.resize(RenderFrame::kMaxLights);
+  for (Light* l : lights)
+    f.lights.push_back({glm::normalize(l->node()->forward()), Vec3(l->color) * l->intensity});
+  const Light* shadowLight = nullptr;
+  for (size_t i = 0; i < lights.size(); ++i)
+    if (lights[i]->shadows != LightShadows::None && lights[i]->shadowStrength > 0.f) {
+      shadowLight = lights[i];
+      f.shadow.light = static_cast<int>(i);
+      break;
+    }
+  const Light* sunLight =
+      settings_.sun && Live(settings_.sun) ? settings_.sun : (lights.empty() ? nullptr : lights[0]);
+  if (sunLight) f.sunDirection = glm::normalize(sunLight->node()->forward());
+
+  if (cameraImage_) {
+    cameraImage_->Fill(*camera, background_);
+    f.background = &background_;
+  } else if (settings_.skybox && settings_.skybox->shader == "Sky") {
+    f.sky = settings_.skybox.get();
+  }
+
+  const uint32_t cameraMask = camera->cullingMask;
+  for (Renderer* r : g.renderers) {
+    const uint32_t bit = LayerBit(r->node()->layer());
+    if (!(cameraMask & bit)) continue;
+    uint32_t lightMask = 0;
+    for (size_t i = 0; i < lights.size(); ++i)
+      if (lights[i]->cullingMask & bit) lightMask |= 1u << i;
+    const Mat4 model = r->node()->localToWorld();
+
+    std::shared_ptr<Mesh> mesh;
+    const std::vector<float>* weights = nullptr;
+    if (auto* mr = dynamic_cast<MeshRenderer*>(r))
+      mesh = mr->mesh;
+    else if (auto* sr = dynamic_cast<SkinnedMeshRenderer*>(r)) {
+      mesh = sr->mesh;
+      weights = &sr->blendShapeWeights;
+    } else if (auto* lr = dynamic_cast<LineRenderer*>(r)) {
+      if (lr->positions.size() < 2) continue;
+      LineDraw d;
+      d.positions = lr->positions;
+      if (!lr->useWorldSpace)
+        for (auto& p : d.positions) p = Vec3(model * Vec4(p, 1.f));
+      d.startWidth = lr->startWidth;
+      d.endWidth = lr->endWidth;
+      d.startColor = lr->startColor;
+      d.endColor = lr->endColor;
+      if (const auto m = lr->sharedMaterial(); m && m->HasProperty("_Color")) {
+        d.startColor *= m->color();
+        d.endColor *= m->color();
+      }
+      d.rendererId = lr->instanceId();
+      f.lines.push_back(std::move(d));
+      continue;
+    } else if (auto* tm = dynamic_cast<TextMesh*>(r)) {
+      if (tm->text.empty()) continue;
+      f.texts.push_back(
+          {tm->text, tm->characterSize, tm->fontSize, tm->anchor, tm->color, model, tm->instanceId()});
+      continue;
+    }
+    if (!mesh || mesh->positions.empty()) continue;
+    const size_t subs = std::max<size_t>(mesh->submeshes.size(), 1);
+    for (size_t s = 0; s < subs; ++s) {
+      const Material* m =
+          r->materials.empty() ? &defaultMaterial_ : r->materials[std::min(s, r->materials.size() - 1)].get();
+      if (!m) m = &defaultMaterial_;
+      MeshDraw d;
+      d.mesh = mesh;
+      d.submesh = s;
+      d.material = m;
+      d.model = model;
+      d.lightMask = lightMask;
+      d.castShadows = r->shadowCasting == ShadowCasting::On && m->shader != "ShadowCatcher";
+      d.receiveShadows = r->receiveShadows;
+      if (weights && std::any_of(weights->begin(), weights->end(), [](float w) { return w != 0.f; }))
+        d.blendWeights = *weights;
+      d.rendererId = r->instanceId();
+      if (m->shader == "ShadowCatcher")
+        f.catchers.push_back(std::move(d));
+      else
+        f.opaque.push_back(std::move(d));
+    }
+  }
+
+  for (LensFlare* fl : g.flares) {
+    // The flare sits where the sun is seen: opposite the direction its light travels.
+    const Light* own = fl->node()->GetComponent<Light>();
+    const Vec3 travel = own ? glm::normalize(own->node()->forward()) : f.sunDirection;
+    const Vec3 v = camera->WorldToViewportPoint(f.cameraPosition - travel * 1000.f);
+    if (v.z > 0.f && v.x > -0.25f && v.x < 1.25f && v.y > -0.25f && v.y < 1.25f)
+      f.flares.push_back({Vec2(v.x, v.y), fl->color, fl->brightness});
+  }
+
+  if (shadowLight) {
+    f.shadow.strength = shadowLight->shadowStrength;
+    f.shadow.mapSize = std::max(16, settings_.shadowMapSize);
+    f.shadow.bias = settings_.shadowBias;
+    f.shadow.normalBias = settings_.shadowNormalBias;
+    FitShadow(f.lights[static_cast<size_t>(f.shadow.light)].direction);
+  }
+  backend_.Render(f);
+  return true;
+}
+
+void RenderSystem::FitShadow(const Vec3& dir) {
+  RenderFrame& f = frame_;
+  // The map covers the casters across the light; in depth it reaches every receiver too.
+  std::vector<Bounds> casters, receivers;
+  for (const auto& d : f.opaque) {
+    const Bounds b = Transform(MeshBounds(d.mesh), d.model);
+    if (d.castShadows) casters.push_back(b);
+    if (d.receiveShadows) receivers.push_back(b);
+  }
+  for (const auto& d : f.catchers) receivers.push_back(Transform(MeshBounds(d.mesh), d.model));
+  if (casters.empty()) return;
+  Vec3 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
+  for (const auto& b : casters) {
+    lo = glm::min(lo, b.min());
+    hi = glm::max(hi, b.max());
+  }
+  const Vec3 center = (lo + hi) * 0.5f;
+  const float radius = std::max(glm::length(hi - lo) * 0.5f, 0.01f);
+  const Vec3 up = std::abs(dir.y) > 0.99f ? Vec3(0.f, 0.f, 1.f) : math::kUp;
+  const Mat4 view = glm::lookAt(center - dir * radius * 4.f, center, up);
+  Vec3 llo(std::numeric_limits<float>::max()), lhi(std::numeric_limits<float>::lowest());
+  const auto extend = [&](const Bounds& b, bool xy) {
+    for (int i = 0; i < 8; ++i) {
+      const Vec3 c = b.center + b.extents * Vec3(i & 1 ? 1.f : -1.f, i & 2 ? 1.f : -1.f, i & 4 ? 1.f : -1.f);
+      const Vec3 l(view * Vec4(c, 1.f));
+      if (xy) {
+        llo = glm::min(llo, l);
+        lhi = glm::max(lhi, l);
+      } else {
+        llo.z = std::min(llo.z, l.z);
+        lhi.z = std::max(lhi.z, l.z);
+      }
+    }
+  };
+  for (const auto& b : casters) extend(b, true);
+  for (const auto& b : receivers) extend(b, false);
+  const float pad = radius * 0.05f + 0.05f;
+  // View space looks down -Z: near and far are the negated z range.
+  const Mat4 proj =
+      glm::ortho(llo.x - pad, lhi.x + pad, llo.y - pad, lhi.y + pad, -lhi.z - pad, -llo.z + pad);
+  f.shadow.lightViewProjection = proj * view;
+  f.shadow.enabled = true;
+}
+
+}  // namespace platform

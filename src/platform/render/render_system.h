@@ -1,0 +1,69 @@
+#pragma once
+// Walks the live scene in the frame's render phase and hands the backend one frame: the camera,
+// the lights (each lighting the layers of its culling mask), the camera image or the sky, the sun's
+// shadow map fitted around the shadow casters, shadow catchers, meshes (blend shapes applied),
+// lines, 3D text, the lens flare and the UI draw list on top.
+#include <map>
+#include <memory>
+
+#include "platform/render/camera.h"
+#include "platform/render/camera_image.h"
+#include "platform/render/render_backend.h"
+#include "platform/render/render_settings.h"
+
+namespace platform {
+
+class World;
+class Node;
+struct UiDrawList;
+
+class RenderSystem {
+ public:
+  RenderSystem(World& world, RenderBackend& backend, RenderSettings& settings);
+  ~RenderSystem();
+  RenderSystem(const RenderSystem&) = delete;
+  RenderSystem& operator=(const RenderSystem&) = delete;
+
+  // Renders in every frame's render phase until Detach (or destruction).
+  void Attach();
+  void Detach();
+
+  // The camera to draw from; without one, the first active camera found in the scene.
+  void SetCamera(Camera* camera) { camera_ = camera; }
+  // Not owned; nullptr draws the sky material (or the camera's background colour).
+  void SetCameraImage(CameraImage* image) { cameraImage_ = image; }
+  void SetUiDrawList(const UiDrawList* list) { ui_ = list; }
+
+  // Gathers the scene and draws one frame now. False when there is no camera.
+  bool RenderNow();
+  // The screen as last drawn, 24-bit.
+  RgbImage Capture() { return backend_.ReadPixels(); }
+  const RenderFrame& lastFrame() const { return frame_; }
+  RenderBackend& backend() { return backend_; }
+
+ private:
+  struct Gathered;
+  Camera* FindCamera() const;
+  void Gather(Node& node, Gathered& g) const;
+  Bounds MeshBounds(const std::shared_ptr<Mesh>& mesh);
+  void FitShadow(const Vec3& lightDir);
+
+  World& world_;
+  RenderBackend& backend_;
+  RenderSettings& settings_;
+  Weak<Camera> camera_;
+  CameraImage* cameraImage_ = nullptr;
+  const UiDrawList* ui_ = nullptr;
+  int hook_ = 0;
+  RenderFrame frame_;
+  BackgroundDraw background_;
+  Material defaultMaterial_;
+  struct BoundsEntry {
+    std::weak_ptr<Mesh> mesh;
+    uint64_t version = 0;
+    Bounds bounds;
+  };
+  std::map<const Mesh*, BoundsEntry> bounds_;
+};
+
+}  // namespace platform

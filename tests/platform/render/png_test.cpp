@@ -1,0 +1,55 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/render/png.h"
+#include "platform/render/render_error.h"
+#include "platform/storage/data_folder.h"
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+class PngTest : public ::testing::Test {
+ protected:
+  void TearDown() override { fs::remove_all(dir_); }
+  fs::path dir_ = DataFolder::MakeTemporary("parvel-png");
+};
+
+TEST_F(PngTest, DecodesToTheSizeAndPixelsWritten) {
+  for (const auto& [w, h] : {std::pair{1, 1}, std::pair{7, 3}, std::pair{64, 129}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    RgbImage img(w, h);
+    for (size_t i = 0; i < img.rgb.size(); ++i) img.rgb[i] = static_cast<uint8_t>(i * 37 % 251);
+    const fs::path file = dir_ / "shot.png";
+    WritePng(img, file);
+    const RgbImage back = ReadPng(file);
+    EXPECT_EQ(back.width, w);
+    EXPECT_EQ(back.height, h);
+    EXPECT_EQ(back.rgb, img.rgb);
+  }
+  // Only the finished picture is left: no temporary beside it.
+  int files = 0;
+  for (const auto& e : fs::directory_iterator(dir_)) files += e.is_regular_file();
+  EXPECT_EQ(files, 1);
+}
+
+TEST_F(PngTest, UnwritableFolderIsAClearErrorAndKeepsTheOldPicture) {
+  RgbImage img(2, 2);
+  try {
+    WritePng(img, dir_ / "missing" / "shot.png");
+    FAIL() << "wrote into a missing folder";
+  } catch (const RenderError& e) {
+    EXPECT_NE(std::string(e.what()).find("missing"), std::string::npos) << e.what();
+  }
+  // A failed rewrite (an empty picture) leaves the earlier file whole.
+  const fs::path file = dir_ / "shot.png";
+  WritePng(img, file);
+  EXPECT_THROW(WritePng(RgbImage{}, file), RenderError);
+  EXPECT_EQ(ReadPng(file).width, 2);
+  EXPECT_THROW(ReadPng(dir_ / "none.png"), RenderError);
+}
+
+}  // namespace
+}  // namespace platform
