@@ -49,6 +49,7 @@ Application::Application(ApplicationOptions options) : options_(std::move(option
   screen_ = std::make_unique<platform::Screen>(platform::Screen::FromProfile(
       *assets_->Get<platform::DeviceProfile>(options_.deviceProfile), options_.screenWidth, options_.screenHeight));
   ui_ = std::make_unique<platform::UiSystem>(*world_, *screen_);
+  ui_->Attach();
   analytics_ = std::make_unique<platform::Analytics>(dataFolder_->File("analytics.jsonl"),
                                                      [w = world_.get()] { return w->clock().time; });
   renderSettings_ = std::make_unique<platform::RenderSettings>();
