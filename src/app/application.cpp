@@ -46,8 +46,9 @@ Application::Application(ApplicationOptions options) : options_(std::move(option
       std::make_unique<platform::Localization>(options_.contentRoot / "localization", options_.language);
   settingsStore_ = std::make_unique<platform::SettingsStore>(dataFolder_->File("settings.json"));
   world_ = std::make_unique<platform::World>();
-  screen_ = std::make_unique<platform::Screen>(platform::Screen::FromProfile(
-      *assets_->Get<platform::DeviceProfile>(options_.deviceProfile), options_.screenWidth, options_.screenHeight));
+  screen_ = std::make_unique<platform::Screen>(
+      platform::Screen::FromProfile(*assets_->Get<platform::DeviceProfile>(options_.deviceProfile),
+                                    options_.screenWidth, options_.screenHeight));
   ui_ = std::make_unique<platform::UiSystem>(*world_, *screen_);
   ui_->Attach();
   analytics_ = std::make_unique<platform::Analytics>(dataFolder_->File("analytics.jsonl"),

@@ -4,9 +4,9 @@
 
 #include "platform/log/log.h"
 #include "platform/scene/node.h"
+#include "platform/ui/animator.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/ui_operations.h"
-#include "platform/ui/animator.h"
 #include "ui/ui_flow_controller.h"
 #include "ui/ui_tab_view_controller.h"
 
@@ -21,7 +21,8 @@ void UIViewController::ManualStart() {
   const auto unbound = operations.Bind(*node(), this, false, [this](const platform::Selectable& control) {
     return control.node()->GetComponentInParent<UIViewController>() == this;
   });
-  for (const auto& control : unbound) platform::LogLine("Screen " + node()->name() + ": nothing bound for " + control);
+  for (const auto& control : unbound)
+    platform::LogLine("Screen " + node()->name() + ": nothing bound for " + control);
   node()->SetActive(false);
 }
 

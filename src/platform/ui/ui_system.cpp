@@ -32,7 +32,9 @@ void PostOrderLayout(Node* n) {
 
 UiSystem::UiSystem(World& world, const Screen& screen) : world_(world), screen_(&screen) {}
 
-UiSystem::~UiSystem() { Detach(); }
+UiSystem::~UiSystem() {
+  Detach();
+}
 
 void UiSystem::Attach() {
   if (!hook_) hook_ = world_.AddFrameHook(FramePhase::Render, [this] { BuildDrawList(); });
