@@ -17,6 +17,8 @@
 #include "platform/storage/data_folder.h"
 #include "platform/storage/deployment_settings.h"
 #include "platform/storage/settings_store.h"
+#include "platform/ui/screen.h"
+#include "platform/ui/ui_system.h"
 
 namespace parvel {
 
@@ -44,6 +46,11 @@ Application::Application(ApplicationOptions options) : options_(std::move(option
       std::make_unique<platform::Localization>(options_.contentRoot / "localization", options_.language);
   settingsStore_ = std::make_unique<platform::SettingsStore>(dataFolder_->File("settings.json"));
   world_ = std::make_unique<platform::World>();
+  screen_ = std::make_unique<platform::Screen>(
+      platform::Screen::FromProfile(*assets_->Get<platform::DeviceProfile>(options_.deviceProfile),
+                                    options_.screenWidth, options_.screenHeight));
+  ui_ = std::make_unique<platform::UiSystem>(*world_, *screen_);
+  ui_->Attach();
   analytics_ = std::make_unique<platform::Analytics>(dataFolder_->File("analytics.jsonl"),
                                                      [w = world_.get()] { return w->clock().time; });
   renderSettings_ = std::make_unique<platform::RenderSettings>();
@@ -62,6 +69,8 @@ Application::Application(ApplicationOptions options) : options_(std::move(option
   project.BindInstance(renderSettings_.get());
   project.BindInstance<platform::LocationService>(location_.get());
   project.BindInstance(location_.get());
+  project.BindInstance(screen_.get());
+  project.BindInstance(ui_.get());
 
   const auto projectFile = options_.contentRoot / "project.json";
   std::ifstream in(projectFile);
@@ -77,6 +86,7 @@ Application::Application(ApplicationOptions options) : options_(std::move(option
 Application::~Application() {
   // The scene goes first: its components still refer to the services.
   scenes_.reset();
+  ui_.reset();
   world_.reset();
   platform::Registry& registry = platform::Registry::Get();
   registry.Reset();

@@ -17,6 +17,8 @@ class DeploymentSettings;
 class Analytics;
 struct RenderSettings;
 class SimulatedLocationService;
+class Screen;
+class UiSystem;
 }  // namespace platform
 
 namespace parvel {
@@ -27,6 +29,10 @@ struct ApplicationOptions {
   std::filesystem::path settingsFile;  // deployment settings; optional
   std::filesystem::path logFile;       // default: log.txt in the data folder
   std::string language = "en";
+  // The device: a DeviceProfile asset id, optionally at another pixel size (0: the profile's).
+  std::string deviceProfile = "devices.Phone";
+  int screenWidth = 0;
+  int screenHeight = 0;
 };
 
 class Application {
@@ -49,6 +55,8 @@ class Application {
   platform::Analytics& analytics() { return *analytics_; }
   platform::RenderSettings& renderSettings() { return *renderSettings_; }
   platform::SimulatedLocationService& location() { return *location_; }
+  platform::Screen& screen() { return *screen_; }
+  platform::UiSystem& ui() { return *ui_; }
   const ApplicationOptions& options() const { return options_; }
 
   static std::filesystem::path DefaultContentRoot();
@@ -63,7 +71,9 @@ class Application {
   std::unique_ptr<platform::Analytics> analytics_;
   std::unique_ptr<platform::RenderSettings> renderSettings_;
   std::unique_ptr<platform::SimulatedLocationService> location_;
+  std::unique_ptr<platform::Screen> screen_;
   std::unique_ptr<platform::World> world_;
+  std::unique_ptr<platform::UiSystem> ui_;
   std::unique_ptr<platform::SceneManager> scenes_;
   std::string firstScene_;
 };

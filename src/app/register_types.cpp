@@ -12,6 +12,7 @@
 #include "platform/render/renderers.h"
 #include "platform/scenes/scene_context.h"
 #include "platform/ui/animator.h"
+#include "platform/ui/ui_types.h"
 #include "screens/main_menu_view_controller.h"
 #include "ui/ui_flow_controller.h"
 #include "ui/ui_view_controller_state_behaviours.h"
@@ -30,6 +31,7 @@ void RegisterPlatformTypes(platform::AssetDatabase& db) {
   c.Register<platform::LineRenderer>("LineRenderer");
   c.Register<platform::TextMesh>("TextMesh");
   db.assetTypes().Register<platform::AnimatorController>("AnimatorController");
+  platform::RegisterUiTypes(db);
 }
 
 void RegisterShellTypes(platform::AssetDatabase& db) {

@@ -28,10 +28,11 @@ bool UiOperations::Has(const std::string& name) const {
   return click_.count(name) || toggle_.count(name) || slider_.count(name) || text_.count(name);
 }
 
-std::vector<std::string> UiOperations::Bind(Node& root, const void* token, bool strict) const {
+std::vector<std::string> UiOperations::Bind(Node& root, const void* token, bool strict,
+                                            const std::function<bool(const Selectable&)>& owns) const {
   std::vector<std::string> unbound;
   for (Selectable* s : root.GetComponentsInChildren<Selectable>(true)) {
-    if (s->operation.empty()) continue;
+    if (s->operation.empty() || (owns && !owns(*s))) continue;
     const std::string& op = s->operation;
     bool bound = false;
     if (auto* b = dynamic_cast<Button*>(s)) {
@@ -63,7 +64,7 @@ std::vector<std::string> UiOperations::Bind(Node& root, const void* token, bool 
     const std::string path = s->node()->PathFromRoot();
     if (strict)
       throw std::out_of_range("control '" + path + "' calls '" + op + "', which its screen does not offer");
-    unbound.push_back(path);
+    unbound.push_back(path + ": " + op);
   }
   return unbound;
 }

@@ -10,6 +10,7 @@
 namespace platform {
 
 class Node;
+class Selectable;
 
 class UiOperations {
  public:
@@ -22,8 +23,10 @@ class UiOperations {
   // Connects every control under root (inactive ones too) that names an operation; `token`
   // identifies the connections for Unbind. A named operation missing here fails with an error
   // that names the control, unless the names are left for another binder (`strict` false).
-  // Returns the paths of the controls left unbound.
-  std::vector<std::string> Bind(Node& root, const void* token, bool strict = true) const;
+  // Returns "path: operation" of each control left unbound. `owns` picks the controls this
+  // binder answers for (a screen leaves those of screens nested in it alone).
+  std::vector<std::string> Bind(Node& root, const void* token, bool strict = true,
+                                const std::function<bool(const Selectable&)>& owns = {}) const;
   static void Unbind(Node& root, const void* token);
 
  private:

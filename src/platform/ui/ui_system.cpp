@@ -32,6 +32,19 @@ void PostOrderLayout(Node* n) {
 
 UiSystem::UiSystem(World& world, const Screen& screen) : world_(world), screen_(&screen) {}
 
+UiSystem::~UiSystem() {
+  Detach();
+}
+
+void UiSystem::Attach() {
+  if (!hook_) hook_ = world_.AddFrameHook(FramePhase::Render, [this] { BuildDrawList(); });
+}
+
+void UiSystem::Detach() {
+  if (hook_) world_.RemoveFrameHook(hook_);
+  hook_ = 0;
+}
+
 std::vector<Canvas*> UiSystem::Canvases() const {
   std::vector<Canvas*> out;
   for (const auto& group : world_.GroupNames()) {

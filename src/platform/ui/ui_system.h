@@ -32,11 +32,16 @@ struct UiHit {
 class UiSystem {
  public:
   UiSystem(World& world, const Screen& screen);
+  ~UiSystem();
   UiSystem(const UiSystem&) = delete;
   UiSystem& operator=(const UiSystem&) = delete;
 
   const Screen& screen() const { return *screen_; }
   void SetScreen(const Screen& screen) { screen_ = &screen; }
+
+  // Builds the draw list in every frame's render phase, ahead of renderers attached later.
+  void Attach();
+  void Detach();
 
   // Active root canvases in drawing order.
   std::vector<Canvas*> Canvases() const;
@@ -88,6 +93,7 @@ class UiSystem {
   UiDrawList drawList_;
   std::map<int, Press> presses_;
   Weak<InputField> focused_;
+  int hook_ = 0;
 };
 
 }  // namespace platform
