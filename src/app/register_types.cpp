@@ -6,7 +6,10 @@
 #include "app/ar_mono_installer.h"
 #include "app/release_init.h"
 #include "app/release_ui_mono_installer.h"
+#include "ar/register_ar_types.h"
+#include "platform/ar/ar_registration.h"
 #include "platform/content/asset_database.h"
+#include "platform/physics/physics.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
 #include "platform/render/renderers.h"
@@ -32,6 +35,8 @@ void RegisterPlatformTypes(platform::AssetDatabase& db) {
   c.Register<platform::TextMesh>("TextMesh");
   db.assetTypes().Register<platform::AnimatorController>("AnimatorController");
   platform::RegisterUiTypes(db);
+  platform::RegisterPhysicsTypes(db);
+  platform::RegisterARTypes(db);
 }
 
 void RegisterShellTypes(platform::AssetDatabase& db) {
@@ -53,6 +58,7 @@ void RegisterAllTypes(platform::AssetDatabase& db) {
   RegisterPlatformTypes(db);
   RegisterShellTypes(db);
   // Each module of the app adds its line here.
+  RegisterARAppTypes(db);
 }
 
 }  // namespace parvel
