@@ -8,6 +8,7 @@
 #include "app/release_ui_mono_installer.h"
 #include "ar/register_ar_types.h"
 #include "platform/ar/ar_registration.h"
+#include "app/tutorial_step_model.h"
 #include "platform/content/asset_database.h"
 #include "platform/physics/physics.h"
 #include "platform/render/camera.h"
@@ -16,6 +17,7 @@
 #include "platform/scenes/scene_context.h"
 #include "platform/ui/animator.h"
 #include "platform/ui/ui_types.h"
+#include "resellers/register_resellers_types.h"
 #include "screens/main_menu_view_controller.h"
 #include "ui/ui_flow_controller.h"
 #include "ui/ui_view_controller_state_behaviours.h"
@@ -59,6 +61,8 @@ void RegisterAllTypes(platform::AssetDatabase& db) {
   RegisterShellTypes(db);
   // Each module of the app adds its line here.
   RegisterARAppTypes(db);
+  RegisterResellersTypes(db);
+  RegisterTutorialTypes(db);
 }
 
 }  // namespace parvel
