@@ -14,7 +14,7 @@ Plane::Plane(const Vec3& inNormal, const Vec3& point) {
 bool Plane::Raycast(const Ray& ray, float& enter) const {
   const float vdot = glm::dot(ray.direction, normal);
   const float ndot = -glm::dot(ray.origin, normal) - distance;
-  if (std::abs(vdot) < 1e-12f) {
+  if (std::abs(vdot) < 1e-6f) {
     enter = 0.f;
     return false;
   }
