@@ -55,10 +55,14 @@ void ShutterAnimator::Animate(float value) {
   if (d.size() != elements.size())
     throw std::logic_error("animator " + name() + ": slats and their default positions differ in number");
   const float weight = Lerp01(0.f, 100.f, BlendShapeCurve.Evaluate(v));
+  // Start and target come from the axis the fill laid the slats along (Z for the usual blind), so
+  // that a row laid along another axis is not folded onto zero.
+  const int fa = static_cast<int>(_repeatAxeBehaviour->_axe);
   for (size_t k = elements.size(); k-- > 0;) {
     platform::Node* e = elements[k];
-    const float target = d[k].z - slideDistance * e->localScale().z * static_cast<float>(k + 1);
-    const float x = Lerp01(d[k].z, target, 1.f - v);
+    const float start = AxisOf(d[k], fa);
+    const float target = start - slideDistance * AxisOf(e->localScale(), fa) * static_cast<float>(k + 1);
+    const float x = Lerp01(start, target, 1.f - v);
     platform::LogLine(fmt::format("{} target: {} current:{}", k, target, x));
     e->SetLocalPosition(WithAxis(e->localPosition(), axis(), x));
     auto* ref = e->GetComponent<RendererReference>();
