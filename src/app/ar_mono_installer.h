@@ -6,6 +6,7 @@ namespace parvel {
 
 class AppController;
 class AnalyticsTrackingController;
+class ProductController;
 
 class ARMonoInstaller : public platform::ComponentOf<ARMonoInstaller, platform::MonoInstaller> {
  public:
@@ -15,6 +16,7 @@ class ARMonoInstaller : public platform::ComponentOf<ARMonoInstaller, platform::
 
   AppController* _appControllerInstance = nullptr;
   AnalyticsTrackingController* _analyticsTrackingController = nullptr;
+  ProductController* _productControllerInstance = nullptr;
 };
 
 }  // namespace parvel

@@ -18,6 +18,7 @@
 #include "platform/ui/animator.h"
 #include "platform/ui/ui_types.h"
 #include "resellers/register_resellers_types.h"
+#include "product/product_types.h"
 #include "screens/main_menu_view_controller.h"
 #include "ui/ui_flow_controller.h"
 #include "ui/ui_view_controller_state_behaviours.h"
@@ -63,6 +64,7 @@ void RegisterAllTypes(platform::AssetDatabase& db) {
   RegisterARAppTypes(db);
   RegisterResellersTypes(db);
   RegisterTutorialTypes(db);
+  RegisterProductTypes(db);
 }
 
 }  // namespace parvel
