@@ -19,7 +19,7 @@
 #include "platform/ui/ui_types.h"
 #include "resellers/register_resellers_types.h"
 #include "product/product_types.h"
-#include "screens/main_menu_view_controller.h"
+#include "screens/register_screens_types.h"
 #include "ui/ui_flow_controller.h"
 #include "ui/ui_view_controller_state_behaviours.h"
 
@@ -51,7 +51,6 @@ void RegisterShellTypes(platform::AssetDatabase& db) {
   c.Register<ReleaseUIMonoInstaller>("ReleaseUIMonoInstaller");
   c.Register<AnalyticsTrackingController>("AnalyticsTrackingController");
   c.Register<UIFlowController>("UIFlowController");
-  c.Register<MainMenuViewController>("MainMenuViewController");
   auto& h = db.stateHookTypes();
   h.Register<UIVisibleViewControllerStateBehaviour>("UIVisibleViewControllerStateBehaviour");
   h.Register<UIHiddenViewControllerStateBehaviour>("UIHiddenViewControllerStateBehaviour");
@@ -65,6 +64,7 @@ void RegisterAllTypes(platform::AssetDatabase& db) {
   RegisterResellersTypes(db);
   RegisterTutorialTypes(db);
   RegisterProductTypes(db);
+  RegisterScreensTypes(db);
 }
 
 }  // namespace parvel

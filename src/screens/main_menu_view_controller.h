@@ -1,11 +1,19 @@
 #pragma once
-// The first screen: sets its state when it has appeared. (Its buttons come with the product flow.)
+// The main menu: picks the product family, opens the wall flow (after the find-ground tutorial
+// on the first run) with the overlay bar and the underlay, and shows the home tutorial on help.
 #include "ui/ui_view_controller.h"
+
+namespace platform {
+class Localization;
+}
 
 namespace parvel {
 
 class AppController;
 class AppState;
+class BuildWallViewController;
+class ProductController;
+class TutorialStepModel;
 
 class MainMenuViewController : public platform::ComponentOf<MainMenuViewController, UIViewController> {
  public:
@@ -13,10 +21,32 @@ class MainMenuViewController : public platform::ComponentOf<MainMenuViewControll
   void Inject(platform::Container& c) override;
   void OnDidAppear() override;
 
+  void OnSelectJalousie() { SelectFamily(0); }
+  void OnSelectAwning() { SelectFamily(1); }
+  void OnSelectPergola() { SelectFamily(2); }
+  void OnHelp();
+
+  const platform::Node* _buildWallViewControllerPrefab = nullptr;
+  const platform::Node* _overlayViewControllerPrefab = nullptr;
+  const platform::Node* _underlayViewControllerPrefab = nullptr;
+  const platform::Node* _helpViewControllerPrefab = nullptr;
+  const TutorialStepModel* _tutorialHome = nullptr;
+  const TutorialStepModel* _tutorialFindGround = nullptr;
   const AppState* _mainMenuAppState = nullptr;
 
+ protected:
+  void RegisterOperations(platform::UiOperations& ops) override;
+
  private:
-  AppController* appController_ = nullptr;
+  void SelectFamily(int index);
+  void GoNext();
+  BuildWallViewController* prepareBuildWallViewController();
+  void OpenProductPlace();
+  void OpenFirstRunTutorial();
+
+  AppController* _appController = nullptr;
+  ProductController* _productController = nullptr;
+  platform::Localization* _localization = nullptr;
 };
 
 }  // namespace parvel

@@ -1,0 +1,28 @@
+#include "screens/register_screens_types.h"
+
+#include "platform/content/asset_database.h"
+#include "screens/alert_view_controller.h"
+#include "screens/build_wall_view_controller.h"
+#include "screens/main_menu_view_controller.h"
+#include "screens/overlay_view_controller.h"
+#include "screens/return_confirmation_view_controllers.h"
+#include "screens/state_view_controller.h"
+#include "screens/tutorial_view_controller.h"
+#include "screens/welcome_view_controller.h"
+
+namespace parvel {
+
+void RegisterScreensTypes(platform::AssetDatabase& db) {
+  auto& c = db.componentTypes();
+  c.Register<MainMenuViewController>("MainMenuViewController");
+  c.Register<OverlayViewController>("OverlayViewController");
+  c.Register<WelcomeViewController>("WelcomeViewController");
+  c.Register<AlertViewController>("AlertViewController");
+  c.Register<ReturnToMenuViewController>("ReturnToMenuViewController");
+  c.Register<ReturnToPointsEditViewController>("ReturnToPointsEditViewController");
+  c.Register<TutorialViewController>("TutorialViewController");
+  c.Register<BuildWallViewController>("BuildWallViewController");
+  c.Register<StateViewController>("StateViewController");
+}
+
+}  // namespace parvel
