@@ -1,5 +1,6 @@
 #include "main/sun_command.h"
 
+#include <cmath>
 #include <exception>
 #include <iostream>
 #include <memory>
@@ -27,6 +28,13 @@ struct SunOptions {
   std::string content = PARVEL_CONTENT_DIR;
 };
 
+// Angles read back from a rotation in [0, 360), printed so that 359.999 and -0 read as 0.00.
+std::string Angle(float degrees) {
+  if (degrees >= 359.995f) degrees -= 360.f;
+  if (std::fabs(degrees) < 0.005f) degrees = 0.f;
+  return fmt::format("{:.2f}", degrees);
+}
+
 int RunSun(const SunOptions& o) {
   platform::AssetDatabase db(o.content);
   RegisterSunTypes(db);
@@ -46,9 +54,10 @@ int RunSun(const SunOptions& o) {
 
   std::cout << fmt::format("altitude={:.2f} azimuth={:.2f}\n", calc->sunAltitude, calc->sunAzimuth);
   const platform::Vec3 light = calc->sceneLightTransform->eulerAngles();
-  std::cout << fmt::format("sceneLight pitch={:.2f} yaw={:.2f} roll={:.2f}\n", light.x, light.y, light.z);
+  std::cout << "sceneLight pitch=" << Angle(light.x) << " yaw=" << Angle(light.y)
+            << " roll=" << Angle(light.z) << "\n";
   const platform::Vec3 sky = calc->skyboxLightTransform->eulerAngles();
-  std::cout << fmt::format("skyboxLight pitch={:.2f} yaw={:.2f}\n", sky.x, sky.y);
+  std::cout << "skyboxLight pitch=" << Angle(sky.x) << " yaw=" << Angle(sky.y) << "\n";
   std::cout << fmt::format("lensFlare brightness={:.2f}\n", calc->lensFlare->brightness);
   std::cout << fmt::format("atmosphereThickness={:.2f}\n",
                            SunLightCalculation::AtmosphereThickness(calc->sunAltitude));
