@@ -5,7 +5,7 @@
 #include "platform/log/log.h"
 #include "sun/scene_time.h"
 #include "sun/sun_light.h"
-#include "sun_test_support.h"
+#include "sun/sun_test_support.h"
 
 namespace {
 
