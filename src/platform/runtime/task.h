@@ -24,6 +24,8 @@ class Task {
     std::exception_ptr error;
     std::shared_ptr<bool> done = std::make_shared<bool>(false);
     Component* owner = nullptr;
+    // The task awaiting this one; resumed as soon as this one ends.
+    std::coroutine_handle<promise_type> waiter;
 
     Task get_return_object() { return Task(std::coroutine_handle<promise_type>::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }

@@ -292,9 +292,17 @@ void World::ResumeTask(RunningTask& t) {
       }
     }
     *p.done = true;
+    const Task::Handle waiter = p.waiter;
     t.handle.destroy();
     t.handle = {};
     t.stopped = true;
+    // A parent awaiting this task goes on in the same step, as if the child had been inline.
+    if (waiter)
+      for (auto& other : tasks_)
+        if (other->handle == waiter && !other->running) {
+          ResumeTask(*other);
+          break;
+        }
   }
 }
 
@@ -455,6 +463,7 @@ bool Task::Awaiter::await_suspend(Handle parent) {
   done = child.handle_ ? child.handle_.promise().done : nullptr;
   Component* owner = parent.promise().owner;
   if (!owner || !done) return false;
+  child.handle_.promise().waiter = parent;
   owner->StartTask(std::move(child));
   if (*done) return false;
   auto& p = parent.promise();
