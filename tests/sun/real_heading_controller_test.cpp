@@ -66,6 +66,7 @@ class RealHeadingTest : public ::testing::Test {
   }
   void Seconds(float s) { scene_.world.RunFrames(static_cast<int>(s * 45.f + 0.5f)); }
 
+  platform::LogCapture quiet_;  // every steady frame writes the heading
   sun_test::SunScene scene_;
   parvel::SceneTime time_;
   platform::Node* cameraNode_ = nullptr;

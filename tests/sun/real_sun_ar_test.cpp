@@ -149,7 +149,9 @@ TEST_F(RealSunTest, LocationOutcomes) {
     fix.longitude = 18.4;
     scene.device.location.Script(c.outcome, c.delay, fix);
     auto holder = std::make_unique<platform::Node>("Lights");
-    auto* sun = holder->AddChild("RealSun")->AddComponent<RealSunAR>();
+    platform::Node* node = holder->AddChild("RealSun");
+    node->AddComponent<platform::Light>();
+    auto* sun = node->AddComponent<RealSunAR>();
     sun->keepGPSServiceAlive = c.keepAlive;
     scene.root->AddChild(std::move(holder));
     scene.world.RunFrames(45 * 2);
