@@ -6,12 +6,14 @@
 #include "app/ar_mono_installer.h"
 #include "app/release_init.h"
 #include "app/release_ui_mono_installer.h"
+#include "app/tutorial_step_model.h"
 #include "platform/content/asset_database.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
 #include "platform/render/renderers.h"
 #include "platform/scenes/scene_context.h"
 #include "platform/ui/animator.h"
+#include "resellers/register_resellers_types.h"
 #include "screens/main_menu_view_controller.h"
 #include "sun/sun_types.h"
 #include "ui/ui_flow_controller.h"
@@ -52,6 +54,8 @@ void RegisterAllTypes(platform::AssetDatabase& db) {
   RegisterPlatformTypes(db);
   RegisterShellTypes(db);
   // Each module of the app adds its line here.
+  RegisterResellersTypes(db);
+  RegisterTutorialTypes(db);
   RegisterSunTypes(db);
 }
 

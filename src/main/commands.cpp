@@ -1,5 +1,6 @@
 #include "main/commands.h"
 
+#include "main/resellers_command.h"
 #include "main/run_command.h"
 #include "main/sun_command.h"
 
@@ -11,6 +12,7 @@ int exitCode = 0;
 
 void AddCommands(CLI::App& cli) {
   AddRunCommand(cli);
+  AddResellersCommand(cli);
   AddSunCommand(cli);
 }
 
