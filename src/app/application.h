@@ -17,6 +17,7 @@ class DeploymentSettings;
 class Analytics;
 struct RenderSettings;
 class SimulatedLocationService;
+class HttpClient;
 }  // namespace platform
 
 namespace parvel {
@@ -49,6 +50,7 @@ class Application {
   platform::Analytics& analytics() { return *analytics_; }
   platform::RenderSettings& renderSettings() { return *renderSettings_; }
   platform::SimulatedLocationService& location() { return *location_; }
+  platform::HttpClient& http() { return *http_; }
   const ApplicationOptions& options() const { return options_; }
 
   static std::filesystem::path DefaultContentRoot();
@@ -63,6 +65,7 @@ class Application {
   std::unique_ptr<platform::Analytics> analytics_;
   std::unique_ptr<platform::RenderSettings> renderSettings_;
   std::unique_ptr<platform::SimulatedLocationService> location_;
+  std::unique_ptr<platform::HttpClient> http_;
   std::unique_ptr<platform::World> world_;
   std::unique_ptr<platform::SceneManager> scenes_;
   std::string firstScene_;
