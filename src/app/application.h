@@ -16,9 +16,10 @@ class SettingsStore;
 class DeploymentSettings;
 class Analytics;
 struct RenderSettings;
-class SimulatedLocationService;
 class Screen;
 class UiSystem;
+class SimulatedDevice;
+class HttpClient;
 }  // namespace platform
 
 namespace parvel {
@@ -54,9 +55,10 @@ class Application {
   platform::DeploymentSettings& settings() { return *settings_; }
   platform::Analytics& analytics() { return *analytics_; }
   platform::RenderSettings& renderSettings() { return *renderSettings_; }
-  platform::SimulatedLocationService& location() { return *location_; }
   platform::Screen& screen() { return *screen_; }
   platform::UiSystem& ui() { return *ui_; }
+  platform::SimulatedDevice& device() { return *device_; }
+  platform::HttpClient& http() { return *http_; }
   const ApplicationOptions& options() const { return options_; }
 
   static std::filesystem::path DefaultContentRoot();
@@ -70,8 +72,9 @@ class Application {
   std::unique_ptr<platform::SettingsStore> settingsStore_;
   std::unique_ptr<platform::Analytics> analytics_;
   std::unique_ptr<platform::RenderSettings> renderSettings_;
-  std::unique_ptr<platform::SimulatedLocationService> location_;
   std::unique_ptr<platform::Screen> screen_;
+  std::unique_ptr<platform::SimulatedDevice> device_;
+  std::unique_ptr<platform::HttpClient> http_;
   std::unique_ptr<platform::World> world_;
   std::unique_ptr<platform::UiSystem> ui_;
   std::unique_ptr<platform::SceneManager> scenes_;

@@ -20,6 +20,7 @@
 #include "resellers/register_resellers_types.h"
 #include "product/product_types.h"
 #include "screens/register_screens_types.h"
+#include "sun/sun_types.h"
 #include "ui/ui_flow_controller.h"
 #include "ui/ui_view_controller_state_behaviours.h"
 
@@ -65,6 +66,7 @@ void RegisterAllTypes(platform::AssetDatabase& db) {
   RegisterTutorialTypes(db);
   RegisterProductTypes(db);
   RegisterScreensTypes(db);
+  RegisterSunTypes(db);
 }
 
 }  // namespace parvel

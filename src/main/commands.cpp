@@ -12,8 +12,8 @@ int exitCode = 0;
 
 void AddCommands(CLI::App& cli) {
   AddRunCommand(cli);
-  AddSunCommand(cli);
   AddResellersCommand(cli);
+  AddSunCommand(cli);
 }
 
 int ExitCode() {

@@ -321,8 +321,12 @@ TEST_F(ResellerDownloadTest, FailedDownloadsKeepTheCachedList) {
     settings_.Set("Resellers.resellerXmlURl", server_.Url(c.path));
     platform::LogCapture log;
     StartScene();
+    // The model reads the stale list meanwhile, which refreshes its access time.
+    ASSERT_TRUE(platform::SetLastAccessTime(data_->File("parvel_clients_download.xml"),
+                                            std::chrono::system_clock::now()));
     ASSERT_TRUE(RunUntilDownloaded());
     world_->Step();
+    EXPECT_TRUE(provider_->NeedsDownload());  // the next start tries again (checked before reading it)
     EXPECT_EQ(ReadDownloaded(), cached);
     EXPECT_FALSE(fs::exists(provider_->downloadedFilePath().string() + ".part"));
     EXPECT_FALSE(log.Contains("Download saved to: "));
