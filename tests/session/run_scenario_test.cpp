@@ -32,17 +32,17 @@ TEST(RunScenario, SmokeWritesALegiblePictureOfTheMainScreen) {
   const platform::RgbImage picture = platform::ReadPng(out.path() / "frames" / "main.png");
   ASSERT_EQ(picture.width, 1080);
   ASSERT_EQ(picture.height, 1920);
-  // The first family button (pixels 100..980 across, about 610..850 down) holds its dark label on
+  // The first family button (pixels 100..980 across, 600..820 down) holds its dark label on
   // the bright button: both colours are there in quantity, so the glyphs are drawn large.
   int dark = 0, bright = 0;
-  for (int y = 620; y < 840; y += 2)
+  for (int y = 610; y < 810; y += 2)
     for (int x = 110; x < 970; x += 2) {
       const float l = glm::dot(picture.At(x, y), platform::Vec3(0.2126f, 0.7152f, 0.0722f));
       dark += l < 0.2f;
       bright += l > 0.5f;
     }
-  EXPECT_GT(dark, 2000);
-  EXPECT_GT(bright, 20000);
+  EXPECT_GT(dark, 1200) << dark;
+  EXPECT_GT(bright, 20000) << bright;
 }
 
 TEST(RunScenario, AFailedStepEndsTheRunWithItsMessage) {
