@@ -14,6 +14,7 @@
 #include "platform/ui/animator.h"
 #include "platform/ui/ui_types.h"
 #include "screens/main_menu_view_controller.h"
+#include "ui/screen_adaptation.h"
 #include "ui/ui_flow_controller.h"
 #include "ui/ui_view_controller_state_behaviours.h"
 
@@ -53,6 +54,7 @@ void RegisterAllTypes(platform::AssetDatabase& db) {
   RegisterPlatformTypes(db);
   RegisterShellTypes(db);
   // Each module of the app adds its line here.
+  RegisterScreenAdaptationTypes(db);
 }
 
 }  // namespace parvel
