@@ -9,6 +9,8 @@
 #include "platform/content/asset_database.h"
 #include "platform/device/location_service.h"
 #include "platform/di/registry.h"
+#include "platform/net/http_client.h"
+#include "platform/net/net_settings.h"
 #include "platform/render/render_settings.h"
 #include "platform/runtime/world.h"
 #include "platform/scenes/scene_manager.h"
@@ -70,6 +72,7 @@ Application::Application(ApplicationOptions options) : options_(std::move(option
                                                      [w = world_.get()] { return w->clock().time; });
   renderSettings_ = std::make_unique<platform::RenderSettings>();
   location_ = std::make_unique<platform::SimulatedLocationService>();
+  http_ = std::make_unique<platform::HttpClient>(platform::ReadHttpSettings(*settings_));
   scenes_ = std::make_unique<platform::SceneManager>(*world_, *assets_);
 
   platform::Container& project = registry.project();
@@ -86,6 +89,7 @@ Application::Application(ApplicationOptions options) : options_(std::move(option
   project.BindInstance(location_.get());
   project.BindInstance(screen_.get());
   project.BindInstance(ui_.get());
+  project.BindInstance(http_.get());
 
   const auto projectFile = options_.contentRoot / "project.json";
   std::ifstream in(projectFile);

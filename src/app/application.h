@@ -19,6 +19,7 @@ struct RenderSettings;
 class SimulatedLocationService;
 class Screen;
 class UiSystem;
+class HttpClient;
 }  // namespace platform
 
 namespace parvel {
@@ -57,6 +58,7 @@ class Application {
   platform::SimulatedLocationService& location() { return *location_; }
   platform::Screen& screen() { return *screen_; }
   platform::UiSystem& ui() { return *ui_; }
+  platform::HttpClient& http() { return *http_; }
   const ApplicationOptions& options() const { return options_; }
 
   static std::filesystem::path DefaultContentRoot();
@@ -72,6 +74,7 @@ class Application {
   std::unique_ptr<platform::RenderSettings> renderSettings_;
   std::unique_ptr<platform::SimulatedLocationService> location_;
   std::unique_ptr<platform::Screen> screen_;
+  std::unique_ptr<platform::HttpClient> http_;
   std::unique_ptr<platform::World> world_;
   std::unique_ptr<platform::UiSystem> ui_;
   std::unique_ptr<platform::SceneManager> scenes_;

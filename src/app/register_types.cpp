@@ -6,6 +6,7 @@
 #include "app/ar_mono_installer.h"
 #include "app/release_init.h"
 #include "app/release_ui_mono_installer.h"
+#include "app/tutorial_step_model.h"
 #include "platform/content/asset_database.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
@@ -13,6 +14,7 @@
 #include "platform/scenes/scene_context.h"
 #include "platform/ui/animator.h"
 #include "platform/ui/ui_types.h"
+#include "resellers/register_resellers_types.h"
 #include "screens/main_menu_view_controller.h"
 #include "ui/screen_adaptation.h"
 #include "ui/ui_flow_controller.h"
@@ -55,6 +57,8 @@ void RegisterAllTypes(platform::AssetDatabase& db) {
   RegisterShellTypes(db);
   // Each module of the app adds its line here.
   RegisterScreenAdaptationTypes(db);
+  RegisterResellersTypes(db);
+  RegisterTutorialTypes(db);
 }
 
 }  // namespace parvel

@@ -1,5 +1,6 @@
 #include "main/commands.h"
 
+#include "main/resellers_command.h"
 #include "main/run_command.h"
 
 namespace parvel {
@@ -10,6 +11,7 @@ int exitCode = 0;
 
 void AddCommands(CLI::App& cli) {
   AddRunCommand(cli);
+  AddResellersCommand(cli);
 }
 
 int ExitCode() {
