@@ -64,6 +64,10 @@ TEST(RunScenario, AFailedStepEndsTheRunWithItsMessage) {
                            (out.path() / "run2").string() + " 2>/dev/null";
   EXPECT_NE(std::system(cmd2.c_str()), 0);
   EXPECT_FALSE(std::filesystem::exists(out.path() / "run2" / "log.txt"));
+  // So does a language without texts, rather than falling back to English unasked.
+  const std::string cmd3 = std::string(PARVEL_BINARY) + " run --frames 1 --lang xx --out " +
+                           (out.path() / "run3").string() + " 2>/dev/null";
+  EXPECT_NE(std::system(cmd3.c_str()), 0);
 }
 
 }  // namespace
