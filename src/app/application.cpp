@@ -29,6 +29,23 @@ std::filesystem::path Application::DefaultContentRoot() {
   return PARVEL_CONTENT_DIR;
 }
 
+namespace {
+// The device profile's screen; content without any profile (small test trees) gets the default.
+platform::Screen MakeScreen(const platform::AssetDatabase& assets, const ApplicationOptions& o) {
+  if (const auto* p = dynamic_cast<const platform::DeviceProfile*>(assets.Find(o.deviceProfile)))
+    return platform::Screen::FromProfile(*p, o.screenWidth, o.screenHeight);
+  const auto all = assets.All<platform::DeviceProfile>();
+  if (!all.empty()) {
+    std::string known;
+    for (const auto* p : all) known += (known.empty() ? "" : ", ") + p->id();
+    throw platform::ContentError(o.deviceProfile, "", "no such device profile (known: " + known + ")");
+  }
+  platform::Screen s;
+  if (o.screenWidth > 0 && o.screenHeight > 0) s = platform::Screen(o.screenWidth, o.screenHeight);
+  return s;
+}
+}  // namespace
+
 Application::Application(ApplicationOptions options) : options_(std::move(options)) {
   platform::Registry& registry = platform::Registry::Get();
   registry.Reset();
@@ -48,9 +65,7 @@ Application::Application(ApplicationOptions options) : options_(std::move(option
       std::make_unique<platform::Localization>(options_.contentRoot / "localization", options_.language);
   settingsStore_ = std::make_unique<platform::SettingsStore>(dataFolder_->File("settings.json"));
   world_ = std::make_unique<platform::World>();
-  screen_ = std::make_unique<platform::Screen>(
-      platform::Screen::FromProfile(*assets_->Get<platform::DeviceProfile>(options_.deviceProfile),
-                                    options_.screenWidth, options_.screenHeight));
+  screen_ = std::make_unique<platform::Screen>(MakeScreen(*assets_, options_));
   ui_ = std::make_unique<platform::UiSystem>(*world_, *screen_);
   ui_->Attach();
   analytics_ = std::make_unique<platform::Analytics>(dataFolder_->File("analytics.jsonl"),

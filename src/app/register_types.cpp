@@ -21,6 +21,7 @@
 #include "product/product_types.h"
 #include "screens/register_screens_types.h"
 #include "sun/sun_types.h"
+#include "ui/screen_adaptation.h"
 #include "ui/ui_flow_controller.h"
 #include "ui/ui_view_controller_state_behaviours.h"
 
@@ -62,6 +63,7 @@ void RegisterAllTypes(platform::AssetDatabase& db) {
   RegisterShellTypes(db);
   // Each module of the app adds its line here.
   RegisterARAppTypes(db);
+  RegisterScreenAdaptationTypes(db);
   RegisterResellersTypes(db);
   RegisterTutorialTypes(db);
   RegisterProductTypes(db);

@@ -57,6 +57,19 @@ int Run(const RunOptions& o) {
     std::cerr << "parvel run: --width and --height go together\n";
     return 2;
   }
+  {
+    // An unknown language would quietly fall back to English: say so instead.
+    const fs::path tables = Application::DefaultContentRoot() / "localization";
+    if (!fs::is_regular_file(tables / (o.lang + ".json")) ||
+        o.lang.find_first_of("/\\.") != std::string::npos) {
+      std::string known;
+      std::error_code dirEc;
+      for (const auto& e : fs::directory_iterator(tables, dirEc))
+        if (e.path().extension() == ".json") known += (known.empty() ? "" : ", ") + e.path().stem().string();
+      std::cerr << "parvel run: no texts in the language '" << o.lang << "' (known: " << known << ")\n";
+      return 2;
+    }
+  }
   // Read the scenario first: a mistake in it should cost no start-up.
   std::unique_ptr<Scenario> scenario;
   if (!o.scenario.empty()) {
@@ -99,6 +112,7 @@ int Run(const RunOptions& o) {
   } catch (const std::exception& e) {
     platform::LogLine(std::string("No renderer: ") + e.what());
     std::cerr << "parvel run: no renderer, so no pictures: " << e.what() << "\n";
+    if (o.every > 0) std::cerr << "parvel run: --every writes no flip-book without a renderer\n";
   }
 
   app.Start();

@@ -6,7 +6,7 @@
 //   tap        control (a name path such as "MainMenu/Families/Awning")
 //   touch      gesture tap | drag | pinch; at / from, to [x,y] pixels; center, fromSpread,
 //              toSpread (pinch); seconds
-//   type       control, text
+//   type       control, text (replaces the field's text, then ends editing)
 //   toggle     control, on
 //   slider     control, value
 //   picture    name (frames/NAME.png)

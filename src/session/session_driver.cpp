@@ -104,7 +104,8 @@ void SessionDriver::Frames(int n) {
 
 int SessionDriver::FramesFor(double seconds) const {
   const double step = app_.world().clock().Step();
-  return std::max(1, static_cast<int>(std::lround(seconds / step)));
+  // At least the time asked for, forgiving the rounding of the frame step.
+  return std::max(1, static_cast<int>(std::ceil(seconds / step - 1e-4)));
 }
 
 void SessionDriver::WriteFrame(const fs::path& file) {

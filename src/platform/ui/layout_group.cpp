@@ -32,6 +32,9 @@ void VerticalLayoutGroup::Apply() {
   Node* self = node();
   auto* own = GetComponent<RectTransform>();
   if (!self || !own || !IsActiveAndEnabled()) return;
+  // Heights from the children's own fields: resolving each child's rectangle up the chain
+  // would cost the depth of the tree per child.
+  const float ownHeight = own->size().y;
   float y = paddingTop;
   int placed = 0;
   for (const auto& child : self->children()) {
@@ -39,7 +42,8 @@ void VerticalLayoutGroup::Apply() {
     auto* rt = child->GetComponent<RectTransform>();
     const auto* le = child->GetComponent<LayoutElement>();
     if (!rt || (le && le->ignoreLayout)) continue;
-    float h = le && le->preferredHeight >= 0.f ? le->preferredHeight : rt->size().y;
+    const float span = (rt->anchorMax().y - rt->anchorMin().y) * ownHeight;
+    const float h = le && le->preferredHeight >= 0.f ? le->preferredHeight : span + rt->sizeDelta().y;
     if (placed++ > 0) y += spacing;
     const Vec2 pivot = rt->pivot();
     rt->SetAnchorMin(Vec2(controlChildWidth ? 0.f : rt->anchorMin().x, 1.f));
@@ -57,10 +61,7 @@ void VerticalLayoutGroup::Apply() {
     y += h;
   }
   y += paddingBottom;
-  if (fitHeight) {
-    const float current = own->size().y;
-    own->SetSizeDelta(own->sizeDelta() + Vec2(0.f, y - current));
-  }
+  if (fitHeight) own->SetSizeDelta(own->sizeDelta() + Vec2(0.f, y - ownHeight));
 }
 
 }  // namespace platform

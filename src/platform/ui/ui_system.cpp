@@ -26,7 +26,12 @@ UiBox Intersect(const UiBox& a, const UiBox& b) {
 void PostOrderLayout(Node* n) {
   if (!n->activeSelf()) return;
   for (const auto& c : n->children()) PostOrderLayout(c.get());
-  for (auto* g : n->GetComponents<VerticalLayoutGroup>()) g->Apply();
+  for (const auto& c : n->components())
+    if (auto* g = dynamic_cast<VerticalLayoutGroup*>(c.get())) g->Apply();
+}
+
+bool Overlaps(const UiBox& a, const UiBox& b) {
+  return a.min.x <= b.max.x && b.min.x <= a.max.x && a.min.y <= b.max.y && b.min.y <= a.max.y;
 }
 }  // namespace
 
@@ -80,20 +85,28 @@ void UiSystem::Walk(bool draw, std::vector<Target>* targets) {
         const Vec3 ls = n->localScale();
         t = t.Then(UiTransform{Vec2(ls.x, ls.y), Vec2(lp.x, lp.y)});
       }
-      for (const auto* g : n->GetComponents<CanvasGroup>()) {
-        if (!g->enabled()) continue;
-        alpha *= g->alpha;
-        blocks = blocks && g->blocksRaycasts;
+      const Selectable* sel = nullptr;
+      bool mask = false;
+      for (const auto& comp : n->components()) {
+        if (auto* g = dynamic_cast<const CanvasGroup*>(comp.get()); g && g->enabled()) {
+          alpha *= g->alpha;
+          blocks = blocks && g->blocksRaycasts;
+        } else if (auto* s = dynamic_cast<const Selectable*>(comp.get()); s && !sel) {
+          sel = s;
+        } else if (dynamic_cast<const RectMask*>(comp.get())) {
+          mask = true;
+        }
       }
       const UiBox box = t.Apply(rect);
       const UiBox pixels{box.min * k, box.max * k};
-      if (n->GetComponent<RectMask>()) {
+      if (mask) {
         clip = clipped ? Intersect(clip, pixels) : pixels;
         clipped = true;
       }
-      const Selectable* sel = n->GetComponent<Selectable>();
+      // Wholly clipped away: neither drawn nor hit, though its children may still show.
+      const bool shown = !clipped || Overlaps(clip, pixels);
       for (const auto& comp : n->components()) {
-        auto* g = dynamic_cast<Graphic*>(comp.get());
+        auto* g = shown ? dynamic_cast<Graphic*>(comp.get()) : nullptr;
         if (!g || !g->enabled()) continue;
         if (targets && g->raycastTarget && blocks) targets->push_back({g, n, canvas, pixels, clip, clipped});
         if (!draw) continue;

@@ -54,7 +54,7 @@ TEST_F(UiOperationsTest, AnOperationTheScreenLacksIsNamed) {
   } catch (const std::out_of_range& e) {
     EXPECT_NE(std::string(e.what()).find("'Help' calls 'OnHelp'"), std::string::npos) << e.what();
   }
-  EXPECT_EQ(ops.Bind(*tree, this, false), (std::vector<std::string>{"Help"}));
+  EXPECT_EQ(ops.Bind(*tree, this, false), (std::vector<std::string>{"Help: OnHelp"}));
 }
 
 }  // namespace
