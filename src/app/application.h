@@ -17,6 +17,9 @@ class DeploymentSettings;
 class Analytics;
 struct RenderSettings;
 class SimulatedLocationService;
+class Physics;
+class TouchInput;
+class SimulatedYardProvider;
 }  // namespace platform
 
 namespace parvel {
@@ -27,6 +30,7 @@ struct ApplicationOptions {
   std::filesystem::path settingsFile;  // deployment settings; optional
   std::filesystem::path logFile;       // default: log.txt in the data folder
   std::string language = "en";
+  std::string environment = "yard";  // content/environments/<name>.json: the simulated yard
 };
 
 class Application {
@@ -49,6 +53,9 @@ class Application {
   platform::Analytics& analytics() { return *analytics_; }
   platform::RenderSettings& renderSettings() { return *renderSettings_; }
   platform::SimulatedLocationService& location() { return *location_; }
+  platform::Physics& physics() { return *physics_; }
+  platform::TouchInput& touch() { return *touch_; }
+  platform::SimulatedYardProvider& arProvider() { return *arProvider_; }
   const ApplicationOptions& options() const { return options_; }
 
   static std::filesystem::path DefaultContentRoot();
@@ -64,6 +71,9 @@ class Application {
   std::unique_ptr<platform::RenderSettings> renderSettings_;
   std::unique_ptr<platform::SimulatedLocationService> location_;
   std::unique_ptr<platform::World> world_;
+  std::unique_ptr<platform::Physics> physics_;
+  std::unique_ptr<platform::TouchInput> touch_;
+  std::unique_ptr<platform::SimulatedYardProvider> arProvider_;
   std::unique_ptr<platform::SceneManager> scenes_;
   std::string firstScene_;
 };
