@@ -86,6 +86,10 @@ TEST_F(WallControllerTest, AFarHitMovesNothingButCarriesTheSecondPoint) {
   Near(first(), {0.f, 0.5f, 3.f});  // brought to that height; x and z unchanged
   EXPECT_TRUE(scene.renderer().wall()->activeSelf());
   EXPECT_NEAR(scene.renderer().wall()->localScale().z, glm::distance(first(), second()), 1e-4f);
+  // Once the far plane is no longer tracked the ground's plane carries the point again.
+  Remove(far);
+  Frame();
+  EXPECT_NEAR(second().y, 0.f, 1e-4f);
   // Aiming at the sky: the ray misses the plane, nothing moves.
   const Vec3 before = second();
   Aim(kEye, kEye + Vec3(0.f, 1.f, 1.f));
