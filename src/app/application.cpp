@@ -11,6 +11,8 @@
 #include "platform/device/location_service.h"
 #include "platform/di/registry.h"
 #include "platform/input/touch_input.h"
+#include "platform/net/http_client.h"
+#include "platform/net/net_settings.h"
 #include "platform/physics/physics.h"
 #include "platform/render/render_settings.h"
 #include "platform/runtime/world.h"
@@ -51,6 +53,7 @@ Application::Application(ApplicationOptions options) : options_(std::move(option
                                                      [w = world_.get()] { return w->clock().time; });
   renderSettings_ = std::make_unique<platform::RenderSettings>();
   location_ = std::make_unique<platform::SimulatedLocationService>();
+  http_ = std::make_unique<platform::HttpClient>(platform::ReadHttpSettings(*settings_));
   scenes_ = std::make_unique<platform::SceneManager>(*world_, *assets_);
   physics_ = std::make_unique<platform::Physics>(*world_, assets_.get());
   touch_ = std::make_unique<platform::TouchInput>();
@@ -77,6 +80,7 @@ Application::Application(ApplicationOptions options) : options_(std::move(option
   project.BindInstance(touch_.get());
   project.BindInstance<platform::ARProvider>(arProvider_.get());
   project.BindInstance(arProvider_.get());
+  project.BindInstance(http_.get());
 
   const auto projectFile = options_.contentRoot / "project.json";
   std::ifstream in(projectFile);

@@ -20,6 +20,7 @@ class SimulatedLocationService;
 class Physics;
 class TouchInput;
 class SimulatedYardProvider;
+class HttpClient;
 }  // namespace platform
 
 namespace parvel {
@@ -56,6 +57,7 @@ class Application {
   platform::Physics& physics() { return *physics_; }
   platform::TouchInput& touch() { return *touch_; }
   platform::SimulatedYardProvider& arProvider() { return *arProvider_; }
+  platform::HttpClient& http() { return *http_; }
   const ApplicationOptions& options() const { return options_; }
 
   static std::filesystem::path DefaultContentRoot();
@@ -70,6 +72,7 @@ class Application {
   std::unique_ptr<platform::Analytics> analytics_;
   std::unique_ptr<platform::RenderSettings> renderSettings_;
   std::unique_ptr<platform::SimulatedLocationService> location_;
+  std::unique_ptr<platform::HttpClient> http_;
   std::unique_ptr<platform::World> world_;
   std::unique_ptr<platform::Physics> physics_;
   std::unique_ptr<platform::TouchInput> touch_;

@@ -6,6 +6,7 @@
 #include "app/ar_mono_installer.h"
 #include "app/release_init.h"
 #include "app/release_ui_mono_installer.h"
+#include "app/tutorial_step_model.h"
 #include "ar/register_ar_types.h"
 #include "platform/ar/ar_registration.h"
 #include "platform/content/asset_database.h"
@@ -15,7 +16,9 @@
 #include "platform/render/renderers.h"
 #include "platform/scenes/scene_context.h"
 #include "platform/ui/animator.h"
+#include "resellers/register_resellers_types.h"
 #include "screens/main_menu_view_controller.h"
+#include "sun/sun_types.h"
 #include "ui/ui_flow_controller.h"
 #include "ui/ui_view_controller_state_behaviours.h"
 
@@ -57,6 +60,9 @@ void RegisterAllTypes(platform::AssetDatabase& db) {
   RegisterShellTypes(db);
   // Each module of the app adds its line here.
   RegisterARAppTypes(db);
+  RegisterResellersTypes(db);
+  RegisterTutorialTypes(db);
+  RegisterSunTypes(db);
 }
 
 }  // namespace parvel

@@ -1,6 +1,8 @@
 #include "main/commands.h"
 
+#include "main/resellers_command.h"
 #include "main/run_command.h"
+#include "main/sun_command.h"
 
 namespace parvel {
 
@@ -10,6 +12,8 @@ int exitCode = 0;
 
 void AddCommands(CLI::App& cli) {
   AddRunCommand(cli);
+  AddResellersCommand(cli);
+  AddSunCommand(cli);
 }
 
 int ExitCode() {
