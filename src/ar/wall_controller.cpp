@@ -203,6 +203,9 @@ void WallController::PlacePoint(Node* marker, bool heightLocked) {
 
 void WallController::IntersectWithPlane(Node* marker, const platform::Ray& ray) {
   platform::ARPlane* plane = _lastPlaneHit.get();
+  // A plane removed this frame is gone although its node lives until the frame ends.
+  if (plane && (!_arPlaneManager || _arPlaneManager->GetPlane(plane->trackableId()) != plane))
+    plane = nullptr;
   if (!plane && _arPlaneManager && _groundController)
     plane = _arPlaneManager->GetPlane(_groundController->GroundInstanceTrackableId());
   if (!plane) return;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ar/wall_scene.h"
+#include "platform/ui/animator.h"
 
 namespace {
 
@@ -73,6 +74,22 @@ TEST_F(GroundControllerTest, ResetForgetsTheMarkerButNotTheId) {
   Feed({At(b, 3.f)});  // any height becomes the ground again
   EXPECT_FLOAT_EQ(scene.ground->position().y, 3.f);
   EXPECT_EQ(scene.ground->GroundInstanceTrackableId(), b);
+}
+
+TEST_F(GroundControllerTest, MarkerIsHiddenOutsideItsStates) {
+  auto& s = scene.states;
+  scene.ground->_showGroundStates = {&s.findGround};
+  scene.State(s.placeFirst);  // no marker yet: nothing to do
+  Feed({At({3, 1}, 0.f)});
+  auto* animator = scene.ground->groundInstance()->GetComponent<platform::Animator>();
+  ASSERT_NE(animator, nullptr);
+  EXPECT_FALSE(animator->GetBool("isHidden"));  // the template's value until the next change
+  scene.State(s.placeFirst);
+  EXPECT_TRUE(animator->GetBool("isHidden"));
+  scene.State(s.findGround);
+  EXPECT_FALSE(animator->GetBool("isHidden"));
+  scene.rig.world.Step();
+  EXPECT_EQ(animator->currentState(), "Shown");
 }
 
 }  // namespace

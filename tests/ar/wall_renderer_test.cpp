@@ -4,6 +4,7 @@
 
 #include "ar/wall_scene.h"
 #include "platform/render/renderers.h"
+#include "platform/ui/animator.h"
 
 namespace {
 
@@ -97,6 +98,11 @@ TEST_F(WallRendererTest, LookFollowsTheState) {
   };
   for (const auto& c : cases) {
     r().updateWallRendererState(c.state);
+    EXPECT_EQ(r()._wallAnimator->GetInteger(parvel::WallRenderer::WALL_ANIM_STATE_NAME),
+              c.state == &s.editProduct        ? 3
+              : c.state == &s.idle || !c.state ? 0
+              : c.second                       ? 2
+                                               : 1);
     EXPECT_EQ(r().firstPoint()->activeSelf(), c.first);
     EXPECT_EQ(r().secondPoint()->activeSelf(), c.second);
     EXPECT_EQ(r().label()->activeSelf(), c.label);

@@ -38,6 +38,7 @@ struct WallScene {
         physics(rig.world, &db),
         localization(std::string(PARVEL_CONTENT_DIR) + "/localization") {
     parvel::RegisterAllTypes(db);
+    db.LoadAssets();
     platform::Container& c = *rig.container;
     c.BindInstance(&physics);
     c.BindInstance(&touch);
