@@ -621,6 +621,11 @@ def main():
         "FAMILY_EXTERNAL_BLINDS": ("External blinds", "Raffstoren"),
         "FAMILY_AWNINGS": ("Awnings", "Markisen"),
         "FAMILY_PERGOLAS": ("Pergolas", "Pergolen"),
+        "CATALOGUE_MOVEMENTS": ("Movements", "Bewegungen"),
+        "CATALOGUE_SIZE_LIMITS": ("width {[minWidth]} to {[maxWidth]}, height {[minHeight]} to {[maxHeight]}, "
+                                  "depth {[minDepth]} to {[maxDepth]}",
+                                  "Breite {[minWidth]} bis {[maxWidth]}, Höhe {[minHeight]} bis {[maxHeight]}, "
+                                  "Tiefe {[minDepth]} bis {[maxDepth]}"),
     }
     for _, (term, en, de) in ANIMATIONS.items():
         terms[term] = (en, de)

@@ -1,5 +1,6 @@
 #include "main/commands.h"
 
+#include "main/catalogue_command.h"
 #include "main/run_command.h"
 
 namespace parvel {
@@ -8,7 +9,10 @@ namespace {
 int exitCode = 0;
 }
 
-void AddCommands(CLI::App& cli) { AddRunCommand(cli); }
+void AddCommands(CLI::App& cli) {
+  AddRunCommand(cli);
+  AddCatalogueCommand(cli);
+}
 
 int ExitCode() { return exitCode; }
 void SetExitCode(int code) { exitCode = code; }
