@@ -6,9 +6,14 @@
 #include <nlohmann/json.hpp>
 
 #include "app/register_types.h"
+#include "platform/ar/simulated_yard_provider.h"
 #include "platform/content/asset_database.h"
 #include "platform/device/location_service.h"
 #include "platform/di/registry.h"
+#include "platform/input/touch_input.h"
+#include "platform/net/http_client.h"
+#include "platform/net/net_settings.h"
+#include "platform/physics/physics.h"
 #include "platform/render/render_settings.h"
 #include "platform/runtime/world.h"
 #include "platform/scenes/scene_manager.h"
@@ -48,7 +53,16 @@ Application::Application(ApplicationOptions options) : options_(std::move(option
                                                      [w = world_.get()] { return w->clock().time; });
   renderSettings_ = std::make_unique<platform::RenderSettings>();
   location_ = std::make_unique<platform::SimulatedLocationService>();
+  http_ = std::make_unique<platform::HttpClient>(platform::ReadHttpSettings(*settings_));
   scenes_ = std::make_unique<platform::SceneManager>(*world_, *assets_);
+  physics_ = std::make_unique<platform::Physics>(*world_, assets_.get());
+  touch_ = std::make_unique<platform::TouchInput>();
+  touch_->AttachTo(*world_);
+  if (options_.environment.empty() || options_.environment.find_first_of("/\\") != std::string::npos ||
+      options_.environment.front() == '.')
+    throw std::invalid_argument("environment names a file in content/environments: " + options_.environment);
+  arProvider_ = platform::SimulatedYardProvider::FromFile(options_.contentRoot / "environments" /
+                                                          (options_.environment + ".json"));
 
   platform::Container& project = registry.project();
   project.BindInstance(world_.get());
@@ -62,6 +76,11 @@ Application::Application(ApplicationOptions options) : options_(std::move(option
   project.BindInstance(renderSettings_.get());
   project.BindInstance<platform::LocationService>(location_.get());
   project.BindInstance(location_.get());
+  project.BindInstance(physics_.get());
+  project.BindInstance(touch_.get());
+  project.BindInstance<platform::ARProvider>(arProvider_.get());
+  project.BindInstance(arProvider_.get());
+  project.BindInstance(http_.get());
 
   const auto projectFile = options_.contentRoot / "project.json";
   std::ifstream in(projectFile);
@@ -77,6 +96,7 @@ Application::Application(ApplicationOptions options) : options_(std::move(option
 Application::~Application() {
   // The scene goes first: its components still refer to the services.
   scenes_.reset();
+  touch_->Detach();
   world_.reset();
   platform::Registry& registry = platform::Registry::Get();
   registry.Reset();

@@ -67,10 +67,17 @@ platform::Task ResellerFileProvider::DownloadTask() {
   downloading_ = true;
   const fs::path target = downloadedFilePath();
   const fs::path part = target.string() + ".part";
+  // Reading the stale list meanwhile refreshes its access time; a failed refresh puts it back so
+  // that the next start tries again instead of trusting the old list for another few days.
+  const auto staleSince = platform::LastAccessTime(target);
+  auto keepStale = [&] {
+    if (staleSince && fs::exists(target)) platform::SetLastAccessTime(target, *staleSince);
+  };
   auto request = http_->GetToFile(resellerXmlURl, part);
   co_await platform::WaitFor(*request);
   downloading_ = false;
   if (request->isNetworkError() || request->isHttpError()) {
+    keepStale();
     platform::LogLine(request->error());
     co_return;
   }
@@ -81,6 +88,7 @@ platform::Task ResellerFileProvider::DownloadTask() {
     in.close();
     std::error_code ec;
     fs::remove(part, ec);
+    keepStale();
     platform::LogLine("Download is not a reseller list: " + error);
     co_return;
   }
@@ -89,6 +97,7 @@ platform::Task ResellerFileProvider::DownloadTask() {
   fs::rename(part, target, ec);
   if (ec) {
     fs::remove(part, ec);
+    keepStale();
     platform::LogLine("Download could not be saved to: " + target.string());
     co_return;
   }

@@ -32,6 +32,8 @@ class ResellerFileProvider : public platform::ComponentOf<ResellerFileProvider> 
   void Load(const nlohmann::json& data, platform::LoadContext& ctx) override;
   void Inject(platform::Container& c) override;
   void Start() override;
+  // Disabling stops the download task; the transfer's temporary file is never renamed.
+  void OnDisable() override { downloading_ = false; }
 
   // The downloaded list when there is one ("Load downloaded"), else the packaged one
   // ("Load fallback"); nullptr when neither can be opened.

@@ -45,6 +45,8 @@ void RealHeadingController::Awake() {
     compass_->SetEnabled(true);
     compass_->SetCompensateSensors(true);
   }
+  // The steadiness test reads the user acceleration, which a disabled gyroscope does not give.
+  if (gyroscope_) gyroscope_->SetEnabled(true);
   if (_sceneTime) _sceneTime->sceneTime = DateTime::LocalNow();
   measuringCompass.clear();
 }
@@ -63,12 +65,15 @@ void RealHeadingController::UpdateHeading(float myOffset) {
   if (SunLight) SunLight->northDirection = std::fmod(myOffset + 180.f, 360.f);
 }
 
+bool RealHeadingController::IsSteady(const platform::Vec3& t, const platform::Vec3& a) {
+  return t.x > 5.f && t.x < 120.f && (t.z > 358.f || t.z < 2.f) && a.x < 0.5f && a.y < 0.5f && a.z < 0.5f;
+}
+
 void RealHeadingController::Update() {
   if (_arSessionCamera && _arSessionCamera->node() && compass_) {
     _camTilt = _arSessionCamera->node()->eulerAngles();
     const platform::Vec3 acc = gyroscope_ ? gyroscope_->userAcceleration() : platform::Vec3(0.f);
-    const bool steady = _camTilt.x > 5.f && _camTilt.x < 120.f && (_camTilt.z > 358.f || _camTilt.z < 2.f) &&
-                        acc.x < 0.5f && acc.y < 0.5f && acc.z < 0.5f;
+    const bool steady = IsSteady(_camTilt, acc);
     if (!steady) {
       timerForActivision = 0.f;
       measuringCompass.clear();

@@ -38,6 +38,9 @@ class RealHeadingController : public platform::ComponentOf<RealHeadingController
   std::optional<float> CameraToCompassAverage(std::vector<float>& values) const;
   float CompareAngles(float newOffset);
   void UpdateHeading(float myOffset);
+  // Looking down between 5 and 120 degrees, roll within 2 degrees of level, no component of the
+  // user acceleration at 0.5 or above (bounds excluded).
+  static bool IsSteady(const platform::Vec3& camTilt, const platform::Vec3& userAcceleration);
 
   void Inject(platform::Container& c) override;
   // "_sceneTime": SceneTime asset id; "SunLight": path of the sun node in the same template;

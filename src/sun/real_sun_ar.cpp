@@ -241,13 +241,25 @@ DateTime RealSunAR::CurrentSceneTime() const {
   return _sceneTime ? _sceneTime->sceneTime : DateTime::LocalNow();
 }
 
-platform::Task RealSunAR::PositionSeasonSun() {
-  const int32_t total = static_cast<int32_t>(CurrentSceneTime() - kSeasonReference);
-  positionSeasonSun = static_cast<float>(
+float RealSunAR::SeasonDeclination(const DateTime& t) {
+  const int32_t total = static_cast<int32_t>(t - kSeasonReference);
+  return static_cast<float>(
       std::sin(static_cast<double>(total) / 15778437.5 * 3.141592653589793 - 1.5707963267948966) * 23.43679);
+}
+
+float RealSunAR::TimeOfDayAngle(const DateTime& t) {
+  return static_cast<float>(static_cast<double>(t.hour * 3600 + t.minute * 60 + t.second) / 86400.0 * 360.0 +
+                            180.0);
+}
+
+bool RealSunAR::IsSteady(const Vec3& t, const Vec3& a) {
+  return t.x > 10.f && t.x < 90.f && (t.z > 350.f || t.z < 10.f) && a.x < 0.15f && a.y < 0.15f && a.z < 0.15f;
+}
+
+platform::Task RealSunAR::PositionSeasonSun() {
   const DateTime t = CurrentSceneTime();
-  positionTimeSun = static_cast<float>(
-      static_cast<double>(t.hour * 3600 + t.minute * 60 + t.second) / 86400.0 * 360.0 + 180.0);
+  positionSeasonSun = SeasonDeclination(t);
+  positionTimeSun = TimeOfDayAngle(t);
   co_return;
 }
 
@@ -319,8 +331,7 @@ void RealSunAR::Update() {
   if (!mainCamera || !compass_) return;
   camTilt = mainCamera->eulerAngles();
   const Vec3 acc = gyroscope_ ? gyroscope_->userAcceleration() : Vec3(0.f);
-  const bool steady = camTilt.x > 10.f && camTilt.x < 90.f && (camTilt.z > 350.f || camTilt.z < 10.f) &&
-                      acc.x < 0.15f && acc.y < 0.15f && acc.z < 0.15f;
+  const bool steady = IsSteady(camTilt, acc);
   const float dt = Unscaled();
   // The measurement of a complete window (the list is consumed by it).
   auto measurement = [this]() -> std::optional<float> {
@@ -374,15 +385,11 @@ void RealSunAR::Update() {
   }
   timerForCompassDriftDetection += dt;
   if (timerForOrbitRecalc > 0.03f) {
-    // Between drift windows there are too few samples for an average: hold the last applied
-    // offset. The average runs on a copy so that the window's samples stay as measured.
+    // With the trimmed average the re-placement holds the last applied offset: between drift
+    // windows there are too few samples for an average, and within one a partial average would
+    // move the sun past the drift test.
     std::optional<float> offset;
-    if (compassReadout == compassQuality::Superb) {
-      std::vector<float> copy = measuringCompass;
-      offset = CameraToCompassAverage(copy);
-    } else {
-      offset = camTilt.y - compass_->trueHeading();
-    }
+    if (compassReadout == compassQuality::Simple) offset = camTilt.y - compass_->trueHeading();
     TimedPositionSun();
     PositionSun(offset.value_or(previousNorthOffset));
     timerForOrbitRecalc = 0.f;
@@ -447,6 +454,7 @@ platform::Task RealSunAR::GetRequest() {
     const float t = static_cast<float>(*cloudiness) / 100.f;
     sun->shadowStrength = shadowMAX + (shadowMIN - shadowMAX) * t;
   }
+  platform::LogLine("Weather: cloudiness " + std::to_string(*cloudiness));
   if (cloudinessText) cloudinessText->text = "Cloudiness = " + std::to_string(*cloudiness) + "%";
 }
 

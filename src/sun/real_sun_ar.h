@@ -102,6 +102,14 @@ class RealSunAR : public platform::ComponentOf<RealSunAR> {
   platform::Task PositionSeasonSun();
   platform::Task GetRequest();
 
+  // Looking down between 10 and 90 degrees, roll within 10 degrees of level, no component of the
+  // user acceleration at 0.15 or above (bounds excluded).
+  static bool IsSteady(const platform::Vec3& camTilt, const platform::Vec3& userAcceleration);
+  // The declination in degrees on a sine through the December solstice of 2018.
+  static float SeasonDeclination(const DateTime& sceneTime);
+  // 180 at midnight, 360 at noon of the clock.
+  static float TimeOfDayAngle(const DateTime& sceneTime);
+
   // The request address for a position; with maskKey the key is replaced (for the log).
   std::string WeatherUrl(float latitude, float longitude, bool maskKey) const;
 

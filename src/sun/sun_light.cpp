@@ -95,7 +95,8 @@ void SunLight::InitialiseSunLight() {
     SunLightCalculation = std::move(calc);
     SunLightInitialised = true;
   } catch (const std::exception& e) {
-    platform::LogLine(std::string("SunLight: initialisation stopped: ") + e.what());
+    platform::LogLine("SunLight: initialisation stopped, the sun data resource \"" +
+                      std::string(kSunDataResource) + "\" cannot be used: " + e.what());
   }
 }
 

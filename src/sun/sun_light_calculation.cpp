@@ -65,6 +65,12 @@ platform::Node* FindOrMake(platform::Node& sun, const std::string& name, platfor
 }
 }  // namespace
 
+double RoundHalfToEven(double value) {
+  const double r = std::round(value);  // halves away from zero
+  if (std::fabs(value - std::trunc(value)) == 0.5) return 2.0 * std::round(value / 2.0);
+  return r;
+}
+
 std::unique_ptr<SunLightCalculation> SunLightCalculation::CreateFromJSON(const std::string& jsonString) {
   nlohmann::json doc;
   try {
@@ -166,8 +172,7 @@ void SunLightCalculation::SetSun(float latitude, float longitude, float offsetUT
   A = (n + 10.f) * W;
   B = A + 1.9136789f * std::sin((n - 2.f) * W * kDeg);
   C = (A + std::atan(std::tan(B * kDeg) / 0.91747713f) * -57.29578f) / 180.f;
-  // Halves to even, in double precision (the default rounding mode of nearbyint).
-  const double roundedC = std::nearbyint(static_cast<double>(C));
+  const double roundedC = RoundHalfToEven(static_cast<double>(C));
   EquationOfTime = (C - static_cast<float>(roundedC)) * 720.f / 60.f;
 
   hourAngle = (longitude / 15.f + timeInHours - offsetUTC - 12.f + EquationOfTime) * 15.f * kDeg;

@@ -22,6 +22,9 @@ struct RenderSettings;
 
 namespace parvel {
 
+// Rounds to the nearest integer, halves to the even one.
+double RoundHalfToEven(double value);
+
 class SunLightCalculation {
  public:
   // Builds the calculation from the sun data text; only the two colour tables are read.
