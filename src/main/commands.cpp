@@ -1,5 +1,6 @@
 #include "main/commands.h"
 
+#include "main/catalogue_command.h"
 #include "main/resellers_command.h"
 #include "main/run_command.h"
 #include "main/sun_command.h"
@@ -14,6 +15,7 @@ void AddCommands(CLI::App& cli) {
   AddRunCommand(cli);
   AddResellersCommand(cli);
   AddSunCommand(cli);
+  AddCatalogueCommand(cli);
 }
 
 int ExitCode() {

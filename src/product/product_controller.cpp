@@ -57,6 +57,7 @@ void ProductController::Load(const nlohmann::json& data, platform::LoadContext& 
 
 void ProductController::Inject(platform::Container& c) {
   c.Resolve(_appController);
+  appControllerLife_ = _appController;
   c.Resolve(_analyticsTrackingController);
   _sessionCamera = c.TryResolve<platform::Camera>();
   _groundController = c.TryResolve<GroundPosition>();
@@ -81,7 +82,8 @@ void ProductController::Subscribe() {
 
 void ProductController::Unsubscribe() {
   if (!subscribed_) return;
-  _appController->didChangeState.Remove(this, &ProductController::OnStateChanged);
+  if (AppController* app = appControllerLife_.get())
+    app->didChangeState.Remove(this, &ProductController::OnStateChanged);
   subscribed_ = false;
 }
 

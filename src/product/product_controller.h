@@ -168,7 +168,8 @@ class ProductController : public platform::ComponentOf<ProductController> {
   std::vector<int> _selectedColorSchemeIdxs;  // empty: none
   std::map<const AnimationIdentifier*, float> _animationValues;
 
-  std::unique_ptr<platform::Physics> ownPhysics_;  // when the scene binds none
+  std::unique_ptr<platform::Physics> ownPhysics_;    // when the scene binds none
+  platform::Weak<AppController> appControllerLife_;  // it may go first when the scene ends
   bool started_ = false;
   bool subscribed_ = false;
 };

@@ -11,6 +11,7 @@ namespace parvel {
 
 void ProductFamily::Load(const nlohmann::json& data, platform::LoadContext& ctx) {
   _familyName = ctx.Required<std::string>(data, "_familyName");
+  _title = ctx.Optional<std::string>(data, "_title", "");
   _products.clear();
   if (!data.contains("_products") || !data["_products"].is_array()) ctx.Fail("_products", "expected a list of products");
   const auto& list = data["_products"];

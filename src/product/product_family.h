@@ -23,9 +23,11 @@ class ProductFamily : public platform::Asset {
   };
 
   std::string _familyName;
+  std::string _title;  // term key of the family's shown name
   std::vector<ProductDescription> _products;
 
   const std::string& familyName() const { return _familyName; }
+  const std::string& title() const { return _title; }
   int productsCount() const { return static_cast<int>(_products.size()); }
   // Indices lie in 0 .. productsCount - 1; others are out-of-range errors.
   const Product* GetProduct(int idx) const;
@@ -34,7 +36,7 @@ class ProductFamily : public platform::Asset {
   const std::string& GetTitle(int idx) const;
   const std::string& GetType(int idx) const;
 
-  // {"_familyName": "...", "_products": [{"icon", "title", "type", "prefab": template id}]}
+  // {"_familyName": "...", "_title": term, "_products": [{"icon", "title", "type", "prefab": template id}]}
   void Load(const nlohmann::json& data, platform::LoadContext& ctx) override;
 
  private:

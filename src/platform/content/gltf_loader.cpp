@@ -268,7 +268,8 @@ class GltfReader {
       std::vector<uint32_t> sub;
       sub.reserve(idx.size());
       for (size_t i = 0; i + 2 < idx.size(); i += 3) {
-        for (size_t k : {i, i + 2, i + 1}) {  // mirroring flips the winding
+        // The order stays: the GL view's own mirror undoes this one, so front faces keep glTF's winding.
+        for (size_t k : {i, i + 1, i + 2}) {
           if (idx[k] >= positions.size()) Fail(pw, "indices", "index outside the vertices");
           sub.push_back(base + idx[k]);
         }
