@@ -24,7 +24,12 @@ void WritePng(const RgbImage& image, const fs::path& path) {
   if (!fs::is_directory(folder, ec))
     throw RenderError("cannot write " + path.string() + ": no folder " + folder.string());
   // The temporary name carries the process id so that two writers never share one.
-  const fs::path temp = folder / ("." + path.filename().string() + "." + std::to_string(getpid()) + ".tmp");
+  std::string tempName = ".";
+  tempName += path.filename().string();
+  tempName += '.';
+  tempName += std::to_string(getpid());
+  tempName += ".tmp";
+  const fs::path temp = folder / tempName;
   FILE* f = std::fopen(temp.c_str(), "wb");
   if (!f) throw RenderError("cannot write " + path.string() + ": " + std::strerror(errno));
 
