@@ -13,6 +13,7 @@
 #include "platform/scenes/scene_context.h"
 #include "platform/ui/animator.h"
 #include "screens/main_menu_view_controller.h"
+#include "sun/sun_types.h"
 #include "ui/ui_flow_controller.h"
 #include "ui/ui_view_controller_state_behaviours.h"
 
@@ -51,6 +52,7 @@ void RegisterAllTypes(platform::AssetDatabase& db) {
   RegisterPlatformTypes(db);
   RegisterShellTypes(db);
   // Each module of the app adds its line here.
+  RegisterSunTypes(db);
 }
 
 }  // namespace parvel

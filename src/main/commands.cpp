@@ -1,6 +1,7 @@
 #include "main/commands.h"
 
 #include "main/run_command.h"
+#include "main/sun_command.h"
 
 namespace parvel {
 
@@ -10,6 +11,7 @@ int exitCode = 0;
 
 void AddCommands(CLI::App& cli) {
   AddRunCommand(cli);
+  AddSunCommand(cli);
 }
 
 int ExitCode() {
