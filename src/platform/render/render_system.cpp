@@ -214,7 +214,25 @@ bool RenderSystem::RenderNow() {
 
   if (shadowLight) {
     f.shadow.strength = shadowLight->shadowStrength;
-    f.shadow.mapSize = std::max(16, settings_.shadowMapSize);
+    // A light that names its resolution keeps it; otherwise the settings decide.
+    int size = settings_.shadowMapSize;
+    switch (shadowLight->shadowResolution) {
+      case LightShadowResolution::Low:
+        size = 512;
+        break;
+      case LightShadowResolution::Medium:
+        size = 1024;
+        break;
+      case LightShadowResolution::High:
+        size = 2048;
+        break;
+      case LightShadowResolution::VeryHigh:
+        size = 4096;
+        break;
+      case LightShadowResolution::FromQualitySettings:
+        break;
+    }
+    f.shadow.mapSize = std::max(16, size);
     f.shadow.bias = settings_.shadowBias;
     f.shadow.normalBias = settings_.shadowNormalBias;
     FitShadow(f.lights[static_cast<size_t>(f.shadow.light)].direction);
