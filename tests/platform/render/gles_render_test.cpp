@@ -222,6 +222,30 @@ TEST_F(GlesRender, SkyMaterialFillsTheBackground) {
   EXPECT_NE(Render().Luminance(0, 28, 64, 36), thin);
 }
 
+// "_OcclusionMap" darkens the ambient light of a surface; the lens flare brightens around the sun.
+TEST_F(GlesRender, OcclusionMapAndLensFlare) {
+  AddCamera({0.f, 0.f, -3.f}, {0.f, 0.f, 0.f}, 64, 64);
+  camera_->backgroundColor = Vec4(0.f, 0.f, 0.f, 1.f);
+  MeshRenderer* box = AddBox({0.f, 0.f, 0.f}, Vec3(1.f));
+  const float open = LuminanceAt(Render(), Vec3(0.f, 0.f, -0.5f));
+  auto dark = std::make_shared<Texture>();
+  dark->width = dark->height = 1;
+  dark->rgba = {40, 40, 40, 255};
+  box->materials[0]->SetTexture("_OcclusionMap", dark);
+  const float occluded = LuminanceAt(Render(), Vec3(0.f, 0.f, -0.5f));
+  EXPECT_LT(occluded, open * 0.4f);
+
+  // The sun ahead and a little up: its light travels back towards the camera.
+  box->node()->SetActive(false);
+  Light* sun = AddLight(glm::normalize(Vec3(0.f, -0.2f, -1.f)));
+  settings_.sun = sun;
+  const Vec3 sunPoint = camera_->node()->position() + glm::normalize(Vec3(0.f, 0.2f, 1.f)) * 100.f;
+  const float without = LuminanceAt(Render(), sunPoint, 3);
+  auto* flare = sun->node()->AddComponent<LensFlare>();
+  flare->brightness = 1.f;
+  EXPECT_GT(LuminanceAt(Render(), sunPoint, 3), without + 0.3f);
+}
+
 TEST_F(GlesRender, ShaderThatDoesNotCompileNamesItself) {
   try {
     backend_->CheckProgram(
