@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/log/log.h"
 #include "platform/render/camera_image.h"
 #include "platform/ui/ui_draw_list.h"
@@ -203,6 +205,61 @@ TEST_F(GlesRender, LinesTextAndUiAreDrawn) {
   }
   EXPECT_GT(ink[0], 0.03f);
   EXPECT_GT(ink[1], ink[0] * 1.15f);
+}
+
+// UI text keeps to its box: aligned left, centre or right, and wrapped onto more lines when asked.
+TEST_F(GlesRender, UiTextAlignsAndWrapsInItsBox) {
+  AddCamera({0.f, 0.f, -3.f}, {0.f, 0.f, 0.f}, 160, 120);
+  camera_->backgroundColor = Vec4(0.f, 0.f, 0.f, 1.f);
+  UiDrawList ui;
+  system_->SetUiDrawList(&ui);
+  // Ink's horizontal centre and its rows (top-down) in the picture.
+  struct Ink {
+    float centerX = 0.f;
+    int top = 1 << 20, bottom = -1;
+  };
+  const auto inkOf = [](const RgbImage& img) {
+    Ink ink;
+    float sum = 0.f, weight = 0.f;
+    for (int y = 0; y < img.height; ++y)
+      for (int x = 0; x < img.width; ++x)
+        if (const float v = img.At(x, y).x; v > 0.3f) {
+          sum += v * static_cast<float>(x);
+          weight += v;
+          ink.top = std::min(ink.top, y);
+          ink.bottom = std::max(ink.bottom, y);
+        }
+    ink.centerX = weight > 0.f ? sum / weight : -1.f;
+    return ink;
+  };
+  const auto draw = [&](const std::string& text, TextAlign align, bool wrap) {
+    ui.Clear();
+    UiText t;
+    t.min = {10.f, 10.f};
+    t.max = {150.f, 110.f};
+    t.runs = {{text, false}};
+    t.fontSize = 16.f;
+    t.color = Vec4(1.f);
+    t.align = align;
+    t.wrap = wrap;
+    ui.AddText(t);
+    return inkOf(Render());
+  };
+  struct Case {
+    TextAlign align;
+    float lo, hi;
+  };
+  for (const Case c : {Case{TextAlign::Left, 10.f, 40.f}, Case{TextAlign::Center, 70.f, 90.f},
+                       Case{TextAlign::Right, 120.f, 150.f}}) {
+    SCOPED_TRACE(static_cast<int>(c.align));
+    const Ink ink = draw("Awning", c.align, true);
+    EXPECT_GT(ink.centerX, c.lo);
+    EXPECT_LT(ink.centerX, c.hi);
+  }
+  const std::string longText = "one two three four five six seven eight";
+  const Ink oneLine = draw(longText, TextAlign::Left, false), wrapped = draw(longText, TextAlign::Left, true);
+  EXPECT_LT(oneLine.bottom - oneLine.top, 20);
+  EXPECT_GT(wrapped.bottom - wrapped.top, 35);
 }
 
 // Without a camera image the sky material fills the background, bluer overhead than the ground.

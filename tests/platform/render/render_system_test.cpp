@@ -112,6 +112,11 @@ TEST_F(RenderSystemTest, LightMasksSunFirstAndShadowFit) {
   fillLight->shadows = LightShadows::None;
   system_.RenderNow();
   EXPECT_FALSE(system_.lastFrame().shadow.enabled);
+  // A sun released from the scene is no longer used, though the settings still name it.
+  world_.Release(sunNode);
+  world_.Step();
+  system_.RenderNow();
+  EXPECT_EQ(system_.lastFrame().lights.size(), 1u);
 }
 
 TEST_F(RenderSystemTest, RendersInTheFramesRenderPhaseUntilDetached) {
