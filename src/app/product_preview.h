@@ -1,0 +1,61 @@
+#pragma once
+// A preview picture of a product on the facade of a yard: the yard drawn as the camera image
+// from its start pose, the product standing on the wall at the chosen size and colours, the sun
+// of the chosen day and hour with its shadow on the ground and the wall.
+//
+// The catalogue's models are not wired in yet: each family is drawn as a stand-in built from
+// boxes (an external blind, an awning, a pergola) with the family's size limits and colour sets.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/math/math.h"
+#include "platform/render/image.h"
+
+namespace platform {
+class RenderBackend;
+}
+
+namespace parvel {
+
+struct ProductPreviewRequest {
+  int family = 0;
+  int product = 0;
+  std::vector<std::pair<int, int>> schemes;  // colour set, scheme index
+  std::optional<platform::Vec3> size;        // width, height, depth in metres
+  int dayOfYear = 172;
+  float timeInHours = 11.f;
+  int width = 1080;
+  int height = 1920;
+  bool productShadows = true;  // off only to compare pictures
+  bool drawProduct = true;
+  std::filesystem::path contentRoot = PARVEL_CONTENT_DIR;
+  std::string yard = "yard";
+};
+
+struct ProductPreviewResult {
+  platform::RgbImage image;
+  platform::Vec3 size{0.f};           // after clamping
+  std::vector<std::string> notes;     // said to the user: clamped sizes
+  platform::Vec3 productCenter{0.f};  // world centre of the product's bounds
+  platform::Vec3 productExtents{0.f};
+  // Where the product's centre is seen, in pixels from the top left.
+  platform::Vec2 productPixel{0.f};
+};
+
+struct ProductFamilyLimits {
+  const char* name;
+  platform::Vec3 defaultSize, minSize, maxSize;
+  int products;
+  std::vector<std::vector<platform::Vec4>> colorSets;  // set 0 frame, set 1 covering
+};
+const std::vector<ProductFamilyLimits>& StandInFamilies();
+
+// Throws std::invalid_argument for a family, product or scheme out of range, and
+// platform::RenderError when the picture cannot be drawn.
+ProductPreviewResult RenderProductPreview(const ProductPreviewRequest& request,
+                                          platform::RenderBackend& backend);
+
+}  // namespace parvel
