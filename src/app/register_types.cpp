@@ -4,6 +4,7 @@
 #include "app/app_controller.h"
 #include "app/app_state.h"
 #include "app/ar_mono_installer.h"
+#include "app/placement_surfaces_installer.h"
 #include "app/release_init.h"
 #include "app/release_ui_mono_installer.h"
 #include "app/tutorial_step_model.h"
@@ -50,6 +51,7 @@ void RegisterShellTypes(platform::AssetDatabase& db) {
   c.Register<AppController>("AppController");
   c.Register<ReleaseInit>("ReleaseInit");
   c.Register<ARMonoInstaller>("ARMonoInstaller");
+  c.Register<PlacementSurfacesInstaller>("PlacementSurfacesInstaller");
   c.Register<ReleaseUIMonoInstaller>("ReleaseUIMonoInstaller");
   c.Register<AnalyticsTrackingController>("AnalyticsTrackingController");
   c.Register<UIFlowController>("UIFlowController");

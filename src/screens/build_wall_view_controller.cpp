@@ -102,6 +102,8 @@ BuildWallViewController* BuildWallViewController::NewInstance(const char* hintTe
                                                               Phase phase) {
   auto* next = dynamic_cast<BuildWallViewController*>(LoadViewController(node()));
   if (!next) throw std::logic_error("wall flow: a copy of this screen is not a wall-flow screen");
+  // The copy's controls came with this screen's bindings: a press would run both screens.
+  platform::UiOperations::Unbind(*next->node(), this);
   next->setDescription(Term(hintTerm));
   next->setProgress(Term(progressTerm));
   next->setPhase(phase);

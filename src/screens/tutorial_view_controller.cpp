@@ -128,6 +128,9 @@ void TutorialViewController::OnDone() {
     _analyticsTrackingController->TrackTutorialStep(_tutorialAppState, firstView);
   if (UIViewController* next = openViewAfter()) {
     _appController->SetTransitionalState();
+    // The throttle would drop the change and release the prepared screen with it; a second
+    // press must still find it.
+    if (flowController() && flowController()->throttled()) return;
     ReplaceViewController(next, A::hideUp(), A::showFromBottom());
   } else {
     PopViewController(A::hideUp(), A::showFromBottom());

@@ -7,6 +7,7 @@
 
 #include "app/app_controller.h"
 #include "app/application.h"
+#include "platform/ar/simulated_yard_provider.h"
 #include "platform/log/log.h"
 #include "platform/render/camera.h"
 #include "platform/render/png.h"
@@ -211,12 +212,17 @@ void SessionDriver::MovePhone(const ScenarioStep& s) {
   if (glm::length(look1 - p1) < 1e-4f) throw StepFailure("the phone cannot look at its own position");
   const double seconds = s.data.value("seconds", 0.0);
   const int n = seconds > 0 ? FramesFor(seconds) : 0;
+  // With AR tracking the phone is the tracker's device: the AR camera follows its pose.
+  platform::SimulatedYardProvider& tracker = app_.arProvider();
   auto place = [&](float t) {
     const float k = Smooth(t);
     const Vec3 p = p0 + (p1 - p0) * k;
     const Vec3 look = look0 + (look1 - look0) * k;
     node->SetPosition(p);
-    if (glm::length(look - p) > 1e-4f) node->SetRotation(platform::math::LookRotation(look - p));
+    if (glm::length(look - p) > 1e-4f) {
+      node->SetRotation(platform::math::LookRotation(look - p));
+      tracker.AimAt(p, look);
+    }
   };
   for (int i = 1; i <= n; ++i) {
     place(static_cast<float>(i) / static_cast<float>(n));
