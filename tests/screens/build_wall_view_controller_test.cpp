@@ -107,7 +107,9 @@ TEST_F(WallFlow, EachPhaseOpensItsNextScreen) {
       ASSERT_NE(products().transform(), nullptr);
       EXPECT_NEAR(products().size().x, 4.f, 1e-3f);
     }
-    if (c.stepKey) EXPECT_EQ(settings().GetInt(c.stepKey), 1);
+    if (c.stepKey) {
+      EXPECT_EQ(settings().GetInt(c.stepKey), 1);
+    }
   }
 }
 
