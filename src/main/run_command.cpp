@@ -149,7 +149,8 @@ void AddRunCommand(CLI::App& cli) {
   auto o = std::make_shared<RunOptions>();
   run->add_option("--out", o->out,
                   "Output folder: log.txt, analytics.jsonl, frames/, data/ (the app's data folder)");
-  run->add_option("--scenario", o->scenario, "Scenario to play (content/scenarios/*.json)");
+  run->add_option("--scenario", o->scenario,
+                  "Scenario to play (content/scenarios/*.json); without it and --frames: the typical run");
   run->add_option("--frames", o->frames, "Frames to run without a scenario")->check(CLI::PositiveNumber);
   run->add_option("--width", o->width, "Screen width in pixels (with --height)")->check(CLI::PositiveNumber);
   run->add_option("--height", o->height, "Screen height in pixels (with --width)")
@@ -158,7 +159,10 @@ void AddRunCommand(CLI::App& cli) {
   run->add_option("--every", o->every, "Write every N-th frame to flipbook/")->check(CLI::NonNegativeNumber);
   run->add_option("--settings", o->settings, "Deployment settings file (JSON)");
   run->add_option("--lang", o->lang, "Language of the texts (en, de)");
-  run->callback([o] {
+  run->callback([o, run] {
+    // With neither a scenario nor a frame count, play the typical run.
+    if (o->scenario.empty() && run->count("--frames") == 0)
+      o->scenario = (Application::DefaultContentRoot() / "scenarios" / "typical_run.json").string();
     try {
       SetExitCode(Run(*o));
     } catch (const std::exception& e) {
