@@ -80,6 +80,8 @@ Application::Application(ApplicationOptions options) : options_(std::move(option
   physics_ = std::make_unique<platform::Physics>(*world_, assets_.get());
   touch_ = std::make_unique<platform::TouchInput>();
   touch_->AttachTo(*world_);
+  // A finger over a control is the UI's, not the AR work's.
+  touch_->isOverGui = [ui = ui_.get()](platform::Vec2 p) { return ui->IsOverControl(p); };
   if (options_.environment.empty() || options_.environment.find_first_of("/\\") != std::string::npos ||
       options_.environment.front() == '.')
     throw std::invalid_argument("environment names a file in content/environments: " + options_.environment);

@@ -3,11 +3,14 @@
 #include "platform/content/asset_database.h"
 #include "screens/alert_view_controller.h"
 #include "screens/build_wall_view_controller.h"
+#include "screens/edit_product_view_controller.h"
+#include "screens/label_slider_view.h"
 #include "screens/main_menu_view_controller.h"
 #include "screens/overlay_view_controller.h"
 #include "screens/return_confirmation_view_controllers.h"
 #include "screens/state_view_controller.h"
 #include "screens/tutorial_view_controller.h"
+#include "screens/wall_point_button.h"
 #include "screens/welcome_view_controller.h"
 
 namespace parvel {
@@ -23,6 +26,9 @@ void RegisterScreensTypes(platform::AssetDatabase& db) {
   c.Register<TutorialViewController>("TutorialViewController");
   c.Register<BuildWallViewController>("BuildWallViewController");
   c.Register<StateViewController>("StateViewController");
+  c.Register<EditProductViewController>("EditProductViewController");
+  c.Register<LabelSliderView>("LabelSliderView");
+  c.Register<WallPointButton>("WallPointButton");
 }
 
 }  // namespace parvel

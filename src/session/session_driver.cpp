@@ -8,6 +8,7 @@
 #include "app/app_controller.h"
 #include "app/application.h"
 #include "platform/ar/simulated_yard_provider.h"
+#include "platform/input/touch_input.h"
 #include "platform/log/log.h"
 #include "platform/render/camera.h"
 #include "platform/render/png.h"
@@ -150,16 +151,20 @@ platform::Selectable& SessionDriver::Reachable(const std::string& path) {
 void SessionDriver::Press(int finger, Vec2 pixel) {
   fingers_[finger] = pixel;
   app_.ui().PointerDown(finger, pixel);
+  app_.touch().Press(finger, pixel);  // the gestures of the AR work read the same fingers
 }
 
 void SessionDriver::Move(int finger, Vec2 pixel) {
   fingers_[finger] = pixel;
   app_.ui().PointerMove(finger, pixel);
+  app_.touch().Move(finger, pixel);
 }
 
 void SessionDriver::Release(int finger, Vec2 pixel) {
   fingers_.erase(finger);
   app_.ui().PointerUp(finger, pixel);
+  app_.touch().Move(finger, pixel);
+  app_.touch().Release(finger);
 }
 
 void SessionDriver::TapAt(Vec2 pixel) {

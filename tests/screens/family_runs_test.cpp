@@ -1,11 +1,14 @@
 // The runs from the menu to a fitted product, one per family, played as a user would through
 // the screens: they pass, choose their family, and visit the screens in the order of the flow.
 #include <fstream>
+#include <map>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "app/application.h"
+#include "platform/di/registry.h"
+#include "product/product_controller.h"
 #include "session/scenario.h"
 #include "session/session_driver.h"
 #include "test_support.h"
@@ -30,11 +33,29 @@ TEST_P(FamilyRuns, PlayThroughTheFlow) {
     driver.progress = [](const std::string&) {};
     const auto scenario = parvel::Scenario::Load(std::string(PARVEL_CONTENT_DIR) + "/scenarios/" +
                                                  GetParam().scenario + ".json");
-    // Pictures need a renderer; here the steps that take them are left out.
-    parvel::Scenario played = scenario;
-    std::erase_if(played.steps, [](const parvel::ScenarioStep& s) { return s.kind == "picture"; });
-    const auto result = driver.Play(played);
-    ASSERT_TRUE(result.ok) << result.message;
+    // Pictures need a renderer; here the steps that take them are left out. The product is
+    // looked at when it has been placed, dragged and pinched.
+    std::map<std::string, platform::Vec3> position, size;
+    for (const auto& step : scenario.steps) {
+      if (step.kind == "picture") {
+        const std::string name = step.data["name"];
+        auto& products = *platform::Registry::Get().FindContainer("AR")->Resolve<parvel::ProductController>();
+        if (products.product()) {
+          position[name] = products.position();
+          size[name] = products.size();
+        }
+        continue;
+      }
+      ASSERT_NO_THROW(driver.Run(step)) << step.Describe();
+    }
+    ASSERT_TRUE(position.count("07_placed") && position.count("08_dragged") && position.count("09_pinched"));
+    // Placed at the wall's width, between the points 4 m apart; moved about 0.5 m along the
+    // wall (x) by the drag; wider after the pinch, within the model's limits.
+    EXPECT_NEAR(size["07_placed"].x, 4.f, 0.05f);
+    EXPECT_NEAR(position["07_placed"].x, 0.f, 0.05f);
+    EXPECT_NEAR(position["08_dragged"].x - position["07_placed"].x, 0.5f, 0.1f);
+    EXPECT_NEAR(position["08_dragged"].z, position["07_placed"].z, 0.01f);
+    EXPECT_GT(size["09_pinched"].x, size["08_dragged"].x + 0.2f);  // the blinds stop at their widest
   }
   std::ifstream in(data.path() / "analytics.jsonl");
   for (std::string line; std::getline(in, line);) {

@@ -1,0 +1,307 @@
+#include "screens/edit_product_view_controller.h"
+
+#include <vector>
+
+#include "app/app_controller.h"
+#include "app/tutorial_step_model.h"
+#include "ar/wall_controller.h"
+#include "ar/wall_renderer.h"
+#include "platform/content/load_context.h"
+#include "platform/di/container.h"
+#include "platform/input/touch_input.h"
+#include "platform/scene/node.h"
+#include "platform/scene/remapper.h"
+#include "platform/ui/animator.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/selectable.h"
+#include "platform/ui/ui_operations.h"
+#include "product/product_controller.h"
+#include "screens/screen_services.h"
+#include "screens/tutorial_view_controller.h"
+#include "screens/wall_point_button.h"
+#include "ui/ui_flow_controller.h"
+
+namespace parvel {
+
+using A = UIViewControllerAnimation;
+using platform::Vec3;
+
+namespace {
+
+// The per-run flag of the first-time hints, kept on the navigation's node.
+struct EditProductHintFlag : platform::ComponentOf<EditProductHintFlag> {
+  bool seen = false;
+};
+
+void SetShown(platform::Node* node, bool shown) {
+  if (node) node->SetActive(shown);
+}
+
+std::string Centimetres(float metres) {
+  return WallRenderer::FormatCentimetres(metres) + " cm";
+}
+
+}  // namespace
+
+void EditProductViewController::Load(const nlohmann::json& j, platform::LoadContext& ctx) {
+  _productTabViewController = ctx.TemplateRef(j, "_productTabViewController");
+  _editProductState = ctx.AssetRef<AppState>(j, "_editProductState");
+  _editFirstWallPointState = ctx.AssetRef<AppState>(j, "_editFirstWallPointState");
+  _editSecondWallPointState = ctx.AssetRef<AppState>(j, "_editSecondWallPointState");
+  ctx.ComponentRef(j, "_depthSlider", _depthSlider);
+  ctx.NodeRef(j, "_whiteBox", _whiteBox);
+  ctx.ComponentRef(j, "_doneEditButton", _doneEditButton);
+  ctx.ComponentRef(j, "_pinchToScaleHintAnimator", _pinchToScaleHintAnimator, false);
+  ctx.NodeRef(j, "_firstPointButtonRectTransform", _firstPointButtonRectTransform);
+  ctx.NodeRef(j, "_secondPointButtonRectTransform", _secondPointButtonRectTransform);
+  ctx.NodeRef(j, "_doneEditWallPointButton", _doneEditWallPointButton, false);
+  _helpViewControllerPrefab = ctx.TemplateRef(j, "_helpViewControllerPrefab");
+  _tutorialStepEditProduct = ctx.AssetRef<TutorialStepModel>(j, "_tutorialStepEditProduct");
+  ctx.ComponentRef(j, "_textValueWidth", _textValueWidth);
+  ctx.ComponentRef(j, "_textValueHeight", _textValueHeight);
+  ctx.ComponentRef(j, "_textValueDepth", _textValueDepth);
+  ctx.NodeRef(j, "_dimensionWidth", _dimensionWidth);
+  ctx.NodeRef(j, "_dimensionHeigth", _dimensionHeigth);
+  ctx.NodeRef(j, "_dimensionDepth", _dimensionDepth);
+  ctx.NodeRef(j, "_hintScale", _hintScale, false);
+  ctx.NodeRef(j, "_hintBack", _hintBack, false);
+  ctx.NodeRef(j, "_sideSliderHint", _sideSliderHint, false);
+}
+
+void EditProductViewController::Remap(platform::Remapper& r) {
+  r(_depthSlider);
+  r(_whiteBox);
+  r(_doneEditButton);
+  r(_pinchToScaleHintAnimator);
+  r(_firstPointButtonRectTransform);
+  r(_secondPointButtonRectTransform);
+  r(_doneEditWallPointButton);
+  r(_textValueWidth);
+  r(_textValueHeight);
+  r(_textValueDepth);
+  r(_dimensionWidth);
+  r(_dimensionHeigth);
+  r(_dimensionDepth);
+  r(_hintScale);
+  r(_hintBack);
+  r(_sideSliderHint);
+}
+
+void EditProductViewController::Inject(platform::Container& c) {
+  c.Resolve(_appController);
+  _productController = c.TryResolve<ProductController>();
+  _wallController = c.TryResolve<WallController>();
+  _touchInput = c.TryResolve<platform::TouchInput>();
+}
+
+void EditProductViewController::RegisterOperations(platform::UiOperations& ops) {
+  ops.On("OnDone", [this] { OnDone(); })
+      .On("OnHelp", [this] { OnHelp(); })
+      .OnSlider("OnChangeDepth", [this](float v) { OnChangeDepth(v); });
+}
+
+void EditProductViewController::ManualStart() {
+  UIViewController::ManualStart();
+  // The wall-point buttons act when the finger comes down: the same finger drags the point.
+  if (auto* b = _firstPointButtonRectTransform->GetComponent<WallPointButton>())
+    b->onPress.Add(this, &EditProductViewController::OnEditFirstWallPoint);
+  if (auto* b = _secondPointButtonRectTransform->GetComponent<WallPointButton>())
+    b->onPress.Add(this, &EditProductViewController::OnEditSecondWallPoint);
+}
+
+bool* EditProductViewController::HintSeenFlag() const {
+  UIFlowController* flow = flowController();
+  if (!flow) return nullptr;
+  auto* flag = flow->node()->GetComponent<EditProductHintFlag>();
+  if (!flag) flag = flow->node()->AddComponent<EditProductHintFlag>();
+  return &flag->seen;
+}
+
+bool EditProductViewController::hintSeen() const {
+  const bool* seen = HintSeenFlag();
+  return seen && *seen;
+}
+
+void EditProductViewController::Update() {
+  if (_isEditingWallPoints && _touchInput && _touchInput->GetFingers(false, false).empty())
+    OnDoneEditWallPoint();
+  if (!_productController || !_productController->product()) return;
+  const Vec3 size = _productController->size();
+  _textValueWidth->SetText(Centimetres(size.x));
+  _textValueHeight->SetText(Centimetres(size.y));
+  _textValueDepth->SetText(Centimetres(size.z));
+}
+
+void EditProductViewController::ShowWallPointButtons(bool shown) {
+  SetShown(_firstPointButtonRectTransform, shown);
+  SetShown(_secondPointButtonRectTransform, shown);
+}
+
+void EditProductViewController::OnWillAppear() {
+  UIViewController::OnWillAppear();
+  ShowWallPointButtons(true);
+  SetShown(_doneEditWallPointButton, false);
+  SetShown(_sideSliderHint, false);
+  ProductController& products = Require(_productController, "edit screen", "product controller");
+  struct Rows {
+    bool height, width, depth, sidePanel;
+  };
+  const int family = products.selectedFamilyIdx();
+  if (family < 0 || family > 2) return;
+  static constexpr Rows kRows[] = {
+      {true, true, false, false}, {false, true, true, true}, {true, true, true, true}};
+  const Rows& rows = kRows[family];
+  SetShown(_dimensionHeigth, rows.height);
+  SetShown(_dimensionWidth, rows.width);
+  SetShown(_dimensionDepth, rows.depth);
+  SetShown(_whiteBox, rows.sidePanel);
+  if (family == 0 || !products.product()) return;
+  // Setting the range may move the slider's value: that is no depth the user chose.
+  _settingUpSlider = true;
+  _depthSlider->SetMinValue(products.MinSize().z);
+  _depthSlider->SetMaxValue(products.MaxSize().z);
+  _settingUpSlider = false;
+  _depthSlider->SetValueWithoutNotify(products.scale().z * products.DefaultDepth());
+}
+
+void EditProductViewController::OnDidAppear() {
+  UIViewController::OnDidAppear();
+  _appController->ChangeState(_editProductState);
+  if (!_subscribed) {
+    if (_wallController)
+      _wallController->didChangeWallPoints.Add(this, &EditProductViewController::HandleWallPointsChanged);
+    if (_productController) {
+      _productController->onInteractionWithProduct.Add(this,
+                                                       &EditProductViewController::HidePinchToScaleHint);
+      _pinchSubscribed = true;
+    }
+    _subscribed = true;
+  }
+  bool* seen = HintSeenFlag();
+  if (seen && !*seen) {
+    if (_productController && _productController->selectedFamilyIdx() == 0) {
+      StartTask(HintSequenceWithoutSidePanel());
+    } else {
+      StartTask(FullHintSequence());
+    }
+  }
+}
+
+void EditProductViewController::OnWillDissappear() {
+  UIViewController::OnWillDissappear();
+  if (!_subscribed) return;
+  if (_wallController)
+    _wallController->didChangeWallPoints.Remove(this, &EditProductViewController::HandleWallPointsChanged);
+  if (_productController && _pinchSubscribed)
+    _productController->onInteractionWithProduct.Remove(this,
+                                                        &EditProductViewController::HidePinchToScaleHint);
+  _pinchSubscribed = false;
+  _subscribed = false;
+}
+
+void EditProductViewController::OnDisable() {
+  StopAllTasks();
+}
+
+void EditProductViewController::OnChangeDepth(float valueZ) {
+  if (_settingUpSlider) return;
+  ProductController& p = Require(_productController, "edit screen", "product controller");
+  const Vec3 s = p.scale();
+  p.SetScale({s.x, s.y, valueZ / p.DefaultDepth()});
+}
+
+void EditProductViewController::OnDone() {
+  _appController->SetTransitionalState();
+  PushViewController(LoadViewController(_productTabViewController), A::hideDown(), A::showFromBottom());
+}
+
+void EditProductViewController::OnEditFirstWallPoint() {
+  _appController->ChangeState(_editFirstWallPointState);
+  PrepareEditWallPoint();
+}
+
+void EditProductViewController::OnEditSecondWallPoint() {
+  _appController->ChangeState(_editSecondWallPointState);
+  PrepareEditWallPoint();
+}
+
+void EditProductViewController::PrepareEditWallPoint() {
+  _isEditingWallPoints = true;
+  ShowWallPointButtons(false);
+  SetShown(_doneEditButton->node(), false);
+  WallController& wall = Require(_wallController, "edit screen", "wall controller");
+  const Vec3 at = Require(_productController, "edit screen", "product controller").position();
+  const float d1 = glm::distance(wall.firstPointPosition(), at);
+  const float d2 = glm::distance(at, wall.secondPointPosition());
+  // Both zero: the product stands on a wall of no length; keep it in the middle.
+  _horizontalProductPosition = d1 + d2 > 0.f ? d1 / (d1 + d2) : 0.5f;
+}
+
+void EditProductViewController::OnDoneEditWallPoint() {
+  _isEditingWallPoints = false;
+  _appController->ChangeState(_editProductState);
+  ShowWallPointButtons(true);
+  SetShown(_doneEditButton->node(), true);
+}
+
+void EditProductViewController::HandleWallPointsChanged(Vec3 firstPoint, Vec3 secondPoint) {
+  if (_productController)
+    _productController->RealignProductByWall(firstPoint, secondPoint, _horizontalProductPosition);
+}
+
+void EditProductViewController::SetPinchHintHidden(bool hidden) {
+  if (_pinchToScaleHintAnimator && _pinchToScaleHintAnimator->controller)
+    _pinchToScaleHintAnimator->SetBool("isHidden", hidden);
+}
+
+void EditProductViewController::HidePinchToScaleHint() {
+  if (_productController && _pinchSubscribed) {
+    _productController->onInteractionWithProduct.Remove(this,
+                                                        &EditProductViewController::HidePinchToScaleHint);
+    _pinchSubscribed = false;
+  }
+  SetPinchHintHidden(true);
+}
+
+void EditProductViewController::OnHelp() {
+  TutorialViewController* help = LoadTutorialViewController(*this, _helpViewControllerPrefab);
+  _tutorialStepEditProduct->ConfigureView(*help);
+  _tutorialStepEditProduct->setAlreadySeen(true);
+  PushViewController(help, A::hideDown(), A::showFromTop());
+}
+
+platform::Task EditProductViewController::FullHintSequence() {
+  if (bool* seen = HintSeenFlag()) *seen = true;
+  SetShown(_whiteBox, false);
+  SetShown(_sideSliderHint, true);
+  co_await platform::WaitSeconds(0.5);
+  SetPinchHintHidden(false);
+  SetShown(_hintScale, true);
+  co_await platform::WaitSeconds(3.0);
+  HidePinchToScaleHint();
+  if (_sideSliderHint)
+    if (auto* a = _sideSliderHint->GetComponent<platform::Animator>(); a && a->controller)
+      a->SetTrigger("play");
+  co_await platform::WaitSeconds(4.5);
+  SetShown(_whiteBox, true);
+  SetShown(_sideSliderHint, false);
+  SetShown(_hintScale, false);
+  SetShown(_hintBack, true);
+  co_await platform::WaitSeconds(5.0);
+  SetShown(_hintBack, false);
+}
+
+platform::Task EditProductViewController::HintSequenceWithoutSidePanel() {
+  if (bool* seen = HintSeenFlag()) *seen = true;
+  SetShown(_sideSliderHint, false);
+  co_await platform::WaitSeconds(3.0);
+  HidePinchToScaleHint();
+  SetShown(_hintScale, true);
+  co_await platform::WaitSeconds(5.0);
+  SetShown(_hintScale, false);
+  SetShown(_hintBack, true);
+  co_await platform::WaitSeconds(5.0);
+  SetShown(_hintBack, false);
+}
+
+}  // namespace parvel

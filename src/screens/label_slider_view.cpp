@@ -1,0 +1,40 @@
+#include "screens/label_slider_view.h"
+
+#include "platform/content/load_context.h"
+#include "platform/scene/remapper.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/selectable.h"
+
+namespace parvel {
+
+void LabelSliderView::Load(const nlohmann::json& j, platform::LoadContext& ctx) {
+  ctx.ComponentRef(j, "_titleText", _titleText);
+  ctx.ComponentRef(j, "_slider", _slider);
+  _titleString = ctx.Optional<std::string>(j, "_titleString", "");
+  _titleLabel = ctx.Optional<std::string>(j, "_titleLabel", "");
+}
+
+void LabelSliderView::Remap(platform::Remapper& r) {
+  r(_titleText);
+  r(_slider);
+}
+
+std::string LabelSliderView::Compose(const std::string& titleString, const std::string& titleLabel) {
+  return titleLabel.empty() ? titleString : titleString + " | " + titleLabel;
+}
+
+void LabelSliderView::SetTitleString(std::string value) {
+  _titleString = std::move(value);
+  Refresh();
+}
+
+void LabelSliderView::SetTitleLabel(std::string value) {
+  _titleLabel = std::move(value);
+  Refresh();
+}
+
+void LabelSliderView::Refresh() {
+  if (_titleText) _titleText->SetText(Compose(_titleString, _titleLabel));
+}
+
+}  // namespace parvel
