@@ -231,10 +231,17 @@ void EditProductViewController::PrepareEditWallPoint() {
   SetShown(_doneEditButton->node(), false);
   WallController& wall = Require(_wallController, "edit screen", "wall controller");
   const Vec3 at = Require(_productController, "edit screen", "product controller").position();
-  const float d1 = glm::distance(wall.firstPointPosition(), at);
-  const float d2 = glm::distance(at, wall.secondPointPosition());
-  // Both zero: the product stands on a wall of no length; keep it in the middle.
-  _horizontalProductPosition = d1 + d2 > 0.f ? d1 / (d1 + d2) : 0.5f;
+  _horizontalProductPosition = FractionAlongWall(wall.firstPointPosition(), wall.secondPointPosition(), at);
+}
+
+float EditProductViewController::FractionAlongWall(Vec3 first, Vec3 second, Vec3 at) {
+  // Along the wall's foot line: the product hangs above the line and stands off the wall, and
+  // straight distances to it would move it along the wall when a point moves.
+  const platform::Vec2 a(first.x, first.z), b(second.x, second.z), p(at.x, at.z);
+  const platform::Vec2 ab = b - a;
+  const float length2 = glm::dot(ab, ab);
+  if (length2 <= 0.f) return 0.5f;  // a wall of no length: keep the product in the middle
+  return glm::dot(p - a, ab) / length2;
 }
 
 void EditProductViewController::OnDoneEditWallPoint() {

@@ -46,6 +46,8 @@ class EditProductViewController : public platform::ComponentOf<EditProductViewCo
 
   float horizontalProductPosition() const { return _horizontalProductPosition; }
   bool isEditingWallPoints() const { return _isEditingWallPoints; }
+  // Where a position lies along the wall's foot from the first point (0) to the second (1).
+  static float FractionAlongWall(platform::Vec3 first, platform::Vec3 second, platform::Vec3 at);
   // The first-time hints run once per app run, whatever the screen instance: the flag lives
   // with the navigation, which lasts the run.
   bool hintSeen() const;

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/application.h"
+#include "ar/wall_controller.h"
 #include "platform/di/registry.h"
 #include "product/product_controller.h"
 #include "session/scenario.h"
@@ -35,11 +36,13 @@ TEST_P(FamilyRuns, PlayThroughTheFlow) {
                                                  GetParam().scenario + ".json");
     // Pictures need a renderer; here the steps that take them are left out. The product is
     // looked at when it has been placed, dragged and pinched.
-    std::map<std::string, platform::Vec3> position, size;
+    std::map<std::string, platform::Vec3> position, size, secondPoint;
     for (const auto& step : scenario.steps) {
       if (step.kind == "picture") {
         const std::string name = step.data["name"];
-        auto& products = *platform::Registry::Get().FindContainer("AR")->Resolve<parvel::ProductController>();
+        platform::Container& ar = *platform::Registry::Get().FindContainer("AR");
+        auto& products = *ar.Resolve<parvel::ProductController>();
+        secondPoint[name] = ar.Resolve<parvel::WallController>()->secondPointPosition();
         if (products.product()) {
           position[name] = products.position();
           size[name] = products.size();
@@ -56,6 +59,9 @@ TEST_P(FamilyRuns, PlayThroughTheFlow) {
     EXPECT_NEAR(position["08_dragged"].x - position["07_placed"].x, 0.5f, 0.1f);
     EXPECT_NEAR(position["08_dragged"].z, position["07_placed"].z, 0.01f);
     EXPECT_GT(size["09_pinched"].x, size["08_dragged"].x + 0.2f);  // the blinds stop at their widest
+    // The second wall point dragged further along the facade; the product follows the wall.
+    EXPECT_GT(secondPoint["10_second_point_edited"].x, secondPoint["09_pinched"].x + 0.1f);
+    EXPECT_GT(position["10_second_point_edited"].x, position["09_pinched"].x);
   }
   std::ifstream in(data.path() / "analytics.jsonl");
   for (std::string line; std::getline(in, line);) {
@@ -64,9 +70,18 @@ TEST_P(FamilyRuns, PlayThroughTheFlow) {
     if (j["name"] == "SelectProductFamily") family = j["parameters"]["id"];
   }
   EXPECT_EQ(family, GetParam().family);
-  const std::vector<std::string> flow = {
-      "MainMenu",        "TutorialFindGround",   "FindGround",   "TutorialPlacePoint",  "FindFirstPoint",
-      "FindSecondPoint", "TutorialPlaceProduct", "PlaceProduct", "TutorialEditProduct", "EditProduct"};
+  const std::vector<std::string> flow = {"MainMenu",
+                                         "TutorialFindGround",
+                                         "FindGround",
+                                         "TutorialPlacePoint",
+                                         "FindFirstPoint",
+                                         "FindSecondPoint",
+                                         "TutorialPlaceProduct",
+                                         "PlaceProduct",
+                                         "TutorialEditProduct",
+                                         "EditProduct",
+                                         "EditSecondWallPoint",
+                                         "EditProduct"};
   std::vector<std::string> distinct;
   for (const auto& v : visits)
     if (distinct.empty() || distinct.back() != v) distinct.push_back(v);
