@@ -102,6 +102,18 @@ TEST_F(HitTest, ClickNeedsTheFingerToEndOverTheSameControl) {
   EXPECT_EQ(clicks, 1);
 }
 
+// A copy of a live control (a list row made from a shown one) does not call the original's listeners.
+TEST_F(HitTest, CopiesOfAControlStartWithoutListeners) {
+  platform::Node* copy = world.Instantiate(*go->node(), go->node()->parent());
+  copy->SetLocalPosition(platform::Vec3(200, 0, 0));  // beside the original: 420..620 px across
+  auto* copied = copy->GetComponent<platform::Button>();
+  int copyClicks = 0;
+  copied->onClick.Add(&copyClicks, [&] { ++copyClicks; });
+  Tap(Vec2(520, 70));
+  EXPECT_EQ(copyClicks, 1);
+  EXPECT_EQ(clicks, 0);
+}
+
 TEST_F(HitTest, SecondCanvasWithHigherSortingOrderIsOnTop) {
   json top =
       uitest::CanvasWith({Box("Full", {{"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}, {"sizeDelta", {0, 0}}},
