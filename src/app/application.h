@@ -16,7 +16,7 @@ class SettingsStore;
 class DeploymentSettings;
 class Analytics;
 struct RenderSettings;
-class SimulatedLocationService;
+class SimulatedDevice;
 class Screen;
 class UiSystem;
 class HttpClient;
@@ -55,7 +55,7 @@ class Application {
   platform::DeploymentSettings& settings() { return *settings_; }
   platform::Analytics& analytics() { return *analytics_; }
   platform::RenderSettings& renderSettings() { return *renderSettings_; }
-  platform::SimulatedLocationService& location() { return *location_; }
+  platform::SimulatedDevice& device() { return *device_; }
   platform::Screen& screen() { return *screen_; }
   platform::UiSystem& ui() { return *ui_; }
   platform::HttpClient& http() { return *http_; }
@@ -72,7 +72,7 @@ class Application {
   std::unique_ptr<platform::SettingsStore> settingsStore_;
   std::unique_ptr<platform::Analytics> analytics_;
   std::unique_ptr<platform::RenderSettings> renderSettings_;
-  std::unique_ptr<platform::SimulatedLocationService> location_;
+  std::unique_ptr<platform::SimulatedDevice> device_;
   std::unique_ptr<platform::Screen> screen_;
   std::unique_ptr<platform::HttpClient> http_;
   std::unique_ptr<platform::World> world_;

@@ -17,6 +17,7 @@
 #include "resellers/register_resellers_types.h"
 #include "screens/main_menu_view_controller.h"
 #include "ui/screen_adaptation.h"
+#include "sun/sun_types.h"
 #include "ui/ui_flow_controller.h"
 #include "ui/ui_view_controller_state_behaviours.h"
 
@@ -59,6 +60,7 @@ void RegisterAllTypes(platform::AssetDatabase& db) {
   RegisterScreenAdaptationTypes(db);
   RegisterResellersTypes(db);
   RegisterTutorialTypes(db);
+  RegisterSunTypes(db);
 }
 
 }  // namespace parvel

@@ -2,6 +2,7 @@
 
 #include "main/resellers_command.h"
 #include "main/run_command.h"
+#include "main/sun_command.h"
 
 namespace parvel {
 
@@ -12,6 +13,7 @@ int exitCode = 0;
 void AddCommands(CLI::App& cli) {
   AddRunCommand(cli);
   AddResellersCommand(cli);
+  AddSunCommand(cli);
 }
 
 int ExitCode() {

@@ -50,6 +50,8 @@ class SimulatedLocationService : public LocationService {
     return status_ == LocationServiceStatus::Running ? fix_ : LocationInfo{};
   }
   int startCount() const { return starts_; }
+  float desiredAccuracy() const { return desiredAccuracy_; }
+  float updateDistance() const { return updateDistance_; }
 
  private:
   bool enabled_ = true;
@@ -57,6 +59,8 @@ class SimulatedLocationService : public LocationService {
   double delay_ = 1.0;
   double waited_ = 0.0;
   int starts_ = 0;
+  float desiredAccuracy_ = 0.f;
+  float updateDistance_ = 0.f;
   LocationInfo fix_{};
   LocationServiceStatus status_ = LocationServiceStatus::Stopped;
 };
