@@ -44,6 +44,14 @@ void CollectNamed(platform::Node* n, const std::string& name, std::vector<platfo
 SessionDriver::SessionDriver(Application& app, fs::path outDir, PictureSource* pictures, int every)
     : app_(app), out_(std::move(outDir)), pictures_(pictures), every_(every) {
   progress = [](const std::string& line) { std::cerr << line << "\n"; };
+  getPhonePose = [this](Vec3& p, platform::Quat& r) {
+    p = phone().node()->position();
+    r = phone().node()->rotation();
+  };
+  setPhonePose = [this](const Vec3& p, const platform::Quat& r) {
+    phone().node()->SetPosition(p);
+    phone().node()->SetRotation(r);
+  };
 }
 
 SessionDriver::~SessionDriver() = default;
@@ -203,9 +211,11 @@ void SessionDriver::WaitFor(const ScenarioStep& s) {
 }
 
 void SessionDriver::MovePhone(const ScenarioStep& s) {
-  platform::Node* node = phone().node();
-  const Vec3 p0 = node->position();
-  const Vec3 look0 = p0 + node->forward() * 5.f;
+  Vec3 p0;
+  platform::Quat r0;
+  getPhonePose(p0, r0);
+  const Vec3 look0 = p0 + (r0 * platform::math::kForward) * 5.f;
+  platform::Quat r = r0;
   const Vec3 p1 = ReadVec3(s.data["position"]);
   const Vec3 look1 = ReadVec3(s.data["lookAt"]);
   if (glm::length(look1 - p1) < 1e-4f) throw StepFailure("the phone cannot look at its own position");
@@ -215,8 +225,8 @@ void SessionDriver::MovePhone(const ScenarioStep& s) {
     const float k = Smooth(t);
     const Vec3 p = p0 + (p1 - p0) * k;
     const Vec3 look = look0 + (look1 - look0) * k;
-    node->SetPosition(p);
-    if (glm::length(look - p) > 1e-4f) node->SetRotation(platform::math::LookRotation(look - p));
+    if (glm::length(look - p) > 1e-4f) r = platform::math::LookRotation(look - p);
+    setPhonePose(p, r);
   };
   for (int i = 1; i <= n; ++i) {
     place(static_cast<float>(i) / static_cast<float>(n));
