@@ -19,6 +19,9 @@ struct RenderSettings;
 class SimulatedDevice;
 class Screen;
 class UiSystem;
+class Physics;
+class TouchInput;
+class SimulatedYardProvider;
 class HttpClient;
 }  // namespace platform
 
@@ -34,6 +37,7 @@ struct ApplicationOptions {
   std::string deviceProfile = "devices.Phone";
   int screenWidth = 0;
   int screenHeight = 0;
+  std::string environment = "yard";  // content/environments/<name>.json: the simulated yard
 };
 
 class Application {
@@ -58,6 +62,9 @@ class Application {
   platform::SimulatedDevice& device() { return *device_; }
   platform::Screen& screen() { return *screen_; }
   platform::UiSystem& ui() { return *ui_; }
+  platform::Physics& physics() { return *physics_; }
+  platform::TouchInput& touch() { return *touch_; }
+  platform::SimulatedYardProvider& arProvider() { return *arProvider_; }
   platform::HttpClient& http() { return *http_; }
   const ApplicationOptions& options() const { return options_; }
 
@@ -77,6 +84,9 @@ class Application {
   std::unique_ptr<platform::HttpClient> http_;
   std::unique_ptr<platform::World> world_;
   std::unique_ptr<platform::UiSystem> ui_;
+  std::unique_ptr<platform::Physics> physics_;
+  std::unique_ptr<platform::TouchInput> touch_;
+  std::unique_ptr<platform::SimulatedYardProvider> arProvider_;
   std::unique_ptr<platform::SceneManager> scenes_;
   std::string firstScene_;
 };

@@ -7,7 +7,10 @@
 #include "app/release_init.h"
 #include "app/release_ui_mono_installer.h"
 #include "app/tutorial_step_model.h"
+#include "ar/register_ar_types.h"
+#include "platform/ar/ar_registration.h"
 #include "platform/content/asset_database.h"
+#include "platform/physics/physics.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
 #include "platform/render/renderers.h"
@@ -36,6 +39,8 @@ void RegisterPlatformTypes(platform::AssetDatabase& db) {
   c.Register<platform::TextMesh>("TextMesh");
   db.assetTypes().Register<platform::AnimatorController>("AnimatorController");
   platform::RegisterUiTypes(db);
+  platform::RegisterPhysicsTypes(db);
+  platform::RegisterARTypes(db);
 }
 
 void RegisterShellTypes(platform::AssetDatabase& db) {
@@ -58,6 +63,7 @@ void RegisterAllTypes(platform::AssetDatabase& db) {
   RegisterShellTypes(db);
   // Each module of the app adds its line here.
   RegisterScreenAdaptationTypes(db);
+  RegisterARAppTypes(db);
   RegisterResellersTypes(db);
   RegisterTutorialTypes(db);
   RegisterSunTypes(db);
