@@ -81,6 +81,7 @@ Application::Application(ApplicationOptions options) : options_(std::move(option
   physics_ = std::make_unique<platform::Physics>(*world_, assets_.get());
   touch_ = std::make_unique<platform::TouchInput>();
   touch_->AttachTo(*world_);
+  ui_->FollowTouches(*touch_);
   if (options_.environment.empty() || options_.environment.find_first_of("/\\") != std::string::npos ||
       options_.environment.front() == '.')
     throw std::invalid_argument("environment names a file in content/environments: " + options_.environment);

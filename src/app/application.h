@@ -83,10 +83,11 @@ class Application {
   std::unique_ptr<platform::Screen> screen_;
   std::unique_ptr<platform::HttpClient> http_;
   std::unique_ptr<platform::World> world_;
-  std::unique_ptr<platform::UiSystem> ui_;
   std::unique_ptr<platform::Physics> physics_;
   std::unique_ptr<platform::TouchInput> touch_;
   std::unique_ptr<platform::SimulatedYardProvider> arProvider_;
+  // After the world and the touch input, which it hooks into: it goes before them.
+  std::unique_ptr<platform::UiSystem> ui_;
   std::unique_ptr<platform::SceneManager> scenes_;
   std::string firstScene_;
 };

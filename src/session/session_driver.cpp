@@ -7,6 +7,8 @@
 
 #include "app/app_controller.h"
 #include "app/application.h"
+#include "platform/ar/simulated_yard_provider.h"
+#include "platform/input/touch_input.h"
 #include "platform/log/log.h"
 #include "platform/render/camera.h"
 #include "platform/render/png.h"
@@ -44,11 +46,15 @@ void CollectNamed(platform::Node* n, const std::string& name, std::vector<platfo
 SessionDriver::SessionDriver(Application& app, fs::path outDir, PictureSource* pictures, int every)
     : app_(app), out_(std::move(outDir)), pictures_(pictures), every_(every) {
   progress = [](const std::string& line) { std::cerr << line << "\n"; };
+  // The phone is the tracker's device; the AR camera follows it on the next tracking frame, and
+  // the camera node is placed at once for a picture taken before that.
   getPhonePose = [this](Vec3& p, platform::Quat& r) {
-    p = phone().node()->position();
-    r = phone().node()->rotation();
+    const platform::Pose& pose = app_.arProvider().devicePose();
+    p = pose.position;
+    r = pose.rotation;
   };
   setPhonePose = [this](const Vec3& p, const platform::Quat& r) {
+    app_.arProvider().SetDevicePose(platform::Pose{p, r});
     phone().node()->SetPosition(p);
     phone().node()->SetRotation(r);
   };
@@ -154,19 +160,22 @@ platform::Selectable& SessionDriver::Reachable(const std::string& path) {
   return *control;
 }
 
+// Fingers go to the touch input, which the toolkit and the gestures of the scene both read at
+// the next frame's input phase.
 void SessionDriver::Press(int finger, Vec2 pixel) {
   fingers_[finger] = pixel;
-  app_.ui().PointerDown(finger, pixel);
+  app_.touch().Press(finger, pixel);
 }
 
 void SessionDriver::Move(int finger, Vec2 pixel) {
   fingers_[finger] = pixel;
-  app_.ui().PointerMove(finger, pixel);
+  app_.touch().Move(finger, pixel);
 }
 
 void SessionDriver::Release(int finger, Vec2 pixel) {
   fingers_.erase(finger);
-  app_.ui().PointerUp(finger, pixel);
+  app_.touch().Move(finger, pixel);
+  app_.touch().Release(finger);
 }
 
 void SessionDriver::TapAt(Vec2 pixel) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "platform/input/touch_input.h"
 #include "platform/runtime/world.h"
 #include "platform/scene/node.h"
 #include "platform/ui/canvas.h"
@@ -45,9 +46,41 @@ void UiSystem::Attach() {
   if (!hook_) hook_ = world_.AddFrameHook(FramePhase::Render, [this] { BuildDrawList(); });
 }
 
+void UiSystem::FollowTouches(TouchInput& touch) {
+  if (touchHook_) world_.RemoveFrameHook(touchHook_);
+  touch_ = &touch;
+  touch.isOverGui = [this](Vec2 p) { return IsOverControl(p); };
+  touchHook_ = world_.AddFrameHook(FramePhase::Input, [this] { OnTouches(); });
+}
+
 void UiSystem::Detach() {
   if (hook_) world_.RemoveFrameHook(hook_);
-  hook_ = 0;
+  if (touchHook_) world_.RemoveFrameHook(touchHook_);
+  if (touch_) touch_->isOverGui = nullptr;
+  hook_ = touchHook_ = 0;
+  touch_ = nullptr;
+}
+
+void UiSystem::OnTouches() {
+  if (!touch_) return;
+  auto follow = [this](const Finger& f) {
+    auto it = followed_.find(f.id);
+    if (it == followed_.end()) {
+      PointerDown(f.id, f.startScreenPosition);
+      it = followed_.emplace(f.id, f.startScreenPosition).first;
+    }
+    if (it->second != f.screenPosition) {
+      PointerMove(f.id, f.screenPosition);
+      it->second = f.screenPosition;
+    }
+  };
+  for (const Finger& f : touch_->GetFingers()) follow(f);
+  // Lifted fingers, also those pressed and lifted between two frames.
+  for (const Finger& f : touch_->fingersUp()) {
+    follow(f);
+    PointerUp(f.id, f.screenPosition);
+    followed_.erase(f.id);
+  }
 }
 
 std::vector<Canvas*> UiSystem::Canvases() const {

@@ -20,6 +20,7 @@ class Graphic;
 class Selectable;
 class ScrollRect;
 class InputField;
+class TouchInput;
 
 struct UiHit {
   Node* node = nullptr;              // the topmost graphic that takes touches, if any
@@ -41,6 +42,9 @@ class UiSystem {
 
   // Builds the draw list in every frame's render phase, ahead of renderers attached later.
   void Attach();
+  // Takes the fingers of the touch input, in the input phase after it has sampled them, and
+  // answers its question whether a point is over a control.
+  void FollowTouches(TouchInput& touch);
   void Detach();
 
   // Active root canvases in drawing order.
@@ -92,8 +96,13 @@ class UiSystem {
   const Screen* screen_;
   UiDrawList drawList_;
   std::map<int, Press> presses_;
+  void OnTouches();
+
   Weak<InputField> focused_;
   int hook_ = 0;
+  TouchInput* touch_ = nullptr;
+  int touchHook_ = 0;
+  std::map<int, Vec2> followed_;  // fingers of the touch input pressed here, at their last position
 };
 
 }  // namespace platform
