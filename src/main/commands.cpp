@@ -14,7 +14,11 @@ void AddCommands(CLI::App& cli) {
   AddCatalogueCommand(cli);
 }
 
-int ExitCode() { return exitCode; }
-void SetExitCode(int code) { exitCode = code; }
+int ExitCode() {
+  return exitCode;
+}
+void SetExitCode(int code) {
+  exitCode = code;
+}
 
 }  // namespace parvel

@@ -12,11 +12,14 @@ namespace parvel {
 
 void TriggerAnimator::Load(const nlohmann::json& data, platform::LoadContext& ctx) {
   triggerTime = ctx.Optional<float>(data, "triggerTime", triggerTime);
-  if (!(triggerTime >= 0.f) || !std::isfinite(triggerTime)) ctx.Fail("triggerTime", "must be zero or more seconds");
+  if (!(triggerTime >= 0.f) || !std::isfinite(triggerTime))
+    ctx.Fail("triggerTime", "must be zero or more seconds");
   triggerName = ctx.Required<std::string>(data, "triggerName");
 }
 
-void TriggerAnimator::Remap(platform::Remapper&) { _animator = nullptr; }
+void TriggerAnimator::Remap(platform::Remapper&) {
+  _animator = nullptr;
+}
 
 void TriggerAnimator::FindAnimator() {
   for (const auto& c : node()->components())
@@ -26,11 +29,17 @@ void TriggerAnimator::FindAnimator() {
     }
 }
 
-void TriggerAnimator::Start() { FindAnimator(); }
+void TriggerAnimator::Start() {
+  FindAnimator();
+}
 
-void TriggerAnimator::OnEnable() { StartTask(FireLater(world()->clock().time + triggerTime)); }
+void TriggerAnimator::OnEnable() {
+  StartTask(FireLater(world()->clock().time + triggerTime));
+}
 
-void TriggerAnimator::OnDisable() { StopAllTasks(); }
+void TriggerAnimator::OnDisable() {
+  StopAllTasks();
+}
 
 platform::Task TriggerAnimator::FireLater(double due) {
   // At least one frame later, so that Start has found the player.

@@ -29,8 +29,12 @@ struct ArmScene : test::TestScene {
     animator->_minValue = 0.5f;
     animator->ManualStart();
   }
-  float MaxFace() const { return arm->position().x + animator->_boxCollider->size.x * arm->lossyScale().x * 0.5f; }
-  float MinFace() const { return arm->position().x - animator->_boxCollider->size.x * arm->lossyScale().x * 0.5f; }
+  float MaxFace() const {
+    return arm->position().x + animator->_boxCollider->size.x * arm->lossyScale().x * 0.5f;
+  }
+  float MinFace() const {
+    return arm->position().x - animator->_boxCollider->size.x * arm->lossyScale().x * 0.5f;
+  }
 };
 
 TEST(ScaleAnimator, StaysGluedToItsFaceAfterASizeChange) {
@@ -80,6 +84,10 @@ struct RangeCase {
   bool reverse;
   float at0, at1;
 };
+
+void PrintTo(const RangeCase& c, std::ostream* os) {
+  *os << c.label;
+}
 
 class Translation : public ::testing::TestWithParam<RangeCase> {};
 
@@ -199,7 +207,8 @@ TEST(ShutterAnimator, OpenLeavesSlatsOnDefaultsClosedStacksThem) {
   }
   s.shutter->Animate(0.f);
   for (size_t i = 0; i < 4; ++i) {
-    EXPECT_NEAR(s.fill->elements[i]->localPosition().y, d[3 - i].y - 0.25f * static_cast<float>(i + 1), 1e-6f);
+    EXPECT_NEAR(s.fill->elements[i]->localPosition().y, d[3 - i].y - 0.25f * static_cast<float>(i + 1),
+                1e-6f);
     // Every slat lands one spacing beyond the lowest default position: the package.
     EXPECT_NEAR(s.fill->elements[i]->localPosition().y, -0.5f, 1e-6f);
     EXPECT_FLOAT_EQ(s.WeightOf(i), 0.f);
@@ -219,7 +228,8 @@ TEST(ShutterAnimator, ZRowMovesByItsZScale) {
   for (Node* e : s.fill->elements) e->SetLocalScale(Vec3(1.f, 1.f, 0.5f));
   s.shutter->Animate(0.f);
   for (size_t i = 0; i < 4; ++i)
-    EXPECT_NEAR(s.fill->elements[i]->localPosition().z, d[3 - i].z - 0.25f * 0.5f * static_cast<float>(i + 1), 1e-6f);
+    EXPECT_NEAR(s.fill->elements[i]->localPosition().z, d[3 - i].z - 0.25f * 0.5f * static_cast<float>(i + 1),
+                1e-6f);
 }
 
 // Two animators of one movement on different parts move together from one value.

@@ -120,7 +120,8 @@ TEST_F(Catalogue, EveryModelSurvivesItsSizesMovementsAndSchemes) {
             ExpectRowsMatchDefaults(*node);
           }
         for (int set = 0; set < product->colorSchemesSetsCount(); ++set)
-          for (const ColorScheme* scheme : product->GetColorSchemes(set)) product->ApplyColorScheme(scheme, set);
+          for (const ColorScheme* scheme : product->GetColorSchemes(set))
+            product->ApplyColorScheme(scheme, set);
         ExpectFinite(*node);
         ExpectRowsMatchDefaults(*node);
         if (HasFatalFailure()) return;

@@ -9,7 +9,8 @@ template <typename V, int N>
 V ReadVec(const LoadContext& ctx, const nlohmann::json& j, const std::string& field, V fallback) {
   if (!j.is_object() || !j.contains(field) || j.at(field).is_null()) return fallback;
   const auto& a = j.at(field);
-  if (!a.is_array() || a.size() != N) ctx.Fail(field, "expected an array of " + std::to_string(N) + " numbers");
+  if (!a.is_array() || a.size() != N)
+    ctx.Fail(field, "expected an array of " + std::to_string(N) + " numbers");
   V v{};
   for (int i = 0; i < N; ++i) {
     if (!a[i].is_number()) ctx.Fail(field, "expected numbers");
@@ -26,7 +27,9 @@ Vec2 LoadContext::OptionalVec2(const nlohmann::json& j, const std::string& field
   return ReadVec<Vec2, 2>(*this, j, field, fallback);
 }
 
-const Asset* LoadContext::FindAsset(const std::string& id) const { return db_.Find(id); }
+const Asset* LoadContext::FindAsset(const std::string& id) const {
+  return db_.Find(id);
+}
 
 const Node* LoadContext::TemplateRef(const nlohmann::json& j, const std::string& field, bool required) const {
   if (!j.is_object() || !j.contains(field) || j.at(field).is_null()) {
@@ -45,7 +48,8 @@ const Node* LoadContext::TemplateRef(const nlohmann::json& j, const std::string&
   }
 }
 
-bool LoadContext::PathOf(const nlohmann::json& j, const std::string& field, bool required, std::string& path) const {
+bool LoadContext::PathOf(const nlohmann::json& j, const std::string& field, bool required,
+                         std::string& path) const {
   if (!j.is_object() || !j.contains(field) || j.at(field).is_null()) {
     if (required) Fail(field, "missing");
     return false;
