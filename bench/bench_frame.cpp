@@ -6,7 +6,9 @@
 namespace {
 
 struct Spinner : platform::ComponentOf<Spinner> {
-  void Update() override { node()->SetLocalEulerAngles(node()->localEulerAngles() + platform::Vec3(0.f, 1.f, 0.f)); }
+  void Update() override {
+    node()->SetLocalEulerAngles(node()->localEulerAngles() + platform::Vec3(0.f, 1.f, 0.f));
+  }
 };
 
 // One frame of an idle scene with a few hundred updated components.

@@ -700,7 +700,7 @@ def main():
         for term, texts in terms.items():
             table[term] = texts[k]
         with open(path, "w") as f:
-            json.dump(table, f, indent=2, ensure_ascii=False, sort_keys=True)
+            json.dump(table, f, indent=2, ensure_ascii=False)
             f.write("\n")
 
 

@@ -1,7 +1,9 @@
 #include "main/commands.h"
 
 #include "main/catalogue_command.h"
+#include "main/resellers_command.h"
 #include "main/run_command.h"
+#include "main/sun_command.h"
 
 namespace parvel {
 
@@ -12,6 +14,8 @@ int exitCode = 0;
 void AddCommands(CLI::App& cli) {
   AddRunCommand(cli);
   AddCatalogueCommand(cli);
+  AddResellersCommand(cli);
+  AddSunCommand(cli);
 }
 
 int ExitCode() {

@@ -4,4 +4,4 @@
 namespace parvel {
 // `parvel run`: the headless session.
 void AddRunCommand(CLI::App& cli);
-}
+}  // namespace parvel

@@ -27,7 +27,9 @@ std::string ReadAll(const fs::path& file) {
 }
 }  // namespace
 
-AssetDatabase::AssetDatabase(fs::path contentRoot) : root_(std::move(contentRoot)) { LoadProject(); }
+AssetDatabase::AssetDatabase(fs::path contentRoot) : root_(std::move(contentRoot)) {
+  LoadProject();
+}
 
 AssetDatabase::~AssetDatabase() = default;
 
@@ -56,7 +58,8 @@ void AssetDatabase::LoadAssets() {
   if (fs::exists(root_))
     for (const auto& e : fs::recursive_directory_iterator(root_)) {
       const std::string name = e.path().filename().string();
-      if (e.is_regular_file() && name.size() > 12 && name.ends_with(".assets.json")) files.push_back(e.path());
+      if (e.is_regular_file() && name.size() > 12 && name.ends_with(".assets.json"))
+        files.push_back(e.path());
     }
   std::sort(files.begin(), files.end());
   // Two phases over all files, so that references across files resolve in any order.
@@ -73,8 +76,9 @@ void AssetDatabase::LoadAssets() {
   for (size_t k = 0; k < files.size(); ++k) {
     const std::string file = fs::relative(files[k], root_).string();
     LoadContext ctx(*this, file);
-    const auto& list = docs[k].contains("assets") ? docs[k]["assets"] : nlohmann::json();
-    if (!list.is_array()) ctx.Fail("assets", "expected a list of assets");
+    if (!docs[k].is_object() || !docs[k].contains("assets") || !docs[k]["assets"].is_array())
+      ctx.Fail("assets", "expected a list of assets");
+    const auto& list = docs[k]["assets"];
     for (size_t i = 0; i < list.size(); ++i) {
       ctx.SetWhere("assets[" + std::to_string(i) + "]");
       const auto type = ctx.Required<std::string>(list[i], "type");
@@ -178,7 +182,8 @@ std::unique_ptr<Node> AssetDatabase::BuildTree(const nlohmann::json& data, const
   return root;
 }
 
-std::unique_ptr<Node> AssetDatabase::BuildNode(const nlohmann::json& data, LoadContext& ctx, const std::string& where) {
+std::unique_ptr<Node> AssetDatabase::BuildNode(const nlohmann::json& data, LoadContext& ctx,
+                                               const std::string& where) {
   ctx.SetWhere(where);
   if (!data.is_object()) ctx.Fail("", "a node must be an object");
   std::unique_ptr<Node> node;

@@ -16,6 +16,7 @@
 #include "platform/content/factory.h"
 #include "platform/content/load_context.h"
 #include "platform/scene/node.h"
+#include "platform/ui/animator_controller.h"
 
 namespace platform {
 
@@ -29,6 +30,7 @@ class AssetDatabase {
   const std::filesystem::path& root() const { return root_; }
   Factory<Asset>& assetTypes() { return assetTypes_; }
   Factory<Component>& componentTypes() { return componentTypes_; }
+  Factory<StateMachineBehaviour>& stateHookTypes() { return stateHookTypes_; }
 
   // Reads every *.assets.json under the content folder: first every asset is made, then each
   // loads its fields, so assets may refer to each other in any order.
@@ -79,6 +81,7 @@ class AssetDatabase {
   std::filesystem::path root_;
   Factory<Asset> assetTypes_;
   Factory<Component> componentTypes_;
+  Factory<StateMachineBehaviour> stateHookTypes_;
   std::map<std::string, std::unique_ptr<Asset>> assets_;
   std::vector<const Asset*> order_;
   std::map<std::string, std::unique_ptr<Node>> templates_;

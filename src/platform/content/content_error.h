@@ -8,7 +8,8 @@ namespace platform {
 class ContentError : public std::runtime_error {
  public:
   ContentError(const std::string& file, const std::string& field, const std::string& message)
-      : std::runtime_error(file + (field.empty() ? std::string() : ": field '" + field + "'") + ": " + message),
+      : std::runtime_error(file + (field.empty() ? std::string() : ": field '" + field + "'") + ": " +
+                           message),
         file_(file),
         field_(field) {}
   const std::string& file() const { return file_; }

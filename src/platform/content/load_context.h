@@ -25,7 +25,9 @@ class LoadContext {
   // Field prefix for messages while a part of the file is read ("children[2].components[0]").
   const std::string& where() const { return where_; }
   void SetWhere(std::string where) { where_ = std::move(where); }
-  std::string FieldPath(const std::string& field) const { return where_.empty() ? field : where_ + "." + field; }
+  std::string FieldPath(const std::string& field) const {
+    return where_.empty() ? field : where_ + "." + field;
+  }
 
   [[noreturn]] void Fail(const std::string& field, const std::string& message) const {
     throw ContentError(file_, FieldPath(field), message);
@@ -66,7 +68,8 @@ class LoadContext {
     return Cast<T>(FindAsset(id), field, id);
   }
   template <typename T>
-  std::vector<const T*> AssetList(const nlohmann::json& j, const std::string& field, bool required = true) const {
+  std::vector<const T*> AssetList(const nlohmann::json& j, const std::string& field,
+                                  bool required = true) const {
     std::vector<const T*> out;
     if (!j.is_object() || !j.contains(field)) {
       if (required) Fail(field, "missing");

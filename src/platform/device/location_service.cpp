@@ -2,8 +2,10 @@
 
 namespace platform {
 
-void SimulatedLocationService::Start(float, float) {
+void SimulatedLocationService::Start(float desiredAccuracyInMeters, float updateDistanceInMeters) {
   ++starts_;
+  desiredAccuracy_ = desiredAccuracyInMeters;
+  updateDistance_ = updateDistanceInMeters;
   waited_ = 0.0;
   status_ = enabled_ ? LocationServiceStatus::Initializing : LocationServiceStatus::Failed;
   Advance(0.0);

@@ -46,8 +46,12 @@ class SimulatedLocationService : public LocationService {
   LocationServiceStatus status() const override { return status_; }
   void Start(float desiredAccuracyInMeters, float updateDistanceInMeters) override;
   void Stop() override { status_ = LocationServiceStatus::Stopped; }
-  LocationInfo lastData() const override { return status_ == LocationServiceStatus::Running ? fix_ : LocationInfo{}; }
+  LocationInfo lastData() const override {
+    return status_ == LocationServiceStatus::Running ? fix_ : LocationInfo{};
+  }
   int startCount() const { return starts_; }
+  float desiredAccuracy() const { return desiredAccuracy_; }
+  float updateDistance() const { return updateDistance_; }
 
  private:
   bool enabled_ = true;
@@ -55,6 +59,8 @@ class SimulatedLocationService : public LocationService {
   double delay_ = 1.0;
   double waited_ = 0.0;
   int starts_ = 0;
+  float desiredAccuracy_ = 0.f;
+  float updateDistance_ = 0.f;
   LocationInfo fix_{};
   LocationServiceStatus status_ = LocationServiceStatus::Stopped;
 };

@@ -21,7 +21,9 @@ Container* Registry::FindContainer(const std::string& group) {
   return it == groups_.end() ? nullptr : it->second.get();
 }
 
-void Registry::RemoveContainer(const std::string& group) { groups_.erase(group); }
+void Registry::RemoveContainer(const std::string& group) {
+  groups_.erase(group);
+}
 
 void Registry::Reset() {
   groups_.clear();

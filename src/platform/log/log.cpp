@@ -31,9 +31,13 @@ int Log::AddSink(Sink sink) {
   return nextSink_++;
 }
 
-void Log::RemoveSink(int id) { std::erase_if(sinks_, [id](const auto& s) { return s.first == id; }); }
+void Log::RemoveSink(int id) {
+  std::erase_if(sinks_, [id](const auto& s) { return s.first == id; });
+}
 
-void LogLine(std::string_view line) { Registry::Get().log().Write(line); }
+void LogLine(std::string_view line) {
+  Registry::Get().log().Write(line);
+}
 
 LogCapture::LogCapture() {
   Log& log = Registry::Get().log();
@@ -48,7 +52,9 @@ LogCapture::~LogCapture() {
   log.SetEcho(echo_);
 }
 
-bool LogCapture::Contains(std::string_view text) const { return IndexOf(text) >= 0; }
+bool LogCapture::Contains(std::string_view text) const {
+  return IndexOf(text) >= 0;
+}
 
 int LogCapture::IndexOf(std::string_view text) const {
   for (size_t i = 0; i < lines_.size(); ++i)

@@ -70,12 +70,18 @@ Mat4 TRS(const Vec3& p, const Quat& r, const Vec3& s) {
   return glm::scale(m, s);
 }
 
-bool IsFinite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool IsFinite(const Vec3& v) {
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 bool IsFinite(const Quat& q) {
   return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
 }
-float Clamp01(float v) { return std::clamp(v, 0.f, 1.f); }
-float InverseLerp(float a, float b, float v) { return a == b ? 0.f : Clamp01((v - a) / (b - a)); }
+float Clamp01(float v) {
+  return std::clamp(v, 0.f, 1.f);
+}
+float InverseLerp(float a, float b, float v) {
+  return a == b ? 0.f : Clamp01((v - a) / (b - a));
+}
 Vec3 ProjectOnPlane(const Vec3& v, const Vec3& n) {
   const float len2 = glm::dot(n, n);
   if (len2 < 1e-15f) return v;

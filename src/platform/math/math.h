@@ -23,11 +23,15 @@ inline const Vec3 kForward{0.f, 0.f, 1.f};
 inline const Vec3 kUp{0.f, 1.f, 0.f};
 inline const Vec3 kRight{1.f, 0.f, 0.f};
 
-inline Quat Identity() { return Quat(1.f, 0.f, 0.f, 0.f); }
+inline Quat Identity() {
+  return Quat(1.f, 0.f, 0.f, 0.f);
+}
 
 // Rotation from Euler degrees (x = pitch, y = yaw, z = roll).
 Quat FromEuler(const Vec3& degrees);
-inline Quat FromEuler(float x, float y, float z) { return FromEuler(Vec3(x, y, z)); }
+inline Quat FromEuler(float x, float y, float z) {
+  return FromEuler(Vec3(x, y, z));
+}
 // Euler degrees of a rotation, each in [0, 360).
 Vec3 ToEuler(const Quat& q);
 

@@ -12,7 +12,8 @@ namespace platform {
 struct HttpSettings {
   std::chrono::milliseconds connectTimeout{10000};
   std::chrono::milliseconds totalTimeout{30000};
-  // Extra trusted CA bundle (tests); the system's trust store otherwise.
+  // A CA bundle trusted in place of the system's trust store (tests); the system's otherwise.
+  // Peers are always verified: trusted chain and matching host name.
   std::optional<std::filesystem::path> caBundle;
 };
 
@@ -41,6 +42,7 @@ class HttpClient {
   const HttpSettings& settings() const { return settings_; }
   std::shared_ptr<WebRequest> Get(const std::string& url);
   // Writes the body to `file` (the caller picks a temporary name and renames it when complete).
+  // On any failure (network or HTTP error) the file is removed, so it never holds a partial body.
   std::shared_ptr<WebRequest> GetToFile(const std::string& url, const std::filesystem::path& file);
   // Advances every transfer without waiting.
   void Poll();
@@ -55,6 +57,8 @@ class HttpClient {
 
 // Percent-escapes a string for a URL query or a mailto: link (RFC 3986 unreserved kept).
 std::string EscapeUrl(const std::string& text);
+// The same in the form style: a blank becomes "+".
+std::string EscapeUrlForm(const std::string& text);
 // Opens a URL with the system (xdg-open where present), or records it in the log.
 bool OpenUrl(const std::string& url);
 

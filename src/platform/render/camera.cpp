@@ -16,11 +16,14 @@ void Camera::Load(const nlohmann::json& j, LoadContext& ctx) {
   pixelWidth = ctx.Optional<int>(j, "pixelWidth", pixelWidth);
   pixelHeight = ctx.Optional<int>(j, "pixelHeight", pixelHeight);
   if (fieldOfView <= 0.f || fieldOfView >= 180.f) ctx.Fail("fieldOfView", "must lie between 0 and 180");
-  if (nearClipPlane <= 0.f || farClipPlane <= nearClipPlane) ctx.Fail("nearClipPlane", "clip planes out of order");
+  if (nearClipPlane <= 0.f || farClipPlane <= nearClipPlane)
+    ctx.Fail("nearClipPlane", "clip planes out of order");
 }
 
 namespace {
-float TanHalf(float fov) { return std::tan(fov * 0.5f * math::kDeg2Rad); }
+float TanHalf(float fov) {
+  return std::tan(fov * 0.5f * math::kDeg2Rad);
+}
 }  // namespace
 
 Vec3 Camera::WorldToViewportPoint(const Vec3& world) const {
@@ -44,8 +47,12 @@ Vec3 Camera::ViewportToScreenPoint(const Vec3& v) const {
 Vec3 Camera::ScreenToViewportPoint(const Vec3& s) const {
   return {s.x / static_cast<float>(pixelWidth), s.y / static_cast<float>(pixelHeight), s.z};
 }
-Vec3 Camera::WorldToScreenPoint(const Vec3& w) const { return ViewportToScreenPoint(WorldToViewportPoint(w)); }
-Vec3 Camera::ScreenToWorldPoint(const Vec3& s) const { return ViewportToWorldPoint(ScreenToViewportPoint(s)); }
+Vec3 Camera::WorldToScreenPoint(const Vec3& w) const {
+  return ViewportToScreenPoint(WorldToViewportPoint(w));
+}
+Vec3 Camera::ScreenToWorldPoint(const Vec3& s) const {
+  return ViewportToWorldPoint(ScreenToViewportPoint(s));
+}
 
 Ray Camera::ViewportPointToRay(const Vec2& v) const {
   const float t = TanHalf(fieldOfView);

@@ -34,7 +34,9 @@ class Camera : public ComponentOf<Camera> {
   uint32_t cullingMask = 0xFFFFFFFFu;
   Vec4 backgroundColor{0.f, 0.f, 0.f, 1.f};
 
-  float aspect() const { return pixelHeight > 0 ? static_cast<float>(pixelWidth) / static_cast<float>(pixelHeight) : 1.f; }
+  float aspect() const {
+    return pixelHeight > 0 ? static_cast<float>(pixelWidth) / static_cast<float>(pixelHeight) : 1.f;
+  }
   void Load(const nlohmann::json& data, LoadContext& ctx) override;
 
   Vec3 WorldToViewportPoint(const Vec3& world) const;

@@ -9,6 +9,7 @@ namespace platform {
 
 enum class LightType { Directional, Point };
 enum class LightShadows { None, Hard, Soft };
+enum class LightShadowResolution { FromQualitySettings, Low, Medium, High, VeryHigh };
 
 class Light : public ComponentOf<Light> {
  public:
@@ -17,8 +18,13 @@ class Light : public ComponentOf<Light> {
   float intensity = 1.f;
   LightShadows shadows = LightShadows::Soft;
   float shadowStrength = 1.f;
+  LightShadowResolution shadowResolution = LightShadowResolution::FromQualitySettings;
   uint32_t cullingMask = 0xFFFFFFFFu;  // layers lit by this light
   // Shines along the node's forward.
+
+  // "lightType", "color" [r,g,b,a], "intensity", "shadows", "shadowStrength", "shadowResolution",
+  // "cullingMask" (a number or a list of layer names).
+  void Load(const nlohmann::json& data, LoadContext& ctx) override;
 };
 
 class LensFlare : public ComponentOf<LensFlare> {
@@ -26,6 +32,14 @@ class LensFlare : public ComponentOf<LensFlare> {
   float brightness = 1.f;
   Vec4 color{1.f};
   float fadeSpeed = 3.f;
+
+  void Load(const nlohmann::json& data, LoadContext& ctx) override;
 };
+
+// A layer mask from a number or a list of layer names.
+uint32_t ReadLayerMask(const nlohmann::json& data, const std::string& field, LoadContext& ctx,
+                       uint32_t fallback);
+// An RGBA colour from [r, g, b, a] (alpha optional) or {"r", "g", "b", "a"}.
+Vec4 ReadColor(const nlohmann::json& data, const std::string& field, LoadContext& ctx, Vec4 fallback);
 
 }  // namespace platform

@@ -39,7 +39,9 @@ class SkinnedMeshRenderer : public ComponentOf<SkinnedMeshRenderer, Renderer> {
  public:
   std::shared_ptr<Mesh> mesh;
   std::vector<float> blendShapeWeights;
-  float GetBlendShapeWeight(size_t i) const { return i < blendShapeWeights.size() ? blendShapeWeights[i] : 0.f; }
+  float GetBlendShapeWeight(size_t i) const {
+    return i < blendShapeWeights.size() ? blendShapeWeights[i] : 0.f;
+  }
   void SetBlendShapeWeight(size_t i, float w) {
     if (blendShapeWeights.size() <= i) blendShapeWeights.resize(i + 1, 0.f);
     blendShapeWeights[i] = w;
@@ -56,7 +58,17 @@ class LineRenderer : public ComponentOf<LineRenderer, Renderer> {
   Vec4 endColor{1.f};
 };
 
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+enum class TextAnchor {
+  UpperLeft,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight
+};
 
 // A text label in the 3D scene.
 class TextMesh : public ComponentOf<TextMesh, Renderer> {

@@ -50,9 +50,7 @@ class Event {
     const void* object = nullptr;
     std::type_index type = typeid(void);
     std::array<unsigned char, 2 * sizeof(void*)> method{};
-    bool operator==(const Key& o) const {
-      return object == o.object && type == o.type && method == o.method;
-    }
+    bool operator==(const Key& o) const { return object == o.object && type == o.type && method == o.method; }
   };
   struct Entry {
     Key key;

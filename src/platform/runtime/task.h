@@ -24,6 +24,8 @@ class Task {
     std::exception_ptr error;
     std::shared_ptr<bool> done = std::make_shared<bool>(false);
     Component* owner = nullptr;
+    // The task awaiting this one; resumed as soon as this one ends.
+    std::coroutine_handle<promise_type> waiter;
 
     Task get_return_object() { return Task(std::coroutine_handle<promise_type>::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }
@@ -72,7 +74,9 @@ struct Task::Awaiter {
   bool await_suspend(Handle parent);
   void await_resume() const noexcept {}
 };
-inline Task::Awaiter Task::operator co_await() && { return Awaiter{std::move(*this), nullptr}; }
+inline Task::Awaiter Task::operator co_await() && {
+  return Awaiter{std::move(*this), nullptr};
+}
 
 namespace detail {
 struct WaitAwaiter {
@@ -86,9 +90,15 @@ struct WaitAwaiter {
 }  // namespace detail
 
 // co_await NextFrame();  co_await WaitSeconds(0.5f);  co_await EndOfFrame();
-inline detail::WaitAwaiter NextFrame() { return {WaitKind::NextFrame, 0.0, {}}; }
-inline detail::WaitAwaiter WaitSeconds(double s) { return {WaitKind::Seconds, s, {}}; }
-inline detail::WaitAwaiter EndOfFrame() { return {WaitKind::EndOfFrame, 0.0, {}}; }
+inline detail::WaitAwaiter NextFrame() {
+  return {WaitKind::NextFrame, 0.0, {}};
+}
+inline detail::WaitAwaiter WaitSeconds(double s) {
+  return {WaitKind::Seconds, s, {}};
+}
+inline detail::WaitAwaiter EndOfFrame() {
+  return {WaitKind::EndOfFrame, 0.0, {}};
+}
 inline detail::WaitAwaiter WaitUntil(std::function<bool()> condition) {
   return {WaitKind::Until, 0.0, std::move(condition)};
 }

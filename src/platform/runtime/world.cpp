@@ -59,7 +59,9 @@ Node* World::AttachGroup(const std::string& name, std::unique_ptr<Node> root) {
   return raw;
 }
 
-Node* World::CreateGroup(const std::string& name) { return AttachGroup(name, std::make_unique<Node>(name)); }
+Node* World::CreateGroup(const std::string& name) {
+  return AttachGroup(name, std::make_unique<Node>(name));
+}
 
 Node* World::GroupRoot(const std::string& name) const {
   for (const auto& g : groups_)
@@ -244,7 +246,9 @@ bool World::RunUntil(const std::function<bool()>& condition, int maxFrames) {
 void World::AddAnimable(Animable* a) {
   if (std::find(animables_.begin(), animables_.end(), a) == animables_.end()) animables_.push_back(a);
 }
-void World::RemoveAnimable(Animable* a) { std::erase(animables_, a); }
+void World::RemoveAnimable(Animable* a) {
+  std::erase(animables_, a);
+}
 
 int World::AddFrameHook(FramePhase phase, std::function<void()> hook) {
   hooks_.emplace_back(nextHookId_, phase, std::move(hook));
@@ -281,16 +285,24 @@ void World::ResumeTask(RunningTask& t) {
       try {
         std::rethrow_exception(p.error);
       } catch (const std::exception& e) {
-        LogLine("Exception in a task of " + (t.ownerLife.expired() ? std::string("?") : t.owner->name()) + ": " +
-                e.what());
+        LogLine("Exception in a task of " + (t.ownerLife.expired() ? std::string("?") : t.owner->name()) +
+                ": " + e.what());
       } catch (...) {
         LogLine("Exception in a task");
       }
     }
     *p.done = true;
+    const Task::Handle waiter = p.waiter;
     t.handle.destroy();
     t.handle = {};
     t.stopped = true;
+    // A parent awaiting this task goes on in the same step, as if the child had been inline.
+    if (waiter)
+      for (auto& other : tasks_)
+        if (other->handle == waiter && !other->running) {
+          ResumeTask(*other);
+          break;
+        }
   }
 }
 
@@ -302,9 +314,15 @@ void World::RunTasks(bool endOfFrame) {
     auto& p = t->handle.promise();
     bool due = false;
     switch (p.wait) {
-      case WaitKind::EndOfFrame: due = endOfFrame; break;
-      case WaitKind::NextFrame: due = !endOfFrame && clock_.frameCount > p.suspendedFrame; break;
-      case WaitKind::Seconds: due = !endOfFrame && clock_.time >= p.resumeAt - 1e-9; break;
+      case WaitKind::EndOfFrame:
+        due = endOfFrame;
+        break;
+      case WaitKind::NextFrame:
+        due = !endOfFrame && clock_.frameCount > p.suspendedFrame;
+        break;
+      case WaitKind::Seconds:
+        due = !endOfFrame && clock_.time >= p.resumeAt - 1e-9;
+        break;
       case WaitKind::Until:
         if (!endOfFrame && p.suspendedFrame < clock_.frameCount) {
           try {
@@ -315,7 +333,8 @@ void World::RunTasks(bool endOfFrame) {
           }
         }
         break;
-      case WaitKind::None: break;
+      case WaitKind::None:
+        break;
     }
     if (due) ResumeTask(*t);
   }
@@ -387,13 +406,15 @@ void World::DestroyReleased() {
   while (!released_.empty()) {
     std::vector<Node*> batch;
     batch.swap(released_);
+    // Only the topmost released nodes: their subtrees go with them.
+    std::vector<Node*> tops;
     for (Node* node : batch) {
-      // Skip nodes inside a subtree destroyed earlier in this batch.
-      bool gone = false;
+      bool inside = false;
       for (Node* other : batch)
-        if (other != node && node->IsDescendantOf(other)) gone = true;
-      if (!gone) DestroyTree(node);
+        if (other != node && node->IsDescendantOf(other)) inside = true;
+      if (!inside && std::find(tops.begin(), tops.end(), node) == tops.end()) tops.push_back(node);
     }
+    for (Node* node : tops) DestroyTree(node);
   }
   std::erase(live_, nullptr);
 }
@@ -421,6 +442,7 @@ void World::DestroyTree(Node* node) {
       const std::string name = it->name;
       groups_.erase(it);
       Registry::Get().RemoveContainer(name);
+      groupDestroyed.Raise(name);
     }
   }
 }
@@ -441,6 +463,7 @@ bool Task::Awaiter::await_suspend(Handle parent) {
   done = child.handle_ ? child.handle_.promise().done : nullptr;
   Component* owner = parent.promise().owner;
   if (!owner || !done) return false;
+  child.handle_.promise().waiter = parent;
   owner->StartTask(std::move(child));
   if (*done) return false;
   auto& p = parent.promise();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/runtime/clock.h"
+#include "platform/runtime/event.h"
 #include "platform/runtime/task.h"
 #include "platform/scene/node.h"
 
@@ -51,6 +52,9 @@ class World {
   void RunFrames(int frames);
   // Runs frames until the condition holds or the limit passes; true when it held.
   bool RunUntil(const std::function<bool()>& condition, int maxFrames);
+
+  // Raised when a group's root has been destroyed.
+  Event<const std::string&> groupDestroyed;
 
   void AddAnimable(Animable* a);
   void RemoveAnimable(Animable* a);

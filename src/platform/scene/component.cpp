@@ -8,7 +8,9 @@ namespace platform {
 
 Component::~Component() = default;
 
-World* Component::world() const { return node_ ? node_->world() : nullptr; }
+World* Component::world() const {
+  return node_ ? node_->world() : nullptr;
+}
 
 const std::string& Component::name() const {
   static const std::string kNone;
@@ -27,7 +29,9 @@ void Component::SetEnabled(bool enabled) {
   }
 }
 
-bool Component::IsActiveAndEnabled() const { return enabled_ && !destroyed_ && node_ && node_->activeInHierarchy(); }
+bool Component::IsActiveAndEnabled() const {
+  return enabled_ && !destroyed_ && node_ && node_->activeInHierarchy();
+}
 
 int Component::StartTask(Task task) {
   World* w = world();

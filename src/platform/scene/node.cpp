@@ -49,7 +49,9 @@ const Node* Node::root() const {
   return n;
 }
 
-Node* Node::AddChild(std::string name) { return AddChild(std::make_unique<Node>(std::move(name))); }
+Node* Node::AddChild(std::string name) {
+  return AddChild(std::make_unique<Node>(std::move(name)));
+}
 
 Node* Node::AddChild(std::unique_ptr<Node> child) {
   if (!child) throw std::invalid_argument("Node::AddChild: no node");
@@ -142,7 +144,8 @@ Node* Node::Find(std::string_view path) const {
 
 std::string Node::PathFromRoot() const {
   std::string path;
-  for (const Node* n = this; n && n->parent_; n = n->parent_) path = path.empty() ? n->name_ : n->name_ + "/" + path;
+  for (const Node* n = this; n && n->parent_; n = n->parent_)
+    path = path.empty() ? n->name_ : n->name_ + "/" + path;
   return path;
 }
 
@@ -154,17 +157,26 @@ bool Node::IsDescendantOf(const Node* ancestor) const {
 
 Mat4 Node::localToWorld() const {
   Mat4 m = math::TRS(localPosition_, localRotation_, localScale_);
-  for (const Node* n = parent_; n; n = n->parent_) m = math::TRS(n->localPosition_, n->localRotation_, n->localScale_) * m;
+  for (const Node* n = parent_; n; n = n->parent_)
+    m = math::TRS(n->localPosition_, n->localRotation_, n->localScale_) * m;
   return m;
 }
 
-Mat4 Node::worldToLocal() const { return glm::inverse(localToWorld()); }
+Mat4 Node::worldToLocal() const {
+  return glm::inverse(localToWorld());
+}
 
-Vec3 Node::position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
+Vec3 Node::position() const {
+  return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+}
 
-Quat Node::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
+Quat Node::rotation() const {
+  return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+}
 
-void Node::SetPosition(const Vec3& p) { localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p; }
+void Node::SetPosition(const Vec3& p) {
+  localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+}
 
 void Node::SetRotation(const Quat& r) {
   localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * r) : r;
@@ -176,10 +188,18 @@ Vec3 Node::lossyScale() const {
   return s;
 }
 
-Vec3 Node::TransformPoint(const Vec3& p) const { return Vec3(localToWorld() * Vec4(p, 1.f)); }
-Vec3 Node::InverseTransformPoint(const Vec3& p) const { return Vec3(worldToLocal() * Vec4(p, 1.f)); }
-Vec3 Node::TransformVector(const Vec3& v) const { return Vec3(localToWorld() * Vec4(v, 0.f)); }
-Vec3 Node::InverseTransformVector(const Vec3& v) const { return Vec3(worldToLocal() * Vec4(v, 0.f)); }
+Vec3 Node::TransformPoint(const Vec3& p) const {
+  return Vec3(localToWorld() * Vec4(p, 1.f));
+}
+Vec3 Node::InverseTransformPoint(const Vec3& p) const {
+  return Vec3(worldToLocal() * Vec4(p, 1.f));
+}
+Vec3 Node::TransformVector(const Vec3& v) const {
+  return Vec3(localToWorld() * Vec4(v, 0.f));
+}
+Vec3 Node::InverseTransformVector(const Vec3& v) const {
+  return Vec3(worldToLocal() * Vec4(v, 0.f));
+}
 
 Component* Node::AddComponent(std::unique_ptr<Component> component) {
   if (!component) throw std::invalid_argument("Node::AddComponent: no component");

@@ -11,7 +11,9 @@ namespace platform {
 class Remapper {
  public:
   void AddNode(const Node* from, Node* to) { nodes_[from] = to; }
-  void AddComponent(const Component* from, Component* to) { components_[dynamic_cast<const void*>(from)] = to; }
+  void AddComponent(const Component* from, Component* to) {
+    components_[dynamic_cast<const void*>(from)] = to;
+  }
 
   // Replaces a pointer into the source tree by the pointer to its copy; others stay.
   template <typename T>

@@ -19,7 +19,8 @@ Localization::Localization(std::filesystem::path folder, std::string language) :
 std::map<std::string, std::string> Localization::LoadTable(const std::string& code) const {
   std::map<std::string, std::string> table;
   const auto file = folder_ / (code + ".json");
-  if (code.empty() || code.find('/') != std::string::npos || code.find('.') != std::string::npos) return table;
+  if (code.empty() || code.find('/') != std::string::npos || code.find('.') != std::string::npos)
+    return table;
   std::ifstream in(file);
   if (!in) return table;
   nlohmann::json j;
@@ -52,7 +53,9 @@ std::vector<std::string> Localization::Languages() const {
   return out;
 }
 
-bool Localization::Has(const std::string& term) const { return table_.count(term) || fallback_.count(term); }
+bool Localization::Has(const std::string& term) const {
+  return table_.count(term) || fallback_.count(term);
+}
 
 std::string Localization::Translate(const std::string& term) const {
   if (auto it = table_.find(term); it != table_.end()) return it->second;
@@ -60,11 +63,13 @@ std::string Localization::Translate(const std::string& term) const {
   return term;
 }
 
-std::string Localization::Format(const std::string& term, const std::map<std::string, std::string>& params) const {
+std::string Localization::Format(const std::string& term,
+                                 const std::map<std::string, std::string>& params) const {
   return FillParameters(Translate(term), params);
 }
 
-std::string Localization::FillParameters(const std::string& text, const std::map<std::string, std::string>& params) {
+std::string Localization::FillParameters(const std::string& text,
+                                         const std::map<std::string, std::string>& params) {
   std::string out;
   out.reserve(text.size());
   size_t i = 0;

@@ -25,7 +25,8 @@ class Localization {
   // Translates and fills the named parameters; a parameter missing from `params` stays as written.
   std::string Format(const std::string& term, const std::map<std::string, std::string>& params) const;
   // Fills {[name]} parameters in an already translated text.
-  static std::string FillParameters(const std::string& text, const std::map<std::string, std::string>& params);
+  static std::string FillParameters(const std::string& text,
+                                    const std::map<std::string, std::string>& params);
 
   Event<> didChangeLanguage;
 

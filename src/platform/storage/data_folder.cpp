@@ -10,7 +10,9 @@ namespace platform {
 
 namespace fs = std::filesystem;
 
-DataFolder::DataFolder(fs::path path) : path_(std::move(path)) { fs::create_directories(path_); }
+DataFolder::DataFolder(fs::path path) : path_(std::move(path)) {
+  fs::create_directories(path_);
+}
 
 fs::path DataFolder::File(const std::string& name) const {
   fs::path rel = fs::path(name).relative_path();

@@ -39,7 +39,8 @@ void DeploymentSettings::LoadFile(const std::filesystem::path& file) {
 
 std::string DeploymentSettings::EnvironmentName(const std::string& key) {
   std::string name = "PARVEL_";
-  for (char c : key) name += std::isalnum(static_cast<unsigned char>(c)) ? static_cast<char>(std::toupper(c)) : '_';
+  for (char c : key)
+    name += std::isalnum(static_cast<unsigned char>(c)) ? static_cast<char>(std::toupper(c)) : '_';
   return name;
 }
 

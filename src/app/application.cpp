@@ -1,0 +1,97 @@
+#include "app/application.h"
+
+#include <cstdlib>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "app/register_types.h"
+#include "platform/content/asset_database.h"
+#include "platform/device/simulated_device.h"
+#include "platform/di/registry.h"
+#include "platform/net/http_client.h"
+#include "platform/net/net_settings.h"
+#include "platform/render/render_settings.h"
+#include "platform/runtime/world.h"
+#include "platform/scenes/scene_manager.h"
+#include "platform/services/analytics.h"
+#include "platform/services/localization.h"
+#include "platform/storage/data_folder.h"
+#include "platform/storage/deployment_settings.h"
+#include "platform/storage/settings_store.h"
+
+namespace parvel {
+
+std::filesystem::path Application::DefaultContentRoot() {
+  if (const char* env = std::getenv("PARVEL_CONTENT")) return env;
+  return PARVEL_CONTENT_DIR;
+}
+
+Application::Application(ApplicationOptions options) : options_(std::move(options)) {
+  platform::Registry& registry = platform::Registry::Get();
+  registry.Reset();
+  if (options_.contentRoot.empty()) options_.contentRoot = DefaultContentRoot();
+  if (options_.dataFolder.empty()) throw std::invalid_argument("the app needs a data folder");
+  dataFolder_ = std::make_unique<platform::DataFolder>(options_.dataFolder);
+  registry.log().SetFile(options_.logFile.empty() ? dataFolder_->File("log.txt") : options_.logFile);
+
+  settings_ = std::make_unique<platform::DeploymentSettings>();
+  if (!options_.settingsFile.empty()) settings_->LoadFile(options_.settingsFile);
+
+  assets_ = std::make_unique<platform::AssetDatabase>(options_.contentRoot);
+  RegisterAllTypes(*assets_);
+  assets_->LoadAssets();
+
+  localization_ =
+      std::make_unique<platform::Localization>(options_.contentRoot / "localization", options_.language);
+  settingsStore_ = std::make_unique<platform::SettingsStore>(dataFolder_->File("settings.json"));
+  world_ = std::make_unique<platform::World>();
+  analytics_ = std::make_unique<platform::Analytics>(dataFolder_->File("analytics.jsonl"),
+                                                     [w = world_.get()] { return w->clock().time; });
+  renderSettings_ = std::make_unique<platform::RenderSettings>();
+  device_ = std::make_unique<platform::SimulatedDevice>();
+  http_ = std::make_unique<platform::HttpClient>(platform::ReadHttpSettings(*settings_));
+  scenes_ = std::make_unique<platform::SceneManager>(*world_, *assets_);
+
+  platform::Container& project = registry.project();
+  project.BindInstance(world_.get());
+  project.BindInstance(assets_.get());
+  project.BindInstance(scenes_.get());
+  project.BindInstance(localization_.get());
+  project.BindInstance(dataFolder_.get());
+  project.BindInstance(settingsStore_.get());
+  project.BindInstance(settings_.get());
+  project.BindInstance(analytics_.get());
+  project.BindInstance(renderSettings_.get());
+  device_->BindTo(project);
+  project.BindInstance(http_.get());
+
+  const auto projectFile = options_.contentRoot / "project.json";
+  std::ifstream in(projectFile);
+  if (!in) throw platform::ContentError(projectFile.string(), "", "cannot be read");
+  const auto j = nlohmann::json::parse(in, nullptr, false);
+  if (j.is_discarded() || !j.contains("firstScene") || !j["firstScene"].is_string())
+    throw platform::ContentError(projectFile.string(), "firstScene", "missing");
+  firstScene_ = j["firstScene"].get<std::string>();
+  device_->Attach(*world_);
+}
+
+Application::~Application() {
+  // The scene goes first: its components still refer to the services.
+  scenes_.reset();
+  device_->Detach();
+  world_.reset();
+  platform::Registry& registry = platform::Registry::Get();
+  registry.Reset();
+  registry.log().SetFile({});
+}
+
+void Application::Start() {
+  scenes_->LoadNow(firstScene_);
+}
+
+void Application::RunFrames(int frames) {
+  world_->RunFrames(frames);
+}
+
+}  // namespace parvel

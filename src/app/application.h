@@ -1,0 +1,74 @@
+#pragma once
+// The running app: owns the live scene, the content, the platform services (bound in the
+// project container so that every group resolves them) and the scene groups. Start() loads the
+// first group named in content/project.json.
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace platform {
+class World;
+class AssetDatabase;
+class SceneManager;
+class Localization;
+class DataFolder;
+class SettingsStore;
+class DeploymentSettings;
+class Analytics;
+struct RenderSettings;
+class SimulatedDevice;
+class HttpClient;
+}  // namespace platform
+
+namespace parvel {
+
+struct ApplicationOptions {
+  std::filesystem::path contentRoot;   // default: the packaged content folder
+  std::filesystem::path dataFolder;    // the persistent data folder (required)
+  std::filesystem::path settingsFile;  // deployment settings; optional
+  std::filesystem::path logFile;       // default: log.txt in the data folder
+  std::string language = "en";
+};
+
+class Application {
+ public:
+  explicit Application(ApplicationOptions options);
+  ~Application();
+  Application(const Application&) = delete;
+  Application& operator=(const Application&) = delete;
+
+  void Start();
+  void RunFrames(int frames);
+
+  platform::World& world() { return *world_; }
+  platform::AssetDatabase& assets() { return *assets_; }
+  platform::SceneManager& scenes() { return *scenes_; }
+  platform::Localization& localization() { return *localization_; }
+  platform::DataFolder& dataFolder() { return *dataFolder_; }
+  platform::SettingsStore& settingsStore() { return *settingsStore_; }
+  platform::DeploymentSettings& settings() { return *settings_; }
+  platform::Analytics& analytics() { return *analytics_; }
+  platform::RenderSettings& renderSettings() { return *renderSettings_; }
+  platform::SimulatedDevice& device() { return *device_; }
+  platform::HttpClient& http() { return *http_; }
+  const ApplicationOptions& options() const { return options_; }
+
+  static std::filesystem::path DefaultContentRoot();
+
+ private:
+  ApplicationOptions options_;
+  std::unique_ptr<platform::DataFolder> dataFolder_;
+  std::unique_ptr<platform::DeploymentSettings> settings_;
+  std::unique_ptr<platform::AssetDatabase> assets_;
+  std::unique_ptr<platform::Localization> localization_;
+  std::unique_ptr<platform::SettingsStore> settingsStore_;
+  std::unique_ptr<platform::Analytics> analytics_;
+  std::unique_ptr<platform::RenderSettings> renderSettings_;
+  std::unique_ptr<platform::SimulatedDevice> device_;
+  std::unique_ptr<platform::HttpClient> http_;
+  std::unique_ptr<platform::World> world_;
+  std::unique_ptr<platform::SceneManager> scenes_;
+  std::string firstScene_;
+};
+
+}  // namespace parvel

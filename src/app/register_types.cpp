@@ -1,0 +1,62 @@
+#include "app/register_types.h"
+
+#include "analytics/analytics_tracking_controller.h"
+#include "app/app_controller.h"
+#include "app/app_state.h"
+#include "app/ar_mono_installer.h"
+#include "app/release_init.h"
+#include "app/release_ui_mono_installer.h"
+#include "app/tutorial_step_model.h"
+#include "platform/content/asset_database.h"
+#include "platform/render/camera.h"
+#include "platform/render/light.h"
+#include "platform/render/renderers.h"
+#include "platform/scenes/scene_context.h"
+#include "platform/ui/animator.h"
+#include "resellers/register_resellers_types.h"
+#include "screens/main_menu_view_controller.h"
+#include "sun/sun_types.h"
+#include "ui/ui_flow_controller.h"
+#include "ui/ui_view_controller_state_behaviours.h"
+
+namespace parvel {
+
+void RegisterPlatformTypes(platform::AssetDatabase& db) {
+  auto& c = db.componentTypes();
+  c.Register<platform::SceneContext>("SceneContext");
+  c.Register<platform::Animator>("Animator");
+  c.Register<platform::Camera>("Camera");
+  c.Register<platform::Light>("Light");
+  c.Register<platform::LensFlare>("LensFlare");
+  c.Register<platform::MeshRenderer>("MeshRenderer");
+  c.Register<platform::SkinnedMeshRenderer>("SkinnedMeshRenderer");
+  c.Register<platform::LineRenderer>("LineRenderer");
+  c.Register<platform::TextMesh>("TextMesh");
+  db.assetTypes().Register<platform::AnimatorController>("AnimatorController");
+}
+
+void RegisterShellTypes(platform::AssetDatabase& db) {
+  db.assetTypes().Register<AppState>("AppState");
+  auto& c = db.componentTypes();
+  c.Register<AppController>("AppController");
+  c.Register<ReleaseInit>("ReleaseInit");
+  c.Register<ARMonoInstaller>("ARMonoInstaller");
+  c.Register<ReleaseUIMonoInstaller>("ReleaseUIMonoInstaller");
+  c.Register<AnalyticsTrackingController>("AnalyticsTrackingController");
+  c.Register<UIFlowController>("UIFlowController");
+  c.Register<MainMenuViewController>("MainMenuViewController");
+  auto& h = db.stateHookTypes();
+  h.Register<UIVisibleViewControllerStateBehaviour>("UIVisibleViewControllerStateBehaviour");
+  h.Register<UIHiddenViewControllerStateBehaviour>("UIHiddenViewControllerStateBehaviour");
+}
+
+void RegisterAllTypes(platform::AssetDatabase& db) {
+  RegisterPlatformTypes(db);
+  RegisterShellTypes(db);
+  // Each module of the app adds its line here.
+  RegisterResellersTypes(db);
+  RegisterTutorialTypes(db);
+  RegisterSunTypes(db);
+}
+
+}  // namespace parvel

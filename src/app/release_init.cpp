@@ -1,0 +1,35 @@
+#include "app/release_init.h"
+
+#include "platform/content/load_context.h"
+#include "platform/di/container.h"
+#include "platform/runtime/world.h"
+#include "platform/scenes/scene_manager.h"
+
+namespace parvel {
+
+void ReleaseInit::Load(const nlohmann::json& j, platform::LoadContext& ctx) {
+  _targetFrameRate = ctx.Optional<int>(j, "_targetFrameRate", _targetFrameRate);
+  _scenesToLoad = ctx.Required<std::vector<std::string>>(j, "_scenesToLoad");
+}
+
+void ReleaseInit::Inject(platform::Container& c) {
+  c.Resolve(sceneManager_);
+}
+
+void ReleaseInit::Start() {
+  world()->clock().targetFrameRate = _targetFrameRate;
+  sceneManager_->sceneLoaded.Add(this, &ReleaseInit::HandleSceneLoaded);
+  subscribed_ = true;
+  for (const auto& scene : _scenesToLoad)
+    if (!sceneManager_->IsLoaded(scene)) sceneManager_->LoadAdditive(scene);
+}
+
+void ReleaseInit::HandleSceneLoaded(const std::string&) {
+  sceneManager_->UnloadAsync(world()->GroupOf(*node()));
+}
+
+void ReleaseInit::OnDestroy() {
+  if (subscribed_) sceneManager_->sceneLoaded.Remove(this, &ReleaseInit::HandleSceneLoaded);
+}
+
+}  // namespace parvel

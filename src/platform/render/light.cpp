@@ -1,0 +1,89 @@
+#include "platform/render/light.h"
+
+#include <nlohmann/json.hpp>
+
+#include "platform/content/asset_database.h"
+#include "platform/content/load_context.h"
+
+namespace platform {
+
+namespace {
+template <typename E, size_t N>
+E ReadEnum(const nlohmann::json& data, const std::string& field, LoadContext& ctx, E fallback,
+           const std::pair<const char*, E> (&names)[N]) {
+  if (!data.contains(field)) return fallback;
+  const auto text = ctx.Required<std::string>(data, field);
+  for (const auto& [name, value] : names)
+    if (text == name) return value;
+  ctx.Fail(field, "unknown value '" + text + "'");
+}
+}  // namespace
+
+uint32_t ReadLayerMask(const nlohmann::json& data, const std::string& field, LoadContext& ctx,
+                       uint32_t fallback) {
+  if (!data.is_object() || !data.contains(field) || data.at(field).is_null()) return fallback;
+  const auto& v = data.at(field);
+  if (v.is_number_integer()) return static_cast<uint32_t>(v.get<int64_t>());
+  if (!v.is_array()) ctx.Fail(field, "expected a number or a list of layer names");
+  uint32_t mask = 0;
+  for (const auto& name : v) {
+    if (!name.is_string()) ctx.Fail(field, "expected layer names");
+    const int index = ctx.assets().LayerIndex(name.get<std::string>());
+    if (index < 0 || index > 31) ctx.Fail(field, "unknown layer '" + name.get<std::string>() + "'");
+    mask |= 1u << index;
+  }
+  return mask;
+}
+
+Vec4 ReadColor(const nlohmann::json& data, const std::string& field, LoadContext& ctx, Vec4 fallback) {
+  if (!data.is_object() || !data.contains(field) || data.at(field).is_null()) return fallback;
+  const auto& v = data.at(field);
+  Vec4 c{0.f, 0.f, 0.f, 1.f};
+  if (v.is_array() && (v.size() == 3 || v.size() == 4)) {
+    for (size_t i = 0; i < v.size(); ++i) {
+      if (!v[i].is_number()) ctx.Fail(field, "expected numbers");
+      c[static_cast<int>(i)] = v[i].get<float>();
+    }
+    return c;
+  }
+  if (v.is_object()) {
+    const char* keys[] = {"r", "g", "b", "a"};
+    for (int i = 0; i < 4; ++i) {
+      if (!v.contains(keys[i])) continue;
+      if (!v[keys[i]].is_number()) ctx.Fail(field, std::string("expected a number for ") + keys[i]);
+      c[i] = v[keys[i]].get<float>();
+    }
+    return c;
+  }
+  ctx.Fail(field, "expected [r, g, b, a] or {\"r\", \"g\", \"b\", \"a\"}");
+}
+
+void Light::Load(const nlohmann::json& j, LoadContext& ctx) {
+  static const std::pair<const char*, LightType> kTypes[] = {{"Directional", LightType::Directional},
+                                                             {"Point", LightType::Point}};
+  static const std::pair<const char*, LightShadows> kShadows[] = {
+      {"None", LightShadows::None}, {"Hard", LightShadows::Hard}, {"Soft", LightShadows::Soft}};
+  static const std::pair<const char*, LightShadowResolution> kResolutions[] = {
+      {"FromQualitySettings", LightShadowResolution::FromQualitySettings},
+      {"Low", LightShadowResolution::Low},
+      {"Medium", LightShadowResolution::Medium},
+      {"High", LightShadowResolution::High},
+      {"VeryHigh", LightShadowResolution::VeryHigh}};
+  // "type" names the component itself.
+  type = ReadEnum(j, "lightType", ctx, type, kTypes);
+  color = ReadColor(j, "color", ctx, color);
+  intensity = ctx.Optional<float>(j, "intensity", intensity);
+  shadows = ReadEnum(j, "shadows", ctx, shadows, kShadows);
+  shadowStrength = ctx.Optional<float>(j, "shadowStrength", shadowStrength);
+  shadowResolution = ReadEnum(j, "shadowResolution", ctx, shadowResolution, kResolutions);
+  cullingMask = ReadLayerMask(j, "cullingMask", ctx, cullingMask);
+  if (shadowStrength < 0.f || shadowStrength > 1.f) ctx.Fail("shadowStrength", "must lie between 0 and 1");
+}
+
+void LensFlare::Load(const nlohmann::json& j, LoadContext& ctx) {
+  brightness = ctx.Optional<float>(j, "brightness", brightness);
+  color = ReadColor(j, "color", ctx, color);
+  fadeSpeed = ctx.Optional<float>(j, "fadeSpeed", fadeSpeed);
+}
+
+}  // namespace platform
