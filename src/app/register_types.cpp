@@ -13,6 +13,7 @@
 #include "platform/render/renderers.h"
 #include "platform/scenes/scene_context.h"
 #include "platform/ui/animator.h"
+#include "product/product_types.h"
 #include "resellers/register_resellers_types.h"
 #include "screens/main_menu_view_controller.h"
 #include "sun/sun_types.h"
@@ -57,6 +58,7 @@ void RegisterAllTypes(platform::AssetDatabase& db) {
   RegisterResellersTypes(db);
   RegisterTutorialTypes(db);
   RegisterSunTypes(db);
+  RegisterProductTypes(db);
 }
 
 }  // namespace parvel

@@ -4,9 +4,9 @@
 
 #include "platform/content/load_context.h"
 #include "platform/log/log.h"
-#include "platform/runtime/trigger_target.h"
 #include "platform/runtime/world.h"
 #include "platform/scene/node.h"
+#include "platform/ui/animator.h"
 
 namespace parvel {
 
@@ -22,11 +22,7 @@ void TriggerAnimator::Remap(platform::Remapper&) {
 }
 
 void TriggerAnimator::FindAnimator() {
-  for (const auto& c : node()->components())
-    if (auto* t = dynamic_cast<platform::TriggerTarget*>(c.get())) {
-      _animator = t;
-      return;
-    }
+  _animator = GetComponent<platform::Animator>();
 }
 
 void TriggerAnimator::Start() {
