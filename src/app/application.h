@@ -17,6 +17,9 @@ class DeploymentSettings;
 class Analytics;
 struct RenderSettings;
 class SimulatedDevice;
+class Physics;
+class TouchInput;
+class SimulatedYardProvider;
 class HttpClient;
 }  // namespace platform
 
@@ -28,6 +31,7 @@ struct ApplicationOptions {
   std::filesystem::path settingsFile;  // deployment settings; optional
   std::filesystem::path logFile;       // default: log.txt in the data folder
   std::string language = "en";
+  std::string environment = "yard";  // content/environments/<name>.json: the simulated yard
 };
 
 class Application {
@@ -50,6 +54,9 @@ class Application {
   platform::Analytics& analytics() { return *analytics_; }
   platform::RenderSettings& renderSettings() { return *renderSettings_; }
   platform::SimulatedDevice& device() { return *device_; }
+  platform::Physics& physics() { return *physics_; }
+  platform::TouchInput& touch() { return *touch_; }
+  platform::SimulatedYardProvider& arProvider() { return *arProvider_; }
   platform::HttpClient& http() { return *http_; }
   const ApplicationOptions& options() const { return options_; }
 
@@ -67,6 +74,9 @@ class Application {
   std::unique_ptr<platform::SimulatedDevice> device_;
   std::unique_ptr<platform::HttpClient> http_;
   std::unique_ptr<platform::World> world_;
+  std::unique_ptr<platform::Physics> physics_;
+  std::unique_ptr<platform::TouchInput> touch_;
+  std::unique_ptr<platform::SimulatedYardProvider> arProvider_;
   std::unique_ptr<platform::SceneManager> scenes_;
   std::string firstScene_;
 };

@@ -16,6 +16,8 @@ void Camera::Load(const nlohmann::json& j, LoadContext& ctx) {
   pixelWidth = ctx.Optional<int>(j, "pixelWidth", pixelWidth);
   pixelHeight = ctx.Optional<int>(j, "pixelHeight", pixelHeight);
   if (fieldOfView <= 0.f || fieldOfView >= 180.f) ctx.Fail("fieldOfView", "must lie between 0 and 180");
+  if (pixelWidth <= 0) ctx.Fail("pixelWidth", "must be positive");
+  if (pixelHeight <= 0) ctx.Fail("pixelHeight", "must be positive");
   if (nearClipPlane <= 0.f || farClipPlane <= nearClipPlane)
     ctx.Fail("nearClipPlane", "clip planes out of order");
 }

@@ -5,24 +5,12 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/math/geometry.h"
 #include "platform/math/math.h"
 #include "platform/render/mesh.h"
 #include "platform/scene/component.h"
 
 namespace platform {
-
-struct Ray {
-  Vec3 origin{0.f};
-  Vec3 direction{0.f, 0.f, 1.f};
-  Vec3 GetPoint(float distance) const { return origin + direction * distance; }
-};
-
-// Points p with dot(normal, p) + distance >= 0 are on the inner side.
-struct Plane {
-  Vec3 normal{0.f, 1.f, 0.f};
-  float distance = 0.f;
-  float GetDistanceToPoint(const Vec3& p) const { return glm::dot(normal, p) + distance; }
-};
 
 class Camera : public ComponentOf<Camera> {
  public:

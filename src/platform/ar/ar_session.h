@@ -1,0 +1,47 @@
+#pragma once
+// The AR session: switches tracking on while it is enabled, runs one tracking frame in the
+// input phase of every frame, and tells the camera and then the trackable managers. The
+// tracker (ARProvider) is a service of the container.
+#include "platform/ar/ar_provider.h"
+#include "platform/runtime/event.h"
+#include "platform/scene/component.h"
+
+namespace platform {
+
+class Camera;
+
+class ARSession : public ComponentOf<ARSession> {
+ public:
+  ARSession() = default;
+  ARSession(const ARSession& o) : ComponentOf<ARSession>(o) {}
+
+  void Inject(Container& c) override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+
+  // Forgets every trackable (the managers drop theirs at once) and starts finding again.
+  void Reset();
+
+  ARProvider* provider() const { return provider_; }
+  void SetProvider(ARProvider* provider) { provider_ = provider; }
+  TrackingState trackingState() const;
+  // The camera whose field of view and aspect the tracker works with.
+  void SetViewCamera(Camera* camera);
+
+  // Raised each tracking frame: first the pose (the AR camera follows it), then the trackables.
+  Event<> didUpdatePose;
+  Event<> didUpdateTrackables;
+  // Raised by Reset, before tracking starts again.
+  Event<> didReset;
+
+  // One tracking frame (the frame hook calls it; tests may too).
+  void UpdateFrame(float deltaTime);
+
+ private:
+  ARProvider* provider_ = nullptr;
+  Weak<Camera> viewCamera_;
+  int hook_ = 0;
+};
+
+}  // namespace platform
