@@ -281,6 +281,50 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"unknown_type", {{{"type", "Teleporter"}}}, 0, "type"}),
     [](const auto& info) { return std::string(info.param.label); });
 
+// The binary container: the same document with its buffer in the file's BIN chunk.
+TEST_F(GltfLoader, ReadsBinaryContainers) {
+  json doc = Document({{{"name", "Model"}, {"mesh", 0}}});
+  const std::string uri = doc["buffers"][0]["uri"];
+  std::vector<uint8_t> bin;
+  {
+    // Decode the data URI back into bytes for the BIN chunk.
+    const std::string b64 = uri.substr(uri.find(',') + 1);
+    uint32_t acc = 0;
+    int bits = 0;
+    for (char ch : b64) {
+      const char* k = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+      const char* at = std::strchr(k, ch);
+      if (ch == '=' || !at) break;
+      acc = (acc << 6) | static_cast<uint32_t>(at - k);
+      bits += 6;
+      if (bits >= 8) {
+        bits -= 8;
+        bin.push_back(static_cast<uint8_t>((acc >> bits) & 0xFF));
+      }
+    }
+  }
+  doc["buffers"][0].erase("uri");
+  std::string text = doc.dump();
+  while (text.size() % 4) text += ' ';
+  while (bin.size() % 4) bin.push_back(0);
+  std::ofstream out(dir / "models/packed.glb", std::ios::binary);
+  auto u32 = [&out](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+  u32(0x46546C67);
+  u32(2);
+  u32(static_cast<uint32_t>(12 + 8 + text.size() + 8 + bin.size()));
+  u32(static_cast<uint32_t>(text.size()));
+  u32(0x4E4F534A);
+  out.write(text.data(), static_cast<std::streamsize>(text.size()));
+  u32(static_cast<uint32_t>(bin.size()));
+  u32(0x004E4942);
+  out.write(reinterpret_cast<const char*>(bin.data()), static_cast<std::streamsize>(bin.size()));
+  out.close();
+  const Node& root = db->Template("models/packed");
+  auto* r = root.GetComponent<MeshRenderer>();
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(r->mesh->positions.size(), 8u);
+}
+
 TEST_F(GltfLoader, UnreadableFileNamesTheFile) {
   std::ofstream(dir / "models/broken.gltf") << "{\"asset\": ";
   try {
