@@ -17,10 +17,11 @@
 #include "platform/scenes/scene_context.h"
 #include "platform/ui/animator.h"
 #include "platform/ui/ui_types.h"
+#include "product/product_types.h"
 #include "resellers/register_resellers_types.h"
 #include "screens/main_menu_view_controller.h"
-#include "ui/screen_adaptation.h"
 #include "sun/sun_types.h"
+#include "ui/screen_adaptation.h"
 #include "ui/ui_flow_controller.h"
 #include "ui/ui_view_controller_state_behaviours.h"
 
@@ -67,6 +68,7 @@ void RegisterAllTypes(platform::AssetDatabase& db) {
   RegisterResellersTypes(db);
   RegisterTutorialTypes(db);
   RegisterSunTypes(db);
+  RegisterProductTypes(db);
 }
 
 }  // namespace parvel

@@ -1,5 +1,6 @@
 #include "main/commands.h"
 
+#include "main/catalogue_command.h"
 #include "main/resellers_command.h"
 #include "main/run_command.h"
 #include "main/sun_command.h"
@@ -12,6 +13,7 @@ int exitCode = 0;
 
 void AddCommands(CLI::App& cli) {
   AddRunCommand(cli);
+  AddCatalogueCommand(cli);
   AddResellersCommand(cli);
   AddSunCommand(cli);
 }
