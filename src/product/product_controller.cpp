@@ -7,9 +7,10 @@
 #include "analytics/analytics_tracking_controller.h"
 #include "app/app_controller.h"
 #include "app/app_state.h"
+#include "ar/ground_controller.h"
+#include "ar/wall_controller.h"
 #include "platform/ar/ar_plane_manager.h"
 #include "platform/ar/ar_raycast_manager.h"
-#include "platform/content/asset_database.h"
 #include "platform/content/load_context.h"
 #include "platform/di/container.h"
 #include "platform/input/touch_input.h"
@@ -38,6 +39,25 @@ std::string VecText(const Vec3& v) {
          platform::FormatFixed(v.z, 3) + ")";
 }
 
+class GroundControllerPosition final : public GroundPosition {
+ public:
+  explicit GroundControllerPosition(const GroundController& ground) : ground_(ground) {}
+  Vec3 position() const override { return ground_.position(); }
+
+ private:
+  const GroundController& ground_;
+};
+
+class WallControllerPoints final : public WallPoints {
+ public:
+  explicit WallControllerPoints(const WallController& wall) : wall_(wall) {}
+  Vec3 firstPointPosition() const override { return wall_.firstPointPosition(); }
+  Vec3 secondPointPosition() const override { return wall_.secondPointPosition(); }
+
+ private:
+  const WallController& wall_;
+};
+
 }  // namespace
 
 ProductController::ProductController(const ProductController& o)
@@ -61,17 +81,23 @@ void ProductController::Inject(platform::Container& c) {
   c.Resolve(_analyticsTrackingController);
   _sessionCamera = c.TryResolve<platform::Camera>();
   _groundController = c.TryResolve<GroundPosition>();
+  if (!_groundController) {
+    if (auto* ground = c.TryResolve<GroundController>()) {
+      groundAdapter_ = std::make_unique<GroundControllerPosition>(*ground);
+      _groundController = groundAdapter_.get();
+    }
+  }
   _wallController = c.TryResolve<WallPoints>();
+  if (!_wallController) {
+    if (auto* wall = c.TryResolve<WallController>()) {
+      wallAdapter_ = std::make_unique<WallControllerPoints>(*wall);
+      _wallController = wallAdapter_.get();
+    }
+  }
   _planeManager = c.TryResolve<platform::ARPlaneManager>();
   _raycastManager = c.TryResolve<platform::ARRaycastManager>();
   _touchInput = c.TryResolve<platform::TouchInput>();
   _physics = c.TryResolve<platform::Physics>();
-  if (!_physics) {
-    if (auto* w = c.TryResolve<platform::World>()) {
-      ownPhysics_ = std::make_unique<platform::Physics>(*w, c.TryResolve<platform::AssetDatabase>());
-      _physics = ownPhysics_.get();
-    }
-  }
 }
 
 void ProductController::Subscribe() {

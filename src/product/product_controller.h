@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "ar/product_selection.h"
 #include "platform/math/math.h"
 #include "platform/render/mesh.h"
 #include "platform/runtime/event.h"
@@ -35,7 +36,7 @@ class Product;
 class ProductFamily;
 class WallPoints;
 
-class ProductController : public platform::ComponentOf<ProductController> {
+class ProductController : public platform::ComponentOf<ProductController>, public ProductSelection {
  public:
   enum class GestureState : int32_t { noScale = 0, horizontalScale = 1, verticalScale = 2, rotation = 3 };
 
@@ -53,7 +54,7 @@ class ProductController : public platform::ComponentOf<ProductController> {
   void OnDestroy() override;
 
   // Catalogue and selection. Indices out of range are errors (std::out_of_range) and change nothing.
-  int selectedFamilyIdx() const { return _selectedFamilyIdx; }
+  int selectedFamilyIdx() const override { return _selectedFamilyIdx; }
   void SetSelectedFamilyIdx(int idx);
   int selectedProductIdx() const { return _selectedProductIdx; }
   void SetSelectedProductIdx(int idx);
@@ -168,7 +169,8 @@ class ProductController : public platform::ComponentOf<ProductController> {
   std::vector<int> _selectedColorSchemeIdxs;  // empty: none
   std::map<const AnimationIdentifier*, float> _animationValues;
 
-  std::unique_ptr<platform::Physics> ownPhysics_;    // when the scene binds none
+  std::unique_ptr<GroundPosition> groundAdapter_;    // over the scene's GroundController
+  std::unique_ptr<WallPoints> wallAdapter_;          // over the scene's WallController
   platform::Weak<AppController> appControllerLife_;  // it may go first when the scene ends
   bool started_ = false;
   bool subscribed_ = false;

@@ -14,6 +14,8 @@
 #include "analytics/analytics_tracking_controller.h"
 #include "app/app_controller.h"
 #include "app/app_state.h"
+#include "app/application.h"
+#include "ar/wall_controller.h"
 #include "platform/content/asset_database.h"
 #include "platform/di/registry.h"
 #include "platform/input/touch_input.h"
@@ -564,6 +566,38 @@ INSTANTIATE_TEST_SUITE_P(
                   {GS::horizontalScale, GS::horizontalScale, GS::horizontalScale},
                   {1, 1, 1}}),
     [](const ::testing::TestParamInfo<PinchCase>& i) { return std::string(i.param.name); });
+
+// --- the packaged AR scene ----------------------------------------------------------------------
+
+// The scene's controller gets its services and the catalogue, serves the wall as the product
+// selection, and loads a packaged model.
+TEST(ProductControllerScene, IsWiredToTheARServicesAndTheCatalogue) {
+  parvel::testing::TempFolder folder;
+  Application app({{}, folder.path(), {}, {}, "en"});
+  app.Start();
+  app.RunFrames(10);
+  platform::Container* ar = platform::Registry::Get().FindContainer("AR");
+  ASSERT_NE(ar, nullptr);
+  auto* pc = ar->Resolve<ProductController>();
+  EXPECT_NE(pc->_sessionCamera, nullptr);
+  EXPECT_NE(pc->_groundController, nullptr);
+  EXPECT_NE(pc->_wallController, nullptr);
+  EXPECT_NE(pc->_planeManager, nullptr);
+  EXPECT_NE(pc->_raycastManager, nullptr);
+  EXPECT_NE(pc->_touchInput, nullptr);
+  EXPECT_NE(pc->_physics, nullptr);
+  ASSERT_EQ(pc->productFamilies().size(), 3u);
+  EXPECT_EQ(ar->Resolve<WallController>()->_productController, pc);
+
+  pc->SetSelectedFamilyIdx(1);
+  pc->SetSelectedProductIdx(0);
+  EXPECT_EQ(pc->selectedProductFamilyName(), "Awnings");
+  ASSERT_NE(pc->product(), nullptr);
+  EXPECT_FALSE(pc->isVisible());
+  pc->PlaceProductOnWallAuto(2.5f);
+  EXPECT_TRUE(pc->isVisible());
+  app.RunFrames(2);
+}
 
 }  // namespace
 }  // namespace parvel
