@@ -8,7 +8,7 @@
 #include "app/register_types.h"
 #include "platform/ar/simulated_yard_provider.h"
 #include "platform/content/asset_database.h"
-#include "platform/device/location_service.h"
+#include "platform/device/simulated_device.h"
 #include "platform/di/registry.h"
 #include "platform/input/touch_input.h"
 #include "platform/net/http_client.h"
@@ -52,7 +52,7 @@ Application::Application(ApplicationOptions options) : options_(std::move(option
   analytics_ = std::make_unique<platform::Analytics>(dataFolder_->File("analytics.jsonl"),
                                                      [w = world_.get()] { return w->clock().time; });
   renderSettings_ = std::make_unique<platform::RenderSettings>();
-  location_ = std::make_unique<platform::SimulatedLocationService>();
+  device_ = std::make_unique<platform::SimulatedDevice>();
   http_ = std::make_unique<platform::HttpClient>(platform::ReadHttpSettings(*settings_));
   scenes_ = std::make_unique<platform::SceneManager>(*world_, *assets_);
   physics_ = std::make_unique<platform::Physics>(*world_, assets_.get());
@@ -74,8 +74,7 @@ Application::Application(ApplicationOptions options) : options_(std::move(option
   project.BindInstance(settings_.get());
   project.BindInstance(analytics_.get());
   project.BindInstance(renderSettings_.get());
-  project.BindInstance<platform::LocationService>(location_.get());
-  project.BindInstance(location_.get());
+  device_->BindTo(project);
   project.BindInstance(physics_.get());
   project.BindInstance(touch_.get());
   project.BindInstance<platform::ARProvider>(arProvider_.get());
@@ -89,13 +88,13 @@ Application::Application(ApplicationOptions options) : options_(std::move(option
   if (j.is_discarded() || !j.contains("firstScene") || !j["firstScene"].is_string())
     throw platform::ContentError(projectFile.string(), "firstScene", "missing");
   firstScene_ = j["firstScene"].get<std::string>();
-  world_->AddFrameHook(platform::FramePhase::Input,
-                       [this] { location_->Advance(world_->clock().deltaTime); });
+  device_->Attach(*world_);
 }
 
 Application::~Application() {
   // The scene goes first: its components still refer to the services.
   scenes_.reset();
+  device_->Detach();
   touch_->Detach();
   world_.reset();
   platform::Registry& registry = platform::Registry::Get();

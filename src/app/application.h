@@ -16,7 +16,7 @@ class SettingsStore;
 class DeploymentSettings;
 class Analytics;
 struct RenderSettings;
-class SimulatedLocationService;
+class SimulatedDevice;
 class Physics;
 class TouchInput;
 class SimulatedYardProvider;
@@ -53,7 +53,7 @@ class Application {
   platform::DeploymentSettings& settings() { return *settings_; }
   platform::Analytics& analytics() { return *analytics_; }
   platform::RenderSettings& renderSettings() { return *renderSettings_; }
-  platform::SimulatedLocationService& location() { return *location_; }
+  platform::SimulatedDevice& device() { return *device_; }
   platform::Physics& physics() { return *physics_; }
   platform::TouchInput& touch() { return *touch_; }
   platform::SimulatedYardProvider& arProvider() { return *arProvider_; }
@@ -71,7 +71,7 @@ class Application {
   std::unique_ptr<platform::SettingsStore> settingsStore_;
   std::unique_ptr<platform::Analytics> analytics_;
   std::unique_ptr<platform::RenderSettings> renderSettings_;
-  std::unique_ptr<platform::SimulatedLocationService> location_;
+  std::unique_ptr<platform::SimulatedDevice> device_;
   std::unique_ptr<platform::HttpClient> http_;
   std::unique_ptr<platform::World> world_;
   std::unique_ptr<platform::Physics> physics_;
