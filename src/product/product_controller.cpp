@@ -116,6 +116,13 @@ void ProductController::Unsubscribe() {
 void ProductController::Start() {
   started_ = true;
   Subscribe();
+  if (_physics) {
+    try {
+      wallMask_ = _physics->GetMask({"Wall"});
+    } catch (const std::invalid_argument& e) {
+      platform::LogLine(std::string("ProductController: no wall layer, drags stay off: ") + e.what());
+    }
+  }
 }
 
 void ProductController::OnEnable() {
@@ -380,10 +387,11 @@ const std::string& ProductController::GetColorSchemesSetName(int setIdx) const {
 }
 
 void ProductController::SelectColorSchemeOfSet(int idx, int setIdx) {
-  Product& p = requireProduct();
-  const ColorScheme* scheme = p.GetColorSchemes(setIdx).at(static_cast<size_t>(idx));
+  Product* p = _product.get();
+  if (!p) return;
+  const ColorScheme* scheme = p->GetColorSchemes(setIdx).at(static_cast<size_t>(idx));
   _selectedColorSchemeIdxs.at(static_cast<size_t>(setIdx)) = idx;
-  p.ApplyColorScheme(scheme, setIdx);
+  p->ApplyColorScheme(scheme, setIdx);
 }
 
 int ProductController::GetSelectedColorSchemeIdxOfSet(int setIdx) const {
@@ -451,30 +459,28 @@ float ProductController::DefaultDepth() const {
 void ProductController::Update() {
   if (!_product.get()) return;
   if (!_isEditingProduct) return;
-  DragStep();
-  PinchStep();
+  if (_touchInput) {
+    const auto fingers = _touchInput->GetFingers(true, true);
+    DragStep(fingers);
+    PinchStep(fingers);
+  }
   StickOnGroundCheck();
 }
 
-void ProductController::DragStep() {
-  if (!_touchInput || !_sessionCamera || !_physics) return;
-  const auto fingers = _touchInput->GetFingers(true, true);
-  if (fingers.empty()) return;
+void ProductController::DragStep(const std::vector<platform::Finger>& fingers) {
+  if (fingers.empty() || !_sessionCamera || !_physics || !wallMask_) return;
   const Vec2 delta = platform::TouchInput::GetScreenDelta(fingers);
   if (delta == Vec2(0.f)) return;
   const Vec3 screen = _sessionCamera->WorldToScreenPoint(_zeroDepthPosition);
   const Vec2 viewport((screen.x + delta.x) / static_cast<float>(_sessionCamera->pixelWidth),
                       (screen.y + delta.y) / static_cast<float>(_sessionCamera->pixelHeight));
   platform::RaycastHit hit;
-  if (!_physics->Raycast(_sessionCamera->ViewportPointToRay(viewport), hit, kWallRayLength,
-                         _physics->GetMask({"Wall"})))
+  if (!_physics->Raycast(_sessionCamera->ViewportPointToRay(viewport), hit, kWallRayLength, wallMask_))
     return;  // off the wall: the product stays where it was
   SetPosition(hit.point + forward() * _depth);
 }
 
-void ProductController::PinchStep() {
-  if (!_touchInput) return;
-  const auto fingers = _touchInput->GetFingers(true, true);
+void ProductController::PinchStep(const std::vector<platform::Finger>& fingers) {
   if (fingers.size() < 2) {
     _gestureState = GestureState::noScale;
     return;

@@ -20,6 +20,7 @@ namespace platform {
 class ARPlaneManager;
 class ARRaycastManager;
 class Camera;
+struct Finger;
 class Physics;
 class TouchInput;
 }  // namespace platform
@@ -143,8 +144,8 @@ class ProductController : public platform::ComponentOf<ProductController>, publi
   void LoadProduct();
   void DestroyProduct();
   void UpdateColorSchemes();
-  void DragStep();
-  void PinchStep();
+  void DragStep(const std::vector<platform::Finger>& fingers);
+  void PinchStep(const std::vector<platform::Finger>& fingers);
   void OnStateChanged(const AppState* state);
   void RelayVisible() { didProductBecameVisible.Raise(); }
   void RelayInvisible() { didProductBecameInvisible.Raise(); }
@@ -172,6 +173,7 @@ class ProductController : public platform::ComponentOf<ProductController>, publi
   std::unique_ptr<GroundPosition> groundAdapter_;    // over the scene's GroundController
   std::unique_ptr<WallPoints> wallAdapter_;          // over the scene's WallController
   platform::Weak<AppController> appControllerLife_;  // it may go first when the scene ends
+  uint32_t wallMask_ = 0;
   bool started_ = false;
   bool subscribed_ = false;
 };

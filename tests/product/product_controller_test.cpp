@@ -302,6 +302,7 @@ TEST_F(ProductControllerTest, MovementValuesOutliveLoadsAndReachAHiddenModel) {
   // Without a product the setters and placement do nothing.
   pc->SetPosition(Vec3(1.f));
   pc->PlaceProductOnWallAuto(2.f);
+  pc->SelectColorSchemeOfSet(1, 0);
   EXPECT_EQ(pc->position(), Vec3(0.f));
 }
 
