@@ -14,6 +14,7 @@
 #include "platform/net/http_client.h"
 #include "platform/net/net_settings.h"
 #include "platform/physics/physics.h"
+#include "platform/render/camera.h"
 #include "platform/render/render_settings.h"
 #include "platform/runtime/world.h"
 #include "platform/scenes/scene_manager.h"
@@ -89,6 +90,14 @@ Application::Application(ApplicationOptions options) : options_(std::move(option
     throw platform::ContentError(projectFile.string(), "firstScene", "missing");
   firstScene_ = j["firstScene"].get<std::string>();
   device_->Attach(*world_);
+  // The simulated phone stands in the yard: its place, and its compass follows the AR camera.
+  const auto& env = arProvider_->environment();
+  device_->SetPlace(env.place.latitude, env.place.longitude);
+  scenes_->sceneLoaded.Add(this, [this](const std::string& group) {
+    platform::Container* c = platform::Registry::Get().FindContainer(group);
+    if (auto* camera = c ? c->TryResolve<platform::Camera>() : nullptr)
+      device_->SetNorth(camera->node(), arProvider_->environment().northYaw);
+  });
 }
 
 Application::~Application() {

@@ -65,6 +65,7 @@ void RegisterAllTypes(platform::AssetDatabase& db) {
   RegisterResellersTypes(db);
   RegisterTutorialTypes(db);
   RegisterSunTypes(db);
+  RegisterProductTypes(db);
 }
 
 }  // namespace parvel
