@@ -60,7 +60,6 @@ void RegisterAllTypes(platform::AssetDatabase& db) {
   RegisterPlatformTypes(db);
   RegisterShellTypes(db);
   // Each module of the app adds its line here.
-  RegisterProductTypes(db);
   RegisterARAppTypes(db);
   RegisterResellersTypes(db);
   RegisterTutorialTypes(db);
