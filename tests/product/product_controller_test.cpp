@@ -64,7 +64,7 @@ struct RecordingAnimator : platform::ComponentOf<RecordingAnimator, ProceduralAn
   void Animate(float value) override { last = value; }
 };
 
-struct ModelSpec {
+struct ModelOptions {
   Vec3 box{2.f, 1.f, 0.5f};
   Vec3 minSize{0.5f, 0.25f, 0.1f};
   Vec3 maxSize{8.f, 4.f, 2.f};
@@ -86,21 +86,21 @@ class ProductControllerTest : public ::testing::Test {
     otherState._stateName = "Other";
     transition.isTransitionState = true;
 
-    ModelSpec pergola;
+    ModelOptions pergola;
     pergola.box = Vec3(2.f, 2.5f, 3.f);
     pergola.maxSize = Vec3(8.f, 4.f, 4.f);
-    ModelSpec grounded;
+    ModelOptions grounded;
     grounded.stickToGround = true;
-    ModelSpec animated;
+    ModelOptions animated;
     animated.animations = {&arms, &slats};
-    ModelSpec narrow;  // a smaller range: a carried-over scale must clamp
+    ModelOptions narrow;  // a smaller range: a carried-over scale must clamp
     narrow.maxSize = Vec3(3.f, 2.f, 1.f);
     narrow.animations = {&arms};
-    AddModel(0, "Blind", ModelSpec{});
+    AddModel(0, "Blind", ModelOptions{});
     AddModel(0, "BlindAnimated", animated);
     AddModel(0, "BlindNarrow", narrow);
     AddModel(0, "BlindGrounded", grounded);
-    AddModel(1, "Awning", ModelSpec{});
+    AddModel(1, "Awning", ModelOptions{});
     AddModel(2, "Pergola", pergola);
     families[0]._familyName = "FAMILY_BLINDS";
     families[1]._familyName = "FAMILY_AWNINGS";
@@ -144,15 +144,15 @@ class ProductControllerTest : public ::testing::Test {
     platform::Registry::Get().Reset();
   }
 
-  void AddModel(int family, const std::string& name, const ModelSpec& spec) {
+  void AddModel(int family, const std::string& name, const ModelOptions& options) {
     auto root = std::make_unique<Node>(name);
-    root->AddComponent<BoxVolume>()->size = spec.box;
+    root->AddComponent<BoxVolume>()->size = options.box;
     auto* p = root->AddComponent<Product>();
-    p->_minSize = spec.minSize;
-    p->_maxSize = spec.maxSize;
-    p->_defaultWidth = spec.defaultWidth;
-    p->_stickToGround = spec.stickToGround;
-    p->_animationIdentifiers = spec.animations;
+    p->_minSize = options.minSize;
+    p->_maxSize = options.maxSize;
+    p->_defaultWidth = options.defaultWidth;
+    p->_stickToGround = options.stickToGround;
+    p->_animationIdentifiers = options.animations;
     for (int set = 0; set < 2; ++set) {
       p->_colorSchemesSets.push_back({"SET_" + std::to_string(set), {&schemes[0], &schemes[1], &schemes[2]}});
       Node* part = root->AddChild("Part" + std::to_string(set));
@@ -163,7 +163,7 @@ class ProductControllerTest : public ::testing::Test {
       a->_setIndex = set;
       a->_renderer = r;
     }
-    for (const AnimationIdentifier* id : spec.animations) {
+    for (const AnimationIdentifier* id : options.animations) {
       Node* holder = root->AddChild("Moving");
       holder->AddComponent<RecordingAnimator>()->_identifier = id;
     }
