@@ -1,5 +1,6 @@
 #include "main/commands.h"
 
+#include "main/catalogue_command.h"
 #include "main/render_command.h"
 #include "main/run_command.h"
 #include "main/sun_command.h"
@@ -13,6 +14,7 @@ int exitCode = 0;
 void AddCommands(CLI::App& cli) {
   AddRunCommand(cli);
   AddSunCommand(cli);
+  AddCatalogueCommand(cli);
   AddRenderCommand(cli);
 }
 

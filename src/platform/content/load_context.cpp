@@ -70,9 +70,12 @@ void LoadContext::NodeRef(const nlohmann::json& j, const std::string& field, Nod
 }
 
 void LoadContext::Resolve(Node& root) {
-  auto deferred = std::move(deferred_);
-  deferred_.clear();
-  for (auto& d : deferred) d(root);
+  // A check may defer another one that needs every first-round reference resolved.
+  while (!deferred_.empty()) {
+    auto deferred = std::move(deferred_);
+    deferred_.clear();
+    for (auto& d : deferred) d(root);
+  }
 }
 
 }  // namespace platform

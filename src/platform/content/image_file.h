@@ -1,0 +1,15 @@
+#pragma once
+// Decodes an image file (PNG, JPEG) into an RGBA8 texture.
+#include <filesystem>
+#include <memory>
+
+#include "platform/render/texture.h"
+
+namespace platform {
+
+// Throws ContentError naming the file when it is missing or cannot be decoded.
+std::shared_ptr<Texture> LoadImageFile(const std::filesystem::path& file);
+// Decodes an image held in memory; `name` is used in messages and as the texture's name.
+std::shared_ptr<Texture> DecodeImage(const unsigned char* data, size_t size, const std::string& name);
+
+}  // namespace platform

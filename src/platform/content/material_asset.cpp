@@ -1,0 +1,50 @@
+#include "platform/content/material_asset.h"
+
+#include "platform/content/asset_database.h"
+#include "platform/content/image_file.h"
+
+namespace platform {
+
+void MaterialAsset::Load(const nlohmann::json& data, LoadContext& ctx) {
+  material_->name = id();
+  material_->shader = ctx.Optional<std::string>(data, "shader", "Standard");
+  if (data.contains("colors")) {
+    if (!data["colors"].is_object()) ctx.Fail("colors", "expected an object of colours");
+    for (const auto& [name, v] : data["colors"].items()) {
+      if (!v.is_array() || (v.size() != 3 && v.size() != 4)) ctx.Fail("colors." + name, "expected 3 or 4 numbers");
+      Vec4 c(1.f);
+      for (size_t i = 0; i < v.size(); ++i) {
+        if (!v[i].is_number()) ctx.Fail("colors." + name, "expected numbers");
+        c[static_cast<int>(i)] = v[i].get<float>();
+      }
+      material_->SetColor(name, c);
+    }
+  }
+  if (data.contains("floats")) {
+    if (!data["floats"].is_object()) ctx.Fail("floats", "expected an object of numbers");
+    for (const auto& [name, v] : data["floats"].items()) {
+      if (!v.is_number()) ctx.Fail("floats." + name, "expected a number");
+      material_->SetFloat(name, v.get<float>());
+    }
+  }
+  if (data.contains("textures")) {
+    if (!data["textures"].is_object()) ctx.Fail("textures", "expected an object of texture paths");
+    for (const auto& [name, v] : data["textures"].items()) {
+      if (v.is_null()) {
+        material_->SetTexture(name, nullptr);
+        continue;
+      }
+      if (!v.is_string()) ctx.Fail("textures." + name, "expected a path or null");
+      const std::string path = v.get<std::string>();
+      if (path.find("..") != std::string::npos) ctx.Fail("textures." + name, "path leaves the content folder");
+      try {
+        material_->SetTexture(name, LoadImageFile(ctx.assets().root() / path));
+      } catch (const ContentError& e) {
+        ctx.Fail("textures." + name, e.what());
+      }
+    }
+  }
+  material_->mainTextureScale = ctx.OptionalVec2(data, "mainTextureScale", material_->mainTextureScale);
+}
+
+}  // namespace platform

@@ -1,0 +1,49 @@
+#include "product/trigger_animator.h"
+
+#include <cmath>
+
+#include "platform/content/load_context.h"
+#include "platform/log/log.h"
+#include "platform/runtime/trigger_target.h"
+#include "platform/runtime/world.h"
+#include "platform/scene/node.h"
+
+namespace parvel {
+
+void TriggerAnimator::Load(const nlohmann::json& data, platform::LoadContext& ctx) {
+  triggerTime = ctx.Optional<float>(data, "triggerTime", triggerTime);
+  if (!(triggerTime >= 0.f) || !std::isfinite(triggerTime)) ctx.Fail("triggerTime", "must be zero or more seconds");
+  triggerName = ctx.Required<std::string>(data, "triggerName");
+}
+
+void TriggerAnimator::Remap(platform::Remapper&) { _animator = nullptr; }
+
+void TriggerAnimator::FindAnimator() {
+  for (const auto& c : node()->components())
+    if (auto* t = dynamic_cast<platform::TriggerTarget*>(c.get())) {
+      _animator = t;
+      return;
+    }
+}
+
+void TriggerAnimator::Start() { FindAnimator(); }
+
+void TriggerAnimator::OnEnable() { StartTask(FireLater(world()->clock().time + triggerTime)); }
+
+void TriggerAnimator::OnDisable() { StopAllTasks(); }
+
+platform::Task TriggerAnimator::FireLater(double due) {
+  // At least one frame later, so that Start has found the player.
+  co_await platform::NextFrame();
+  const double now = world()->clock().time;
+  if (now < due) co_await platform::WaitSeconds(due - now);
+  if (!_animator) FindAnimator();
+  if (!_animator) {
+    platform::LogLine("TriggerAnimator " + name() + ": no animation player for trigger " + triggerName);
+    co_return;
+  }
+  _animator->SetTrigger(triggerName);
+  ++firedCount;
+}
+
+}  // namespace parvel

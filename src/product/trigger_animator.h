@@ -1,0 +1,32 @@
+#pragma once
+// Fires a trigger of the state-machine animation player on its node a set time after the node
+// becomes active; a deactivation drops the pending trigger.
+#include <string>
+
+#include "platform/scene/component.h"
+
+namespace platform {
+class TriggerTarget;
+}
+
+namespace parvel {
+
+class TriggerAnimator : public platform::ComponentOf<TriggerAnimator> {
+ public:
+  float triggerTime = 0.f;
+  std::string triggerName;
+  platform::TriggerTarget* _animator = nullptr;
+  int firedCount = 0;
+
+  void OnEnable() override;
+  void Start() override;
+  void OnDisable() override;
+  void Load(const nlohmann::json& data, platform::LoadContext& ctx) override;
+  void Remap(platform::Remapper& map) override;
+
+ private:
+  platform::Task FireLater(double due);
+  void FindAnimator();
+};
+
+}  // namespace parvel

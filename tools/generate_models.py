@@ -1,0 +1,708 @@
+#!/usr/bin/env python3
+"""Writes the product catalogue: glTF models (content/models/*.gltf + .bin), the colour catalogue,
+animation identifiers and families (content/catalogue/*.assets.json), swatch, icon and texture images,
+and the catalogue's English and German terms (merged into content/localization/{en,de}.json).
+
+Standard library only. Run from anywhere: python3 tools/generate_models.py
+
+Models are built in the scene's frame (Y up, left-handed: X right, Z towards the wall behind the
+product) and mirrored into glTF's right-handed frame on output by negating x; component fields in
+the node extras stay in the scene's frame. Every product's root box is centred on its root node.
+"""
+import json
+import math
+import os
+import struct
+import zlib
+
+ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+CONTENT = os.path.join(ROOT, "content")
+
+
+# ---------------------------------------------------------------- images
+
+def write_png(path, width, height, pixel):
+    """pixel(x, y) -> (r, g, b, a) in 0..255; rows top to bottom."""
+    rows = bytearray()
+    for y in range(height):
+        rows.append(0)
+        for x in range(width):
+            rows.extend(bytes(pixel(x, y)))
+
+    def chunk(kind, data):
+        c = struct.pack(">I", len(data)) + kind + data
+        return c + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+
+    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
+    png += chunk(b"IDAT", zlib.compress(bytes(rows), 9)) + chunk(b"IEND", b"")
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
+        f.write(png)
+
+
+def rgb255(c):
+    return tuple(int(round(max(0.0, min(1.0, v)) * 255)) for v in c[:3])
+
+
+def solid(c):
+    r, g, b = rgb255(c)
+    return lambda x, y: (r, g, b, 255)
+
+
+def stripes(c1, c2, period=16):
+    a, b = rgb255(c1), rgb255(c2)
+    return lambda x, y: (*(a if (x // (period // 2)) % 2 == 0 else b), 255)
+
+
+def weave(c):
+    r, g, b = rgb255(c)
+
+    def px(x, y):
+        k = 0.92 if (x + y) % 4 < 2 else 1.0
+        return (int(r * k), int(g * k), int(b * k), 255)
+    return px
+
+
+# ---------------------------------------------------------------- colour catalogue
+
+# RAL tones (approximate sRGB): id, English, German.
+RAL = {
+    "ral9016": ((0.965, 0.965, 0.949), "Traffic white (RAL 9016)", "Verkehrsweiß (RAL 9016)"),
+    "ral9006": ((0.647, 0.659, 0.651), "White aluminium (RAL 9006)", "Weißaluminium (RAL 9006)"),
+    "ral9007": ((0.561, 0.561, 0.549), "Grey aluminium (RAL 9007)", "Graualuminium (RAL 9007)"),
+    "ral7016": ((0.220, 0.243, 0.259), "Anthracite grey (RAL 7016)", "Anthrazitgrau (RAL 7016)"),
+    "ral7035": ((0.796, 0.816, 0.800), "Light grey (RAL 7035)", "Lichtgrau (RAL 7035)"),
+    "ral9005": ((0.055, 0.055, 0.063), "Jet black (RAL 9005)", "Tiefschwarz (RAL 9005)"),
+    "ral8019": ((0.239, 0.212, 0.208), "Grey brown (RAL 8019)", "Graubraun (RAL 8019)"),
+    "db703": ((0.322, 0.325, 0.333), "Iron mica grey (DB 703)", "Eisenglimmer (DB 703)"),
+}
+FABRIC = {
+    "sand": ((0.851, 0.784, 0.647), None, "Sand", "Sand"),
+    "ecru": ((0.933, 0.910, 0.835), None, "Ecru", "Ecru"),
+    "bordeaux": ((0.427, 0.086, 0.137), None, "Bordeaux red", "Bordeauxrot"),
+    "anthracite": ((0.235, 0.239, 0.247), None, "Anthracite", "Anthrazit"),
+    "stripe_blue": ((0.118, 0.259, 0.486), (0.945, 0.941, 0.922), "Blue and white stripes", "Blau-weiß gestreift"),
+    "stripe_terracotta": ((0.710, 0.365, 0.243), (0.925, 0.882, 0.800), "Terracotta stripes",
+                          "Terrakotta gestreift"),
+}
+SCREEN = {"grey": (0.45, 0.46, 0.46), "charcoal": (0.17, 0.17, 0.18)}
+
+FRAME_SCHEMES = ["ral9016", "ral9006", "ral7016", "ral9005", "db703"]
+SLAT_SCHEMES = ["ral9006", "ral7016", "ral9007", "ral7035", "ral9016", "ral8019"]
+LAMELLA_SCHEMES = ["ral9016", "ral7016", "ral9006"]
+FABRIC_SCHEMES = ["sand", "ecru", "bordeaux", "anthracite", "stripe_blue", "stripe_terracotta"]
+
+
+def material(mid, color, shader="Standard", texture=None, metallic=0.0, gloss=0.3):
+    m = {"type": "Material", "id": mid, "shader": shader, "colors": {"_Color": [*color[:3], 1.0]},
+         "floats": {"_Metallic": metallic, "_Glossiness": gloss}, "textures": {"_OcclusionMap": None}}
+    if texture:
+        m["textures"]["_MainTex"] = texture
+    return m
+
+
+def colour_catalogue(terms):
+    assets = []
+    for ident in ["frame", "slat", "fabric", "lamella", "screen"]:
+        assets.append({"type": "ColorIdentifier", "id": "color/" + ident})
+    for key, (c, en, de) in RAL.items():
+        terms["COLOR_" + key.upper()] = (en, de)
+        assets.append(material("mat/frame/" + key, c, metallic=0.2, gloss=0.45))
+        assets.append(material("mat/slat/" + key, c, metallic=0.55, gloss=0.55))
+        assets.append(material("mat/lamella/" + key, c, metallic=0.3, gloss=0.5))
+    for key, c in SCREEN.items():
+        assets.append(material("mat/screen/" + key, c, gloss=0.1))
+    for key, (c, c2, en, de) in FABRIC.items():
+        terms["COLOR_FABRIC_" + key.upper()] = (en, de)
+        tex = "catalogue/textures/fabric_%s.png" % key
+        write_png(os.path.join(CONTENT, tex), 32, 32, stripes(c, c2) if c2 else weave(c))
+        assets.append(material("mat/fabric/" + key, (1.0, 1.0, 1.0) if c2 else c, texture=tex, gloss=0.1))
+
+    def scheme(kind, key, name_term, couples, swatch):
+        sid = "scheme/%s/%s" % (kind, key)
+        image = "catalogue/swatches/%s_%s.png" % (kind, key)
+        write_png(os.path.join(CONTENT, image), 48, 48, swatch)
+        assets.append({"type": "ColorScheme", "id": sid, "_schemeName": name_term, "_referenceImage": image,
+                       "_colorCouples": [{"_colorIdentifier": i, "_material": m} for i, m in couples]})
+        return sid
+
+    schemes = {"frame": [], "slat": [], "lamella": [], "fabric": []}
+    for i, key in enumerate(FRAME_SCHEMES):
+        screen = "mat/screen/grey" if i % 2 == 0 else "mat/screen/charcoal"
+        schemes["frame"].append(scheme("frame", key, "COLOR_" + key.upper(),
+                                       [("color/frame", "mat/frame/" + key), ("color/screen", screen)],
+                                       solid(RAL[key][0])))
+    for key in SLAT_SCHEMES:
+        schemes["slat"].append(scheme("slat", key, "COLOR_" + key.upper(), [("color/slat", "mat/slat/" + key)],
+                                      solid(RAL[key][0])))
+    for key in LAMELLA_SCHEMES:
+        schemes["lamella"].append(scheme("lamella", key, "COLOR_" + key.upper(),
+                                         [("color/lamella", "mat/lamella/" + key)], solid(RAL[key][0])))
+    for key in FABRIC_SCHEMES:
+        c, c2, _, _ = FABRIC[key]
+        schemes["fabric"].append(scheme("fabric", key, "COLOR_FABRIC_" + key.upper(),
+                                        [("color/fabric", "mat/fabric/" + key)],
+                                        stripes(c, c2, 12) if c2 else weave(c)))
+    return assets, schemes
+
+
+ANIMATIONS = {
+    "anim/blind_lower": ("ANIM_BLIND_LOWER", "Lower the slats", "Lamellen absenken"),
+    "anim/awning_extend": ("ANIM_AWNING_EXTEND", "Extend the awning", "Markise ausfahren"),
+    "anim/lamellas_open": ("ANIM_LAMELLAS_OPEN", "Open the roof lamellas", "Dachlamellen öffnen"),
+    "anim/screen_slide": ("ANIM_SCREEN_SLIDE", "Slide the screen", "Schiebeelement verschieben"),
+    "anim/roof_slide": ("ANIM_ROOF_SLIDE", "Extend the sliding roof", "Schiebedach ausfahren"),
+}
+
+
+# ---------------------------------------------------------------- math
+
+def quat_mul(a, b):
+    aw, ax, ay, az = a
+    bw, bx, by, bz = b
+    return (aw * bw - ax * bx - ay * by - az * bz, aw * bx + ax * bw + ay * bz - az * by,
+            aw * by - ax * bz + ay * bw + az * bx, aw * bz + ax * by - ay * bx + az * bw)
+
+
+def axis_angle(deg, axis):
+    h = math.radians(deg) * 0.5
+    s = math.sin(h)
+    return (math.cos(h), axis[0] * s, axis[1] * s, axis[2] * s)
+
+
+def euler(x=0.0, y=0.0, z=0.0):
+    """Scene Euler degrees: yaw * pitch * roll, as the engine reads them. Returns (w, x, y, z)."""
+    return quat_mul(quat_mul(axis_angle(y, (0, 1, 0)), axis_angle(x, (1, 0, 0))), axis_angle(z, (0, 0, 1)))
+
+
+def mirror(v):
+    return (-v[0], v[1], v[2])
+
+
+# ---------------------------------------------------------------- meshes
+
+class MeshData:
+    def __init__(self, name):
+        self.name = name
+        self.positions, self.normals, self.uvs = [], [], []
+        self.primitives = []  # (material key, indices)
+        self.targets = []  # (name, delta positions, delta normals)
+
+    def add_box(self, size, center=(0.0, 0.0, 0.0), material="Frame"):
+        sx, sy, sz = (s * 0.5 for s in size)
+        cx, cy, cz = center
+        faces = [((1, 0, 0), (0, 0, 1), (0, 1, 0)), ((-1, 0, 0), (0, 0, -1), (0, 1, 0)),
+                 ((0, 1, 0), (1, 0, 0), (0, 0, 1)), ((0, -1, 0), (1, 0, 0), (0, 0, -1)),
+                 ((0, 0, 1), (-1, 0, 0), (0, 1, 0)), ((0, 0, -1), (1, 0, 0), (0, 1, 0))]
+        idx = []
+        for n, u, v in faces:
+            base = len(self.positions)
+            for du, dv in ((-1, -1), (1, -1), (1, 1), (-1, 1)):
+                p = tuple(c + (n[k] + u[k] * du + v[k] * dv) * e
+                          for k, (c, e) in enumerate(zip((cx, cy, cz), (sx, sy, sz))))
+                self.positions.append(p)
+                self.normals.append(n)
+                self.uvs.append(((du + 1) * 0.5, (1 - dv) * 0.5))
+            idx += [base, base + 1, base + 2, base, base + 2, base + 3]
+        self.primitives.append((material, idx))
+        return self
+
+    def add_target(self, name, fn):
+        """fn(position, normal) -> (new position, new normal)."""
+        dp, dn = [], []
+        for p, n in zip(self.positions, self.normals):
+            q, m = fn(p, n)
+            dp.append(tuple(a - b for a, b in zip(q, p)))
+            dn.append(tuple(a - b for a, b in zip(m, n)))
+        self.targets.append((name, dp, dn))
+        return self
+
+
+def box_mesh(name, size, material="Frame", center=(0.0, 0.0, 0.0)):
+    return MeshData(name).add_box(size, center, material)
+
+
+def slat_mesh(name, width, thickness, depth, tilt):
+    m = box_mesh(name, (width, thickness, depth), "Slat")
+    c, s = math.cos(math.radians(tilt)), math.sin(math.radians(tilt))
+
+    def rot(p, n):
+        return ((p[0], p[1] * c - p[2] * s, p[1] * s + p[2] * c), (n[0], n[1] * c - n[2] * s, n[1] * s + n[2] * c))
+    return m.add_target("Tilt", rot)
+
+
+def valance_mesh(name, width, height):
+    m = box_mesh(name, (width, height, 0.004), "Fabric")
+    return m.add_target("Sway", lambda p, n: ((p[0], p[1], p[2] + (0.05 if p[1] < 0 else 0.0)), n))
+
+
+# ---------------------------------------------------------------- glTF writer
+
+class Gltf:
+    MATERIALS = {
+        "Frame": {"color": (0.93, 0.93, 0.91), "metallic": 0.2, "roughness": 0.5},
+        "Slat": {"color": (0.65, 0.66, 0.65), "metallic": 0.5, "roughness": 0.4},
+        "Fabric": {"color": (1.0, 1.0, 1.0), "metallic": 0.0, "roughness": 0.9, "texture": "textures/weave.png"},
+        "Lamella": {"color": (0.95, 0.95, 0.94), "metallic": 0.3, "roughness": 0.5},
+        "Screen": {"color": (0.45, 0.46, 0.46), "metallic": 0.0, "roughness": 0.9},
+        "Shaded": {"color": (0.93, 0.93, 0.91), "metallic": 0.2, "roughness": 0.5, "occlusion": "textures/ao_soft.png"},
+    }
+
+    def __init__(self, name):
+        self.name = name
+        self.doc = {"asset": {"version": "2.0", "generator": "parvel tools/generate_models.py"},
+                    "scene": 0, "scenes": [{"name": name, "nodes": [0]}], "nodes": [], "meshes": [],
+                    "materials": [], "accessors": [], "bufferViews": [], "buffers": []}
+        self.bin = bytearray()
+        self.mesh_index = {}
+        self.material_index = {}
+        self.image_index = {}
+
+    def _view(self, data, target=None):
+        while len(self.bin) % 4:
+            self.bin.append(0)
+        view = {"buffer": 0, "byteOffset": len(self.bin), "byteLength": len(data)}
+        if target:
+            view["target"] = target
+        self.bin.extend(data)
+        self.doc["bufferViews"].append(view)
+        return len(self.doc["bufferViews"]) - 1
+
+    def _accessor(self, values, kind, comp=5126, target=34962, minmax=False):
+        width = {"VEC2": 2, "VEC3": 3, "SCALAR": 1}[kind]
+        fmt = {5126: "f", 5125: "I"}[comp]
+        flat = [x for v in values for x in (v if width > 1 else (v,))]
+        view = self._view(struct.pack("<%d%s" % (len(flat), fmt), *flat), target)
+        acc = {"bufferView": view, "componentType": comp, "count": len(values), "type": kind}
+        if minmax:
+            acc["min"] = [min(v[k] for v in values) for k in range(width)]
+            acc["max"] = [max(v[k] for v in values) for k in range(width)]
+        self.doc["accessors"].append(acc)
+        return len(self.doc["accessors"]) - 1
+
+    def _image_texture(self, uri):
+        if uri not in self.image_index:
+            self.doc.setdefault("images", []).append({"uri": uri})
+            self.doc.setdefault("samplers", [{"wrapS": 10497, "wrapT": 10497}])
+            self.doc.setdefault("textures", []).append({"source": len(self.doc["images"]) - 1, "sampler": 0})
+            self.image_index[uri] = len(self.doc["textures"]) - 1
+        return self.image_index[uri]
+
+    def material(self, key):
+        if key not in self.material_index:
+            spec = self.MATERIALS[key]
+            m = {"name": key, "pbrMetallicRoughness": {"baseColorFactor": [*spec["color"], 1.0],
+                                                        "metallicFactor": spec["metallic"],
+                                                        "roughnessFactor": spec["roughness"]}}
+            if "texture" in spec:
+                m["pbrMetallicRoughness"]["baseColorTexture"] = {"index": self._image_texture(spec["texture"])}
+            if "occlusion" in spec:
+                m["occlusionTexture"] = {"index": self._image_texture(spec["occlusion"])}
+            self.doc["materials"].append(m)
+            self.material_index[key] = len(self.doc["materials"]) - 1
+        return self.material_index[key]
+
+    def mesh(self, data):
+        if data.name in self.mesh_index:
+            return self.mesh_index[data.name]
+        pos = [mirror(p) for p in data.positions]
+        nor = [mirror(n) for n in data.normals]
+        a_pos = self._accessor(pos, "VEC3", minmax=True)
+        a_nor = self._accessor(nor, "VEC3")
+        a_uv = self._accessor(data.uvs, "VEC2")
+        targets = []
+        for _, dp, dn in data.targets:
+            targets.append({"POSITION": self._accessor([mirror(d) for d in dp], "VEC3", minmax=True),
+                            "NORMAL": self._accessor([mirror(d) for d in dn], "VEC3")})
+        prims = []
+        for mat, idx in data.primitives:
+            # Counter-clockwise seen from outside in glTF's frame.
+            fixed = []
+            for i in range(0, len(idx), 3):
+                a, b, c = idx[i:i + 3]
+                pa, pb, pc = pos[a], pos[b], pos[c]
+                u = [pb[k] - pa[k] for k in range(3)]
+                v = [pc[k] - pa[k] for k in range(3)]
+                cr = (u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0])
+                if sum(cr[k] * nor[a][k] for k in range(3)) < 0:
+                    b, c = c, b
+                fixed += [a, b, c]
+            prim = {"attributes": {"POSITION": a_pos, "NORMAL": a_nor, "TEXCOORD_0": a_uv},
+                    "indices": self._accessor(fixed, "SCALAR", comp=5125, target=34963),
+                    "material": self.material(mat), "mode": 4}
+            if targets:
+                prim["targets"] = targets
+            prims.append(prim)
+        m = {"name": data.name, "primitives": prims}
+        if data.targets:
+            m["weights"] = [0.0] * len(data.targets)
+            m["extras"] = {"targetNames": [t[0] for t in data.targets]}
+        self.doc["meshes"].append(m)
+        self.mesh_index[data.name] = len(self.doc["meshes"]) - 1
+        return self.mesh_index[data.name]
+
+    def node(self, spec):
+        index = len(self.doc["nodes"])
+        n = {"name": spec["name"]}
+        self.doc["nodes"].append(n)
+        t = spec.get("t", (0.0, 0.0, 0.0))
+        if any(t):
+            n["translation"] = [round(x, 6) for x in mirror(t)]
+        if "r" in spec:
+            w, x, y, z = spec["r"]
+            n["rotation"] = [round(x, 7), round(-y, 7), round(-z, 7), round(w, 7)]
+        if "mesh" in spec:
+            n["mesh"] = self.mesh(spec["mesh"])
+        extras = {}
+        if spec.get("components"):
+            extras["components"] = spec["components"]
+        if spec.get("active") is False:
+            extras["active"] = False
+        if "layer" in spec:
+            extras["layer"] = spec["layer"]
+        if extras:
+            n["extras"] = extras
+        children = [self.node(c) for c in spec.get("children", [])]
+        if children:
+            n["children"] = children
+        return index
+
+    def write(self, folder):
+        self.doc["buffers"] = [{"uri": self.name + ".bin", "byteLength": len(self.bin)}]
+        with open(os.path.join(folder, self.name + ".bin"), "wb") as f:
+            f.write(bytes(self.bin))
+        with open(os.path.join(folder, self.name + ".gltf"), "w") as f:
+            json.dump(self.doc, f, indent=1, ensure_ascii=False)
+            f.write("\n")
+
+
+# ---------------------------------------------------------------- model parts
+
+def box(size, center=None):
+    c = {"type": "BoxVolume", "size": [round(s, 6) for s in size]}
+    if center:
+        c["center"] = list(center)
+    return c
+
+
+def paint(identifier, set_index, ignore_ao=False, index=0):
+    c = {"type": "ColorApplicant", "_identifier": "color/" + identifier, "_setIndex": set_index,
+         "targetMaterialIndex": index}
+    if ignore_ao:
+        c["ignoreAO"] = True
+    return c
+
+
+def part(name, components, children=(), t=(0.0, 0.0, 0.0)):
+    return {"name": name, "t": t, "components": [{"type": "ProductComponent"}] + list(components),
+            "children": list(children)}
+
+
+def product(sets, animations, size, min_size, max_size, stick, pivot_top, ao=True):
+    p = {"type": "Product", "_colorSchemesSets": sets, "_animationIdentifiers": animations,
+         "_minSize": list(min_size), "_maxSize": list(max_size), "_stickToGround": stick,
+         "_defaultWidth": size[0], "_defaultDepth": size[2], "_pivotFromTop": pivot_top}
+    if ao:
+        p["_AOTexture"] = "models/textures/ao_soft.png"
+    return p
+
+
+def blind(name, width, height, depth, pitch, min_size, max_size, schemes):
+    hb, rw, rd = 0.15, 0.04, 0.06
+    inner = width - 2 * rw
+    fill_height = height - pitch
+    slat = {"name": "Slat", "mesh": slat_mesh(name + "_slat", inner, 0.012, pitch * 1.05, 72),
+            "components": [{"type": "RendererReference"}, paint("slat", 0)]}
+    slats = {"name": "Slats", "r": euler(z=180.0),  # laid from the bottom up, so closed slats pack under the head box
+             "components": [box((inner, fill_height, pitch)),
+                            {"type": "RepeatAxeFillBehaviour", "_axe": "Y", "_elementMeshRenderer": "Hanging/Slats/Slat",
+                             "_rendererSize": pitch, "_pivotAdjust": pitch * 0.5},
+                            {"type": "ShutterAnimator", "_axe": "Y", "_identifier": "anim/blind_lower",
+                             "_repeatAxeBehaviour": "Hanging/Slats", "slideDistance": pitch,
+                             "BlendShapeCurve": [[0.0, 0.0], [0.85, 0.0], [1.0, 1.0]], "_title": "ANIM_BLIND_LOWER"}],
+             "children": [slat]}
+    bar_h, bar_d = 0.035, 0.07
+    bottom_bar = {"name": "BottomBar", "mesh": box_mesh(name + "_bar", (inner, bar_h, bar_d)),
+                  "t": (0.0, -height / 2 + bar_h / 2, 0.0),
+                  "components": [box((inner, bar_h, bar_d)), {"type": "ScaleAxeBehaviour", "_axe": "X"},
+                                 {"type": "SnapEdgeBoneBehaviour", "_axe": "Y"},
+                                 {"type": "TranslationAnimator", "_axe": "Y", "_identifier": "anim/blind_lower",
+                                  "_reverse": True, "_minValue": -height / 2 + bar_h / 2,
+                                  "_maxValue": height / 2 - hb - bar_h / 2},
+                                 paint("frame", 1)]}
+
+    def rail(side):
+        x = side * (width / 2 - rw / 2)
+        return {"name": "Rail" + ("Left" if side < 0 else "Right"), "t": (x, -hb / 2, 0.0),
+                "mesh": box_mesh(name + "_rail", (rw, height - hb, rd)),
+                "components": [box((rw, height - hb, rd)), {"type": "SnapAxeBehaviour", "_axe": "X", "_snapTo": "Nearest"},
+                               {"type": "ScaleAxeBehaviour", "_axe": "Y", "ignoreLocalScale": True}, paint("frame", 1)]}
+
+    head = {"name": "Box", "t": (0.0, height / 2 - hb / 2, 0.0), "mesh": box_mesh(name + "_head", (width, hb, depth)),
+            "components": [box((width, hb, depth)), {"type": "ScaleAxeBehaviour", "_axe": "X"},
+                           {"type": "SnapAxeBehaviour", "_axe": "Y", "_snapTo": "Nearest"}, paint("frame", 1)]}
+    root = {"name": name, "components": [
+        box((width, height, depth)),
+        product([{"title": "COLOR_TITLE_LAMEL", "colorSchemes": schemes["slat"]},
+                 {"title": "COLOR_TITLE_CONSTRUCTION", "colorSchemes": schemes["frame"]}],
+                ["anim/blind_lower"], (width, height, depth), min_size, max_size, False, True, ao=False)],
+        "children": [part("HeadBox", [], [head]), part("Rails", [], [rail(-1), rail(1)]),
+                     part("Hanging", [], [slats, bottom_bar])]}
+    return root
+
+
+def awning(name, width, height, depth, min_size, max_size, schemes, deluxe):
+    ch, cd, fbd = 0.2, 0.25, 0.1
+    y = height / 2 - ch / 2
+    length = depth - cd - fbd
+    zc = (fbd - cd) / 2
+    housing = {"name": "Housing", "t": (0.0, y, depth / 2 - cd / 2), "mesh": box_mesh(name + "_housing", (width, ch, cd), "Shaded"),
+               "components": [box((width, ch, cd)), {"type": "ScaleAxeBehaviour", "_axe": "X"},
+                              {"type": "SnapAxeBehaviour", "_axe": "Z", "_snapTo": "Nearest"}, paint("frame", 0)]}
+    cassette = [housing]
+    if deluxe:
+        cassette.append({"name": "Lid", "t": (0.0, y - ch / 2, depth / 2 - cd), "mesh": box_mesh(name + "_lid", (width, 0.015, 0.1)),
+                         "components": [box((width, 0.015, 0.1)), {"type": "ScaleAxeBehaviour", "_axe": "X"},
+                                        {"type": "SnapAxeBehaviour", "_axe": "Z", "_snapTo": "Nearest"},
+                                        {"type": "RotationAnimator", "_axe": "X", "_identifier": "anim/awning_extend",
+                                         "_minValue": 0.0, "_maxValue": 30.0},
+                                        paint("frame", 0)]})
+    else:
+        cassette.append({"name": "Hood", "t": (0.0, height / 2 - 0.01, depth / 2 - cd / 2),
+                         "mesh": box_mesh(name + "_hood", (width + 0.04, 0.02, cd + 0.04)),
+                         "components": [box((width + 0.04, 0.02, cd + 0.04)), {"type": "ScaleAxeBehaviour", "_axe": "X"},
+                                        {"type": "SnapAxeBehaviour", "_axe": "Z", "_snapTo": "Nearest"}, paint("frame", 0)]})
+    cloth = {"name": "Cloth", "t": (0.0, y, zc), "mesh": box_mesh(name + "_cloth", (width - 0.1, 0.008, length), "Fabric"),
+             "components": [box((width - 0.1, 0.008, length)), {"type": "ScaleAxeBehaviour", "_axe": "X"},
+                            {"type": "ScaleAnimator", "_axe": "Z", "_snapTo": "Max", "_minValue": 0.05,
+                             "_identifier": "anim/awning_extend"},
+                            {"type": "ScaleTileMaterialUtil", "_baseScale": [2.5, 2.0]}, paint("fabric", 1, ignore_ao=True)]}
+    bar = {"name": "FrontBar", "t": (0.0, y, -depth / 2 + fbd / 2), "mesh": box_mesh(name + "_bar", (width, 0.09, fbd), "Shaded"),
+           "components": [box((width, 0.09, fbd)), {"type": "ScaleAxeBehaviour", "_axe": "X"},
+                          {"type": "SnapEdgeBoneBehaviour", "_axe": "Z"},
+                          {"type": "TranslationAnimator", "_axe": "Z", "_reverse": True, "_identifier": "anim/awning_extend",
+                           "_minValue": -depth / 2 + fbd / 2, "_maxValue": depth / 2 - cd - fbd / 2},
+                          paint("frame", 0)]}
+
+    def arm(side):
+        return {"name": "Arm" + ("Left" if side < 0 else "Right"), "t": (side * (width / 2 - 0.2), y - 0.06, zc),
+                "mesh": box_mesh(name + "_arm", (0.05, 0.05, length)),
+                "components": [box((0.05, 0.05, length)), {"type": "SnapAxeBehaviour", "_axe": "X", "_snapTo": "Nearest"},
+                               {"type": "ScaleAnimator", "_axe": "Z", "_snapTo": "Max", "_minValue": 0.05,
+                                "_identifier": "anim/awning_extend"}, paint("frame", 0)]}
+
+    arms = [bar, arm(-1), arm(1)]
+    if deluxe:
+        elbow = lambda side: {"name": "Elbow" + ("Left" if side < 0 else "Right"),  # noqa: E731
+                              "t": (length / 2, 0.0, side * (width / 2 - 0.2)),
+                              "mesh": box_mesh(name + "_elbow", (0.09, 0.07, 0.07)), "components": [paint("frame", 0)]}
+        arms.append({"name": "ElbowRig", "t": (0.0, y - 0.06, depth / 2 - cd), "r": euler(y=90.0),  # x towards the front
+                     "components": [{"type": "StretchArmsToPointBehaviour", "_axe": "X", "_snapTo": "Arms/FrontBar",
+                                     "_arm1": "Arms/ElbowRig/ElbowLeft", "_arm2": "Arms/ElbowRig/ElbowRight"}],
+                     "children": [elbow(-1), elbow(1)]})
+        arms.append({"name": "Valance", "t": (0.0, y - 0.13, -depth / 2 + fbd / 2),
+                     "mesh": valance_mesh(name + "_valance", width - 0.1, 0.16),
+                     "components": [box((width - 0.1, 0.16, 0.01)), {"type": "ScaleAxeBehaviour", "_axe": "X"},
+                                    {"type": "SnapTranslationAnimator", "_axe": "Z", "snapTo": "Arms/FrontBar",
+                                     "offsetCorrection": -0.01, "_identifier": "anim/awning_extend"},
+                                    {"type": "BlendShapeAnimator", "_identifier": "anim/awning_extend",
+                                     "_minValue": 0.0, "_maxValue": 60.0},
+                                    paint("fabric", 1, ignore_ao=True)]})
+    return {"name": name, "components": [
+        box((width, height, depth)),
+        product([{"title": "COLOR_TITLE_CONSTRUCTION", "colorSchemes": schemes["frame"]},
+                 {"title": "COLOR_TITLE_FABRIC", "colorSchemes": schemes["fabric"]}],
+                ["anim/awning_extend"], (width, height, depth), min_size, max_size, False, True)],
+        "children": [part("Cassette", [], cassette), part("Fabric", [], [cloth]), part("Arms", [], arms)]}
+
+
+def pergola_frame(name, width, height, depth, pw, bh):
+    def post(side):
+        return {"name": "Post" + ("Left" if side < 0 else "Right"), "t": (side * (width / 2 - pw / 2), 0.0, -depth / 2 + pw / 2),
+                "mesh": box_mesh(name + "_post", (pw, height, pw), "Shaded"),
+                "components": [box((pw, height, pw)), {"type": "SnapAxeBehaviour", "_axe": "X", "_snapTo": "Nearest"},
+                               {"type": "SnapAxeBehaviour", "_axe": "Z", "_snapTo": "Nearest"}, paint("frame", 0)]}
+
+    y = height / 2 - bh / 2
+
+    def beam(bname, t, size, stretch, holds):
+        comps = [box(size), {"type": "ScaleAxeBehaviour", "_axe": stretch}]
+        comps += [{"type": "SnapAxeBehaviour", "_axe": a, "_snapTo": "Nearest"} for a in holds]
+        return {"name": bname, "t": t, "mesh": box_mesh(name + "_" + bname, size, "Shaded"), "components": comps + [paint("frame", 0)]}
+
+    beams = [beam("FrontBeam", (0.0, y, -depth / 2 + pw / 2), (width, bh, pw), "X", ["Y", "Z"]),
+             beam("WallBeam", (0.0, y, depth / 2 - pw / 2), (width, bh, pw), "X", ["Y", "Z"]),
+             beam("SideLeft", (-width / 2 + pw / 2, y, 0.0), (pw, bh, depth - 2 * pw), "Z", ["X", "Y"]),
+             beam("SideRight", (width / 2 - pw / 2, y, 0.0), (pw, bh, depth - 2 * pw), "Z", ["X", "Y"])]
+    return [post(-1), post(1)], beams
+
+
+def pergola_lamellas(name, width, height, depth, min_size, max_size, schemes):
+    pw, bh = 0.16, 0.24
+    posts, beams = pergola_frame(name, width, height, depth, pw, bh)
+    inner_w, inner_d = width - 2 * pw, depth - 2 * pw
+    lamella = {"name": "Lamella", "mesh": box_mesh(name + "_lamella", (inner_w, 0.03, 0.2), "Lamella"),
+               "components": [{"type": "RotationAnimator", "_axe": "X", "_identifier": "anim/lamellas_open",
+                               "_minValue": 0.0, "_maxValue": 80.0}, paint("lamella", 1)]}
+    lamellas = {"name": "Lamellas", "t": (0.0, height / 2 - bh / 2, 0.0),
+                "components": [box((inner_w, 0.05, inner_d)), {"type": "ScaleAxeBehaviour", "_axe": "X"},
+                               {"type": "SnapAxeBehaviour", "_axe": "Y", "_snapTo": "Nearest"},
+                               {"type": "RepeatAxeBehaviour", "_axe": "Z", "_element": "Roof/Lamellas/Lamella",
+                                "_elementDistance": 0.2, "_hasBorderElements": True}],
+                "children": [lamella]}
+    panel_w, panel_h = 1.0, height - bh
+    panel = {"name": "ScreenPanel", "t": (-width / 2 + pw + panel_w / 2, -bh / 2, -depth / 2 + pw + 0.03),
+             "mesh": box_mesh(name + "_panel", (panel_w, panel_h, 0.03), "Screen"),
+             "components": [box((panel_w, panel_h, 0.03)), {"type": "SnapEdgeBoneBehaviour", "_axe": "X"},
+                            {"type": "SnapAxeBehaviour", "_axe": "Z", "_snapTo": "Nearest"},
+                            {"type": "ScaleAxeBehaviour", "_axe": "Y", "ignoreLocalScale": True},
+                            {"type": "TranslationAnimator", "_axe": "X", "_identifier": "anim/screen_slide",
+                             "_minValue": -width / 2 + pw + panel_w / 2, "_maxValue": width / 2 - pw - panel_w / 2},
+                            paint("screen", 0, ignore_ao=True)]}
+    return {"name": name, "components": [
+        box((width, height, depth)),
+        product([{"title": "COLOR_TITLE_CONSTRUCTION", "colorSchemes": schemes["frame"]},
+                 {"title": "COLOR_TITLE_LAMEL", "colorSchemes": schemes["lamella"]}],
+                ["anim/lamellas_open", "anim/screen_slide"], (width, height, depth), min_size, max_size, True, False)],
+        "children": [part("Posts", [], posts), part("Frame", [], beams), part("Roof", [], [lamellas]),
+                     part("Screen", [], [panel])]}
+
+
+def pergola_sliding(name, width, height, depth, min_size, max_size, schemes):
+    pw, bh = 0.14, 0.2
+    posts, beams = pergola_frame(name, width, height, depth, pw, bh)
+    inner_w, inner_d = width - 2 * pw, depth - 2 * pw
+    beams.append({"name": "Gutter", "t": (0.0, height / 2 - bh - 0.04, -depth / 2 + pw / 2),
+                  "mesh": box_mesh(name + "_gutter", (width, 0.06, 0.1)),
+                  "components": [box((width, 0.06, 0.1)), {"type": "ScaleAxeBehaviour", "_axe": "X"},
+                                 {"type": "SnapToPointBehaviour", "_axe": "Z", "_snapTo": "Posts/PostLeft"},
+                                 paint("frame", 0)]})
+    y = height / 2 - bh / 2 + 0.02
+    bow = {"name": "Bow", "mesh": box_mesh(name + "_bow", (inner_w, 0.07, 0.3), "Fabric"),
+           "components": [{"type": "ScaleTileMaterialUtil", "_baseScale": [1.5, 0.3]}, paint("fabric", 1, ignore_ao=True)]}
+    folds = {"name": "Folds", "t": (0.0, y, 0.0),
+             "components": [box((inner_w, 0.07, inner_d)), {"type": "ScaleAxeBehaviour", "_axe": "X"},
+                            {"type": "SnapAxeBehaviour", "_axe": "Y", "_snapTo": "Nearest"},
+                            {"type": "RepeatAxeBehaviour", "_axe": "Z", "_element": "Roof/Folds/Bow",
+                             "_elementDistance": 0.35, "_hasBorderElements": True},
+                            {"type": "RepeaterAnimator", "_axe": "Z", "_snapTo": "Max", "_minValue": 0.45,
+                             "_identifier": "anim/roof_slide"}],
+             "children": [bow]}
+    carriage = {"name": "Carriage", "t": (0.0, y + 0.03, 0.0), "mesh": box_mesh(name + "_carriage", (inner_w, 0.05, 0.08)),
+                "components": [{"type": "ScaleAxeBehaviour", "_axe": "X"}, box((inner_w, 0.05, 0.08)),
+                               {"type": "SimpleTranslationAnimator", "_axe": "Z", "_identifier": "anim/roof_slide",
+                                # at the front of the folds: their shortest length from the wall to all of it
+                                "_minValue": inner_d / 2 - 0.45, "_maxValue": -inner_d / 2,
+                                "_animationCurve": [[0.0, 0.0], [1.0, 1.0]]},
+                               paint("frame", 0)]}
+    cover = {"name": "Cover", "mesh": box_mesh(name + "_cover", (inner_w, 0.01, 0.4), "Fabric"),
+             "components": [{"type": "ScaleAxeSimpleBehaviour", "_axe": "X"},
+                            {"type": "ScaleTileMaterialUtil", "_baseScale": [1.5, 0.4]}, paint("fabric", 1, ignore_ao=True)]}
+    # The rail keeps its own width; the cover under it stretches with the product again.
+    rail = {"name": "CoverRail", "t": (0.0, height / 2 + 0.02, depth / 2 - pw - 0.2),
+            "components": [{"type": "SnapEdgeBoneBehaviour", "_axe": "X"},
+                           {"type": "SnapAxeBehaviour", "_axe": "Z", "_snapTo": "Nearest"}],
+            "children": [cover]}
+    return {"name": name, "components": [
+        box((width, height, depth)),
+        product([{"title": "COLOR_TITLE_CONSTRUCTION", "colorSchemes": schemes["frame"]},
+                 {"title": "COLOR_TITLE_FABRIC", "colorSchemes": schemes["fabric"]}],
+                ["anim/roof_slide"], (width, height, depth), min_size, max_size, True, False)],
+        "children": [part("Posts", [], posts), part("Frame", [], beams), part("Roof", [], [folds, carriage, rail])]}
+
+
+# ---------------------------------------------------------------- catalogue
+
+def main():
+    terms = {
+        "COLOR_TITLE_CONSTRUCTION": ("Frame", "Gestell"),
+        "COLOR_TITLE_FABRIC": ("Fabric", "Tuch"),
+        "COLOR_TITLE_LAMEL": ("Slats", "Lamellen"),
+        "FAMILY_EXTERNAL_BLINDS": ("External blinds", "Raffstoren"),
+        "FAMILY_AWNINGS": ("Awnings", "Markisen"),
+        "FAMILY_PERGOLAS": ("Pergolas", "Pergolen"),
+        "CATALOGUE_MOVEMENTS": ("Movements", "Bewegungen"),
+        "CATALOGUE_SIZE_LIMITS": ("width {[minWidth]} to {[maxWidth]}, height {[minHeight]} to {[maxHeight]}, "
+                                  "depth {[minDepth]} to {[maxDepth]}",
+                                  "Breite {[minWidth]} bis {[maxWidth]}, Höhe {[minHeight]} bis {[maxHeight]}, "
+                                  "Tiefe {[minDepth]} bis {[maxDepth]}"),
+    }
+    for _, (term, en, de) in ANIMATIONS.items():
+        terms[term] = (en, de)
+    colour_assets, schemes = colour_catalogue(terms)
+
+    models = os.path.join(CONTENT, "models")
+    os.makedirs(os.path.join(models, "textures"), exist_ok=True)
+    write_png(os.path.join(models, "textures", "ao_soft.png"), 32, 32,
+              lambda x, y: (*(int(255 * (0.72 + 0.28 * math.sin(math.pi * (y + 0.5) / 32))),) * 3, 255))
+    write_png(os.path.join(models, "textures", "weave.png"), 32, 32, weave((0.9, 0.88, 0.82)))
+
+    catalogue = [
+        ("ExternalBlinds", "FAMILY_EXTERNAL_BLINDS", [
+            ("blind_venta80", "PRODUCT_VENTA80_TITLE", "Venta 80", "Venta 80",
+             "PRODUCT_TYPE_RAFFSTORE", "External venetian blind", "Raffstore",
+             lambda: blind("VENTA80", 1.2, 1.6, 0.16, 0.08, (0.6, 0.5, 0.16), (4.5, 4.0, 0.16), schemes)),
+            ("blind_venta60", "PRODUCT_VENTA60_TITLE", "Venta 60 Z", "Venta 60 Z",
+             "PRODUCT_TYPE_RAFFSTORE_Z", "External blind with Z-shaped slats", "Raffstore mit Z-Lamellen",
+             lambda: blind("VENTA60", 1.0, 1.4, 0.13, 0.06, (0.5, 0.5, 0.13), (3.5, 3.5, 0.13), schemes)),
+        ]),
+        ("Awnings", "FAMILY_AWNINGS", [
+            ("awning_casa", "PRODUCT_CASA_TITLE", "Casa", "Casa",
+             "PRODUCT_TYPE_CASSETTE_AWNING", "Full-cassette awning", "Kassettenmarkise",
+             lambda: awning("CASA", 3.5, 0.5, 2.5, (2.0, 0.5, 1.5), (7.0, 0.5, 4.0), schemes, True)),
+            ("awning_sola", "PRODUCT_SOLA_TITLE", "Sola", "Sola",
+             "PRODUCT_TYPE_SEMI_CASSETTE_AWNING", "Semi-cassette awning", "Halbkassettenmarkise",
+             lambda: awning("SOLA", 3.0, 0.45, 2.0, (2.0, 0.45, 1.5), (6.0, 0.45, 3.5), schemes, False)),
+        ]),
+        ("Pergolas", "FAMILY_PERGOLAS", [
+            ("pergola_arbo", "PRODUCT_ARBO_TITLE", "Arbo", "Arbo",
+             "PRODUCT_TYPE_LAMELLA_PERGOLA", "Pergola with rotating lamellas", "Lamellenpergola",
+             lambda: pergola_lamellas("ARBO", 3.5, 2.6, 3.0, (2.0, 2.2, 2.0), (6.0, 3.0, 5.0), schemes)),
+            ("pergola_vela", "PRODUCT_VELA_TITLE", "Vela", "Vela",
+             "PRODUCT_TYPE_SLIDING_ROOF_PERGOLA", "Pergola with sliding fabric roof", "Pergola mit Faltdach",
+             lambda: pergola_sliding("VELA", 4.0, 2.5, 3.5, (2.5, 2.2, 2.0), (7.0, 3.0, 6.0), schemes)),
+        ]),
+    ]
+    icon_colours = {"ExternalBlinds": (0.56, 0.6, 0.62), "Awnings": (0.8, 0.45, 0.3), "Pergolas": (0.35, 0.45, 0.4)}
+    families = []
+    for family, family_term, entries in catalogue:
+        products = []
+        for file, title, en, de, type_term, type_en, type_de, build in entries:
+            terms[title] = (en, de)
+            terms[type_term] = (type_en, type_de)
+            g = Gltf(file)
+            g.node(build())
+            g.write(models)
+            icon = "catalogue/icons/%s.png" % file
+            c = icon_colours[family]
+            write_png(os.path.join(CONTENT, icon), 64, 64,
+                      lambda x, y, c=c: (*rgb255(c), 255) if 8 <= x < 56 and 8 <= y < 56 else (0, 0, 0, 0))
+            products.append({"icon": icon, "title": title, "type": type_term, "prefab": "models/" + file})
+        families.append({"type": "ProductFamily", "id": "catalogue/" + family, "_familyName": family,
+                         "_title": family_term, "_products": products})
+
+    def dump(path, assets):
+        with open(os.path.join(CONTENT, path), "w") as f:
+            json.dump({"assets": assets}, f, indent=1, ensure_ascii=False)
+            f.write("\n")
+
+    dump("catalogue/colors.assets.json", colour_assets)
+    dump("catalogue/animations.assets.json",
+         [{"type": "AnimationIdentifier", "id": aid, "_title": term} for aid, (term, _, _) in ANIMATIONS.items()])
+    dump("catalogue/families.assets.json", families)
+
+    for lang, k in (("en", 0), ("de", 1)):
+        path = os.path.join(CONTENT, "localization", lang + ".json")
+        table = {}
+        if os.path.exists(path):
+            with open(path) as f:
+                table = json.load(f)
+        for term, texts in terms.items():
+            table[term] = texts[k]
+        with open(path, "w") as f:
+            json.dump(table, f, indent=2, ensure_ascii=False, sort_keys=True)
+            f.write("\n")
+
+
+if __name__ == "__main__":
+    main()
