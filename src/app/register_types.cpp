@@ -12,6 +12,7 @@
 #include "platform/render/renderers.h"
 #include "platform/scenes/scene_context.h"
 #include "platform/ui/animator.h"
+#include "product/product_types.h"
 #include "screens/main_menu_view_controller.h"
 #include "sun/sun_types.h"
 #include "ui/ui_flow_controller.h"
@@ -53,6 +54,7 @@ void RegisterAllTypes(platform::AssetDatabase& db) {
   RegisterShellTypes(db);
   // Each module of the app adds its line here.
   RegisterSunTypes(db);
+  RegisterProductTypes(db);
 }
 
 }  // namespace parvel
