@@ -43,11 +43,23 @@ float Note(float want, float got, float lo, float hi, const char* what, std::vec
 
 }  // namespace
 
-ProductPreviewResult RenderProductPreview(const ProductPreviewRequest& q, platform::RenderBackend& backend) {
+struct ProductPreviewScene::State {
+  std::unique_ptr<platform::AssetDatabase> db;
+  std::unique_ptr<platform::World> world;
+  std::unique_ptr<SunLightCalculation> calc;
+  platform::RenderSettings settings;
+  std::unique_ptr<platform::SyntheticEnvironmentImage> image;
+  std::unique_ptr<platform::RenderSystem> system;
+  ProductPreviewResult result;
+};
+
+ProductPreviewScene::ProductPreviewScene(const ProductPreviewRequest& q, platform::RenderBackend& backend)
+    : s_(std::make_unique<State>()) {
+  State& s = *s_;
   if (q.width <= 0 || q.height <= 0 || q.width > 8192 || q.height > 8192)
     throw std::invalid_argument(
         fmt::format("a picture of {} x {} pixels cannot be made (1 to 8192 each)", q.width, q.height));
-  platform::AssetDatabase db(q.contentRoot);
+  auto& db = *(s.db = std::make_unique<platform::AssetDatabase>(q.contentRoot));
   RegisterAllTypes(db);
   db.LoadAssets();
   const auto families = db.All<ProductFamily>();
@@ -59,11 +71,11 @@ ProductPreviewResult RenderProductPreview(const ProductPreviewRequest& q, platfo
     throw std::invalid_argument(fmt::format("family {} ({}) has no product {} (it has {})", q.family,
                                             family.familyName(), q.product, family.productsCount()));
 
-  ProductPreviewResult result;
+  auto& result = s.result;
   const platform::Environment yard =
       platform::Environment::Load(q.contentRoot / "environments" / (q.yard + ".json"));
   const platform::EnvironmentBox& facade = yard.facade();
-  platform::World world;
+  auto& world = *(s.world = std::make_unique<platform::World>());
   Node* root = world.CreateGroup("AR");
 
   Node* camNode = root->AddChild("AR Camera");
@@ -154,7 +166,8 @@ ProductPreviewResult RenderProductPreview(const ProductPreviewRequest& q, platfo
   if (!sunData)
     throw std::runtime_error(std::string("the sun data resource \"") + SunLight::kSunDataResource +
                              "\" is missing");
-  auto calc = SunLightCalculation::CreateFromJSON(*sunData);
+  s.calc = SunLightCalculation::CreateFromJSON(*sunData);
+  auto& calc = s.calc;
   Node* sun = root->AddChild("Sun");
   if (auto made = calc->CreateSceneLight(Vec3(0.f), 0xFFFFFFFFu, *sun, db)) sun->AddChild(std::move(made));
   const float utc = std::round(static_cast<float>(yard.place.longitude) / 15.f);
@@ -163,22 +176,43 @@ ProductPreviewResult RenderProductPreview(const ProductPreviewRequest& q, platfo
   calc->SetSun(static_cast<float>(yard.place.latitude), static_cast<float>(yard.place.longitude), utc,
                q.dayOfYear, q.timeInHours, yard.northYaw + 180.f, 0.f, 0.f, false);
 
-  platform::RenderSettings settings;
+  auto& settings = s.settings;
+  settings.msaaSamples = q.msaaSamples;
   settings.sun = calc->sceneLight;
-  platform::SyntheticEnvironmentImage image(platform::SyntheticEnvironment::FromYard(yard));
-  platform::RenderSystem system(world, backend, settings);
+  s.image =
+      std::make_unique<platform::SyntheticEnvironmentImage>(platform::SyntheticEnvironment::FromYard(yard));
+  auto& image = *s.image;
+  s.system = std::make_unique<platform::RenderSystem>(world, backend, settings);
+  auto& system = *s.system;
   system.SetCamera(camera);
   system.SetCameraImage(&image);
   world.Step();  // components come alive
-  system.RenderNow();
-  result.image = system.Capture();
 
   const platform::Bounds placed = product->bounds();
   result.productCenter = placed.center;
   result.productExtents = placed.extents;
   const Vec3 px = camera->WorldToScreenPoint(result.productCenter);
   result.productPixel = platform::Vec2(px.x, static_cast<float>(q.height) - px.y);
-  return result;
+}
+
+ProductPreviewScene::~ProductPreviewScene() = default;
+
+void ProductPreviewScene::RenderFrame() {
+  s_->system->RenderNow();
+}
+platform::RgbImage ProductPreviewScene::Capture() {
+  return s_->system->Capture();
+}
+const ProductPreviewResult& ProductPreviewScene::result() const {
+  return s_->result;
+}
+
+ProductPreviewResult RenderProductPreview(const ProductPreviewRequest& q, platform::RenderBackend& backend) {
+  ProductPreviewScene scene(q, backend);
+  scene.RenderFrame();
+  ProductPreviewResult r = scene.result();
+  r.image = scene.Capture();
+  return r;
 }
 
 }  // namespace parvel

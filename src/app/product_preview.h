@@ -4,6 +4,7 @@
 // of the chosen day and hour with its shadow on the ground and the wall.
 // The model comes from the catalogue in the content folder.
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -27,6 +28,7 @@ struct ProductPreviewRequest {
   float timeInHours = 11.f;
   int width = 1080;
   int height = 1920;
+  int msaaSamples = 4;
   bool productShadows = true;  // off only to compare pictures
   bool drawProduct = true;
   std::filesystem::path contentRoot = PARVEL_CONTENT_DIR;
@@ -41,6 +43,25 @@ struct ProductPreviewResult {
   platform::Vec3 productExtents{0.f};
   // Where the product's centre is seen, in pixels from the top left.
   platform::Vec2 productPixel{0.f};
+};
+
+// The scene built once (content, yard, model, sun) that can draw any number of frames.
+class ProductPreviewScene {
+ public:
+  // Throws as RenderProductPreview does.
+  ProductPreviewScene(const ProductPreviewRequest& request, platform::RenderBackend& backend);
+  ~ProductPreviewScene();
+  ProductPreviewScene(const ProductPreviewScene&) = delete;
+  ProductPreviewScene& operator=(const ProductPreviewScene&) = delete;
+
+  void RenderFrame();
+  platform::RgbImage Capture();
+  // Everything but the image.
+  const ProductPreviewResult& result() const;
+
+ private:
+  struct State;
+  std::unique_ptr<State> s_;
 };
 
 // Throws std::invalid_argument for a family, product or scheme out of range, ContentError for
