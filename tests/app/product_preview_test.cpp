@@ -75,6 +75,22 @@ TEST_F(ProductPreviewTest, ProductStandsOnTheWallAndItsShadowFallsOnTheRealWorld
   }
 }
 
+// Frames of an unchanged product scene upload nothing again.
+TEST_F(ProductPreviewTest, UnchangedSceneUploadsNothingAgain) {
+  ProductPreviewRequest q;
+  q.family = 2;
+  q.width = 90;
+  q.height = 160;
+  ProductPreviewScene scene(q, *backend_);
+  scene.RenderFrame();
+  const int meshes = backend_->meshUploads(), textures = backend_->textureUploads();
+  EXPECT_GT(meshes, 0);
+  scene.RenderFrame();
+  scene.RenderFrame();
+  EXPECT_EQ(backend_->meshUploads(), meshes);
+  EXPECT_EQ(backend_->textureUploads(), textures);
+}
+
 TEST_F(ProductPreviewTest, SizeOutsideTheLimitsIsClampedAndSaid) {
   ProductPreviewRequest q;
   q.family = 1;
