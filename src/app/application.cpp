@@ -6,9 +6,15 @@
 #include <nlohmann/json.hpp>
 
 #include "app/register_types.h"
+#include "platform/ar/simulated_yard_provider.h"
 #include "platform/content/asset_database.h"
-#include "platform/device/location_service.h"
+#include "platform/device/simulated_device.h"
 #include "platform/di/registry.h"
+#include "platform/input/touch_input.h"
+#include "platform/net/http_client.h"
+#include "platform/net/net_settings.h"
+#include "platform/physics/physics.h"
+#include "platform/render/camera.h"
 #include "platform/render/render_settings.h"
 #include "platform/runtime/world.h"
 #include "platform/scenes/scene_manager.h"
@@ -47,8 +53,17 @@ Application::Application(ApplicationOptions options) : options_(std::move(option
   analytics_ = std::make_unique<platform::Analytics>(dataFolder_->File("analytics.jsonl"),
                                                      [w = world_.get()] { return w->clock().time; });
   renderSettings_ = std::make_unique<platform::RenderSettings>();
-  location_ = std::make_unique<platform::SimulatedLocationService>();
+  device_ = std::make_unique<platform::SimulatedDevice>();
+  http_ = std::make_unique<platform::HttpClient>(platform::ReadHttpSettings(*settings_));
   scenes_ = std::make_unique<platform::SceneManager>(*world_, *assets_);
+  physics_ = std::make_unique<platform::Physics>(*world_, assets_.get());
+  touch_ = std::make_unique<platform::TouchInput>();
+  touch_->AttachTo(*world_);
+  if (options_.environment.empty() || options_.environment.find_first_of("/\\") != std::string::npos ||
+      options_.environment.front() == '.')
+    throw std::invalid_argument("environment names a file in content/environments: " + options_.environment);
+  arProvider_ = platform::SimulatedYardProvider::FromFile(options_.contentRoot / "environments" /
+                                                          (options_.environment + ".json"));
 
   platform::Container& project = registry.project();
   project.BindInstance(world_.get());
@@ -60,8 +75,12 @@ Application::Application(ApplicationOptions options) : options_(std::move(option
   project.BindInstance(settings_.get());
   project.BindInstance(analytics_.get());
   project.BindInstance(renderSettings_.get());
-  project.BindInstance<platform::LocationService>(location_.get());
-  project.BindInstance(location_.get());
+  device_->BindTo(project);
+  project.BindInstance(physics_.get());
+  project.BindInstance(touch_.get());
+  project.BindInstance<platform::ARProvider>(arProvider_.get());
+  project.BindInstance(arProvider_.get());
+  project.BindInstance(http_.get());
 
   const auto projectFile = options_.contentRoot / "project.json";
   std::ifstream in(projectFile);
@@ -70,13 +89,22 @@ Application::Application(ApplicationOptions options) : options_(std::move(option
   if (j.is_discarded() || !j.contains("firstScene") || !j["firstScene"].is_string())
     throw platform::ContentError(projectFile.string(), "firstScene", "missing");
   firstScene_ = j["firstScene"].get<std::string>();
-  world_->AddFrameHook(platform::FramePhase::Input,
-                       [this] { location_->Advance(world_->clock().deltaTime); });
+  device_->Attach(*world_);
+  // The simulated phone stands in the yard: its place, and its compass follows the AR camera.
+  const auto& env = arProvider_->environment();
+  device_->SetPlace(env.place.latitude, env.place.longitude);
+  scenes_->sceneLoaded.Add(this, [this](const std::string& group) {
+    platform::Container* c = platform::Registry::Get().FindContainer(group);
+    if (auto* camera = c ? c->TryResolve<platform::Camera>() : nullptr)
+      device_->SetNorth(camera->node(), arProvider_->environment().northYaw);
+  });
 }
 
 Application::~Application() {
   // The scene goes first: its components still refer to the services.
   scenes_.reset();
+  device_->Detach();
+  touch_->Detach();
   world_.reset();
   platform::Registry& registry = platform::Registry::Get();
   registry.Reset();

@@ -16,7 +16,11 @@ class SettingsStore;
 class DeploymentSettings;
 class Analytics;
 struct RenderSettings;
-class SimulatedLocationService;
+class SimulatedDevice;
+class Physics;
+class TouchInput;
+class SimulatedYardProvider;
+class HttpClient;
 }  // namespace platform
 
 namespace parvel {
@@ -27,6 +31,7 @@ struct ApplicationOptions {
   std::filesystem::path settingsFile;  // deployment settings; optional
   std::filesystem::path logFile;       // default: log.txt in the data folder
   std::string language = "en";
+  std::string environment = "yard";  // content/environments/<name>.json: the simulated yard
 };
 
 class Application {
@@ -48,7 +53,11 @@ class Application {
   platform::DeploymentSettings& settings() { return *settings_; }
   platform::Analytics& analytics() { return *analytics_; }
   platform::RenderSettings& renderSettings() { return *renderSettings_; }
-  platform::SimulatedLocationService& location() { return *location_; }
+  platform::SimulatedDevice& device() { return *device_; }
+  platform::Physics& physics() { return *physics_; }
+  platform::TouchInput& touch() { return *touch_; }
+  platform::SimulatedYardProvider& arProvider() { return *arProvider_; }
+  platform::HttpClient& http() { return *http_; }
   const ApplicationOptions& options() const { return options_; }
 
   static std::filesystem::path DefaultContentRoot();
@@ -62,8 +71,12 @@ class Application {
   std::unique_ptr<platform::SettingsStore> settingsStore_;
   std::unique_ptr<platform::Analytics> analytics_;
   std::unique_ptr<platform::RenderSettings> renderSettings_;
-  std::unique_ptr<platform::SimulatedLocationService> location_;
+  std::unique_ptr<platform::SimulatedDevice> device_;
+  std::unique_ptr<platform::HttpClient> http_;
   std::unique_ptr<platform::World> world_;
+  std::unique_ptr<platform::Physics> physics_;
+  std::unique_ptr<platform::TouchInput> touch_;
+  std::unique_ptr<platform::SimulatedYardProvider> arProvider_;
   std::unique_ptr<platform::SceneManager> scenes_;
   std::string firstScene_;
 };

@@ -2,10 +2,20 @@
 // Registers the shared services of the AR group: each an existing object of the group.
 #include "platform/di/mono_installer.h"
 
+namespace platform {
+class Camera;
+class ARSession;
+class ARPlaneManager;
+class ARRaycastManager;
+class ARPointCloudManager;
+}  // namespace platform
+
 namespace parvel {
 
 class AppController;
 class AnalyticsTrackingController;
+class GroundController;
+class WallController;
 
 class ARMonoInstaller : public platform::ComponentOf<ARMonoInstaller, platform::MonoInstaller> {
  public:
@@ -15,6 +25,14 @@ class ARMonoInstaller : public platform::ComponentOf<ARMonoInstaller, platform::
 
   AppController* _appControllerInstance = nullptr;
   AnalyticsTrackingController* _analyticsTrackingController = nullptr;
+  // Optional: a group without AR leaves them out.
+  GroundController* _groundControllerInstance = nullptr;
+  WallController* _wallControllerInstance = nullptr;
+  platform::Camera* _sessionCamera = nullptr;
+  platform::ARSession* _arSession = nullptr;
+  platform::ARPointCloudManager* _arPointCloudManager = nullptr;
+  platform::ARRaycastManager* _arRaycastManager = nullptr;
+  platform::ARPlaneManager* _arPlaneManager = nullptr;
 };
 
 }  // namespace parvel

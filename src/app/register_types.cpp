@@ -6,13 +6,18 @@
 #include "app/ar_mono_installer.h"
 #include "app/release_init.h"
 #include "app/release_ui_mono_installer.h"
+#include "app/tutorial_step_model.h"
+#include "ar/register_ar_types.h"
+#include "platform/ar/ar_registration.h"
 #include "platform/content/asset_database.h"
+#include "platform/physics/physics.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
 #include "platform/render/renderers.h"
 #include "platform/scenes/scene_context.h"
 #include "platform/ui/animator.h"
 #include "product/product_types.h"
+#include "resellers/register_resellers_types.h"
 #include "screens/main_menu_view_controller.h"
 #include "sun/sun_types.h"
 #include "ui/ui_flow_controller.h"
@@ -32,6 +37,8 @@ void RegisterPlatformTypes(platform::AssetDatabase& db) {
   c.Register<platform::LineRenderer>("LineRenderer");
   c.Register<platform::TextMesh>("TextMesh");
   db.assetTypes().Register<platform::AnimatorController>("AnimatorController");
+  platform::RegisterPhysicsTypes(db);
+  platform::RegisterARTypes(db);
 }
 
 void RegisterShellTypes(platform::AssetDatabase& db) {
@@ -53,6 +60,9 @@ void RegisterAllTypes(platform::AssetDatabase& db) {
   RegisterPlatformTypes(db);
   RegisterShellTypes(db);
   // Each module of the app adds its line here.
+  RegisterARAppTypes(db);
+  RegisterResellersTypes(db);
+  RegisterTutorialTypes(db);
   RegisterSunTypes(db);
   RegisterProductTypes(db);
 }

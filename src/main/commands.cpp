@@ -2,6 +2,7 @@
 
 #include "main/catalogue_command.h"
 #include "main/render_command.h"
+#include "main/resellers_command.h"
 #include "main/run_command.h"
 #include "main/sun_command.h"
 
@@ -13,6 +14,7 @@ int exitCode = 0;
 
 void AddCommands(CLI::App& cli) {
   AddRunCommand(cli);
+  AddResellersCommand(cli);
   AddSunCommand(cli);
   AddCatalogueCommand(cli);
   AddRenderCommand(cli);

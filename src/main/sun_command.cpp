@@ -11,6 +11,7 @@
 #include "platform/content/asset_database.h"
 #include "platform/render/light.h"
 #include "platform/scene/node.h"
+#include "sun/date_time.h"
 #include "sun/sun_light.h"
 #include "sun/sun_light_calculation.h"
 #include "sun/sun_types.h"
@@ -23,6 +24,7 @@ struct SunOptions {
   float longitude = 0.f;
   float offsetUTC = 0.f;
   int dayOfYear = 1;
+  std::string date;
   float timeInHours = 12.f;
   float north = 0.f;
   std::string content = PARVEL_CONTENT_DIR;
@@ -71,11 +73,25 @@ void AddSunCommand(CLI::App& cli) {
   cmd->add_option("--lat", o->latitude, "Latitude in degrees, north positive")->required();
   cmd->add_option("--lon", o->longitude, "Longitude in degrees, east positive")->required();
   cmd->add_option("--utc", o->offsetUTC, "Hours the local clock is ahead of UTC")->required();
-  cmd->add_option("--day", o->dayOfYear, "Day of the year, 1 for 1 January")->required();
+  auto* day = cmd->add_option("--day", o->dayOfYear, "Day of the year, 1 for 1 January");
+  cmd->add_option("--date", o->date, "Or the date as YYYY-MM-DD (gives the day of the year)")->excludes(day);
   cmd->add_option("--time", o->timeInHours, "Local clock time in hours (15.5 for 15:30)")->required();
   cmd->add_option("--north", o->north, "Degrees added to the true azimuth");
   cmd->add_option("--content", o->content, "Content folder");
-  cmd->callback([o] {
+  cmd->callback([o, day] {
+    if (!o->date.empty()) {
+      const auto parsed = DateTime::Parse(o->date + " 00:00:00");
+      if (!parsed) {
+        std::cerr << "parvel sun: --date expects YYYY-MM-DD, got '" << o->date << "'\n";
+        SetExitCode(1);
+        return;
+      }
+      o->dayOfYear = parsed->dayOfYear();
+    } else if (day->count() == 0) {
+      std::cerr << "parvel sun: give the day as --day N or --date YYYY-MM-DD\n";
+      SetExitCode(1);
+      return;
+    }
     try {
       SetExitCode(RunSun(*o));
     } catch (const std::exception& e) {

@@ -385,15 +385,11 @@ void RealSunAR::Update() {
   }
   timerForCompassDriftDetection += dt;
   if (timerForOrbitRecalc > 0.03f) {
-    // Between drift windows there are too few samples for an average: hold the last applied
-    // offset. The average runs on a copy so that the window's samples stay as measured.
+    // With the trimmed average the re-placement holds the last applied offset: between drift
+    // windows there are too few samples for an average, and within one a partial average would
+    // move the sun past the drift test.
     std::optional<float> offset;
-    if (compassReadout == compassQuality::Superb) {
-      std::vector<float> copy = measuringCompass;
-      offset = CameraToCompassAverage(copy);
-    } else {
-      offset = camTilt.y - compass_->trueHeading();
-    }
+    if (compassReadout == compassQuality::Simple) offset = camTilt.y - compass_->trueHeading();
     TimedPositionSun();
     PositionSun(offset.value_or(previousNorthOffset));
     timerForOrbitRecalc = 0.f;

@@ -6,6 +6,9 @@
 #include "platform/log/log.h"
 #include "platform/runtime/world.h"
 #include "platform/scenes/scene_manager.h"
+#include "resellers/geo_location_service.h"
+#include "resellers/reseller_file_provider.h"
+#include "resellers/resellers_container_model.h"
 #include "test_support.h"
 
 namespace {
@@ -39,6 +42,13 @@ TEST_F(Startup, LoadsTheGroupsInOrderAndShowsTheMainScreen) {
   EXPECT_FALSE(app->scenes().IsLoaded("ReleaseInit"));
   EXPECT_EQ(app->world().clock().targetFrameRate, 45);
   EXPECT_EQ(Controller()->currentAppState()->stateName(), "MainMenu");
+  // The UI group's services resolve, the list services from their templates, once each.
+  platform::Container* uiGroup = platform::Registry::Get().FindContainer("ReleaseUI");
+  auto* model = uiGroup->Resolve<parvel::ResellersContainerModel>();
+  EXPECT_EQ(model, uiGroup->Resolve<parvel::ResellersContainerModel>());
+  EXPECT_NE(uiGroup->Resolve<parvel::ResellerFileProvider>(), nullptr);
+  EXPECT_NE(uiGroup->Resolve<parvel::GeoLocationService>(), nullptr);
+  EXPECT_EQ(uiGroup->Resolve<parvel::AppController>(), Controller());
 }
 
 // With both groups already loaded, start-up loads nothing and its own group stays.

@@ -5,7 +5,7 @@
 #include "platform/log/log.h"
 #include "sun/scene_time.h"
 #include "sun/sun_light.h"
-#include "sun_test_support.h"
+#include "sun/sun_test_support.h"
 
 namespace {
 
@@ -66,6 +66,7 @@ class RealHeadingTest : public ::testing::Test {
   }
   void Seconds(float s) { scene_.world.RunFrames(static_cast<int>(s * 45.f + 0.5f)); }
 
+  platform::LogCapture quiet_;  // every steady frame writes the heading
   sun_test::SunScene scene_;
   parvel::SceneTime time_;
   platform::Node* cameraNode_ = nullptr;

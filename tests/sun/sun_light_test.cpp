@@ -8,7 +8,7 @@
 #include "platform/log/log.h"
 #include "platform/render/light.h"
 #include "platform/storage/data_folder.h"
-#include "sun_test_support.h"
+#include "sun/sun_test_support.h"
 
 namespace {
 

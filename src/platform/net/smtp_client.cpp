@@ -233,7 +233,7 @@ bool IsPlainMailAddress(std::string_view address) {
 }
 
 std::string ComposeMimeMessage(const MailMessage& m) {
-  RequireAddress(m.from, "sender");
+  if (!m.from.empty()) RequireAddress(m.from, "sender");
   if (m.to.empty()) throw std::invalid_argument("no recipient");
   for (const auto& a : m.to) RequireAddress(a, "recipient");
   for (const auto& a : m.cc) RequireAddress(a, "copy");
@@ -244,10 +244,10 @@ std::string ComposeMimeMessage(const MailMessage& m) {
   };
   std::string text;
   text += "Date: " + DateField() + "\r\n";
-  text += "From: " + m.from + "\r\n";
+  if (!m.from.empty()) text += "From: " + m.from + "\r\n";
   text += "To: " + join(m.to) + "\r\n";
   if (!m.cc.empty()) text += "Cc: " + join(m.cc) + "\r\n";
-  text += "Message-ID: " + MessageId(m.from) + "\r\n";
+  text += "Message-ID: " + MessageId(m.from.empty() ? m.to.front() : m.from) + "\r\n";
   text += "Subject: " + SubjectField(m.subject) + "\r\n";
   for (const auto& [name, value] : m.extraHeaders) {
     if (!IsHeaderName(name) || !IsPrintableAscii(value) ||
@@ -269,6 +269,10 @@ SmtpResult SmtpClient::Send(const MailMessage& message) const {
   SmtpResult result;
   if (!IsHostName(settings_.host) || settings_.port <= 0 || settings_.port > 65535) {
     result.error = "no usable relay host or port";
+    return result;
+  }
+  if (!IsPlainMailAddress(message.from)) {
+    result.error = "no usable sender address";
     return result;
   }
   Upload upload;

@@ -43,7 +43,8 @@ bool IsPlainMailAddress(std::string_view address);
 
 // The message as MIME text: CRLF line ends, an RFC 2047 subject when it is not plain ASCII, the body
 // as UTF-8 text in quoted-printable. Throws std::invalid_argument for an address or header that
-// would not be one plain address or one header line.
+// would not be one plain address or one header line. An empty sender leaves out the From line
+// (a draft for the outbox); Send refuses it.
 std::string ComposeMimeMessage(const MailMessage& message);
 
 class SmtpClient {

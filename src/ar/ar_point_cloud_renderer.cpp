@@ -1,0 +1,40 @@
+#include "ar/ar_point_cloud_renderer.h"
+
+#include <algorithm>
+
+#include "app/app_controller.h"
+#include "platform/ar/ar_point_cloud.h"
+#include "platform/content/load_context.h"
+#include "platform/di/container.h"
+
+namespace parvel {
+
+void ARPointCloudRenderer::Load(const nlohmann::json& j, platform::LoadContext& ctx) {
+  _activeInState = ctx.AssetList<AppState>(j, "_activeInState", false);
+}
+
+void ARPointCloudRenderer::Inject(platform::Container& c) {
+  _appController = c.TryResolve<AppController>();
+}
+
+void ARPointCloudRenderer::Start() {
+  _aRPointCloudParticleVisualizer = GetComponent<platform::ARPointCloudParticleVisualizer>();
+  if (_appController) {
+    _appController->didChangeState.Add(this, &ARPointCloudRenderer::OnStateChanged);
+    subscribed_ = true;
+  }
+}
+
+// The subscription lasts for the component's life; it ends with it, so that the state holder
+// never calls a destroyed renderer.
+void ARPointCloudRenderer::OnDestroy() {
+  if (subscribed_) _appController->didChangeState.Remove(this, &ARPointCloudRenderer::OnStateChanged);
+}
+
+void ARPointCloudRenderer::OnStateChanged(const AppState* state) {
+  if (!_aRPointCloudParticleVisualizer) return;
+  _aRPointCloudParticleVisualizer->SetEnabled(
+      std::find(_activeInState.begin(), _activeInState.end(), state) != _activeInState.end());
+}
+
+}  // namespace parvel

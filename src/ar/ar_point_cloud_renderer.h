@@ -1,0 +1,35 @@
+#pragma once
+// Shows the tracker's feature points only in the listed application states.
+#include <vector>
+
+#include "platform/scene/component.h"
+
+namespace platform {
+class ARPointCloudParticleVisualizer;
+}
+
+namespace parvel {
+
+class AppController;
+class AppState;
+
+class ARPointCloudRenderer : public platform::ComponentOf<ARPointCloudRenderer> {
+ public:
+  ARPointCloudRenderer() = default;
+  ARPointCloudRenderer(const ARPointCloudRenderer& o) : ComponentOf(o), _activeInState(o._activeInState) {}
+
+  void Load(const nlohmann::json& data, platform::LoadContext& ctx) override;
+  void Inject(platform::Container& c) override;
+  void Start() override;
+  void OnDestroy() override;
+
+  std::vector<const AppState*> _activeInState;
+  AppController* _appController = nullptr;
+  platform::ARPointCloudParticleVisualizer* _aRPointCloudParticleVisualizer = nullptr;
+
+ private:
+  void OnStateChanged(const AppState* state);
+  bool subscribed_ = false;
+};
+
+}  // namespace parvel

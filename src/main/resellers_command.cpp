@@ -1,0 +1,101 @@
+#include "main/resellers_command.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/application.h"
+#include "main/commands.h"
+#include "platform/text/numbers.h"
+#include "resellers/calc_distance.h"
+#include "resellers/reseller_file_provider.h"
+#include "resellers/reseller_list.h"
+
+namespace parvel {
+
+namespace {
+
+struct ResellersOptions {
+  std::string file;
+  std::string here;
+  bool hereGiven = false;
+  std::string search;
+};
+
+struct Position {
+  float latitude;
+  float longitude;
+};
+
+std::optional<Position> ParsePosition(const std::string& text) {
+  const size_t comma = text.find(',');
+  if (comma == std::string::npos) return std::nullopt;
+  auto lat = platform::ParseInvariantFloat(std::string_view(text).substr(0, comma));
+  auto lon = platform::ParseInvariantFloat(std::string_view(text).substr(comma + 1));
+  if (!lat || !lon || *lat < -90.f || *lat > 90.f || *lon < -180.f || *lon > 180.f) return std::nullopt;
+  return Position{*lat, *lon};
+}
+
+int Run(const ResellersOptions& o) {
+  std::optional<Position> here;
+  if (o.hereGiven) {
+    here = ParsePosition(o.here);
+    if (!here) {
+      std::cerr << "parvel resellers: --here wants LAT,LON in decimal degrees with a decimal point, got \""
+                << o.here << "\"\n";
+      return 2;
+    }
+  }
+  const std::filesystem::path file =
+      o.file.empty() ? Application::DefaultContentRoot() / "resellers" /
+                           (std::string(ResellerFileProvider::_defaultResourceFileName) + ".xml")
+                     : std::filesystem::path(o.file);
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    std::cerr << "parvel resellers: cannot open " << file.string() << "\n";
+    return 1;
+  }
+  std::string error;
+  auto list = ReadResellerList(in, &error);
+  if (!list) {
+    std::cerr << "parvel resellers: " << file.string() << " is not a reseller list: " << error << "\n";
+    return 1;
+  }
+  auto& resellers = list->resellers;
+  if (here) {
+    for (auto& r : resellers)
+      if (r.isLocationValid())
+        r.distance = static_cast<float>(
+            CalcDistance(here->latitude, here->longitude, r.latitudeAsFloat(), r.longitudeAsFloat()));
+    SortByDistance(resellers, -1);
+  }
+  for (int i : SearchResellers(resellers, o.search)) {
+    const auto& r = resellers[static_cast<size_t>(i)];
+    std::cout << r.company << " | " << r.street << " " << r.town << " | " << DistanceText(r.distance) << "\n";
+  }
+  return 0;
+}
+
+}  // namespace
+
+void AddResellersCommand(CLI::App& cli) {
+  auto* cmd = cli.add_subcommand("resellers", "List the resellers as the chooser shows them");
+  auto o = std::make_shared<ResellersOptions>();
+  cmd->add_option("--file", o->file, "Reseller list (XML); the packaged list by default");
+  auto* here = cmd->add_option("--here", o->here, "Order by distance from LAT,LON (decimal degrees)");
+  cmd->add_option("--search", o->search, "Show only resellers whose company, town or street contain TEXT");
+  cmd->callback([o, here] {
+    o->hereGiven = here->count() > 0;
+    try {
+      SetExitCode(Run(*o));
+    } catch (const std::exception& e) {
+      std::cerr << "parvel resellers: " << e.what() << "\n";
+      SetExitCode(1);
+    }
+  });
+}
+
+}  // namespace parvel

@@ -1,0 +1,122 @@
+#include "resellers/order_mail.h"
+
+#include <fmt/format.h>
+
+#include "platform/net/http_client.h"
+#include "platform/services/localization.h"
+#include "platform/text/numbers.h"
+#include "platform/text/regex.h"
+#include "resellers/reseller_model.h"
+
+namespace parvel {
+
+const char* const kEmailPattern =
+    R"RE(^(?(?=")(".+?(?<!\\)"@)|(([0-9a-z]((\.(?!\.))|[-!#\$%&'\*\+/=\?\^`\{\}\|~\w])*)(?<=[0-9a-z])@))(?(?=\[)(\[(\d{1,3}\.){3}\d{1,3}\])|(([0-9a-z][-\w]*[0-9a-z]*\.)+[a-z0-9][\-a-z0-9]{0,22}[a-z0-9]))$)RE";
+
+const char* const kPhonePattern =
+    R"RE(((?:\+|00)[17](?: |\-)?|(?:\+|00)[1-9]\d{0,2}(?: |\-)?|(?:\+|00)1\-\d{3}(?: |\-)?)?(0\d|\([0-9]{3}\)|[1-9]{0,3})(?:((?: |\-)[0-9]{2}){4}|((?:[0-9]{2}){4})|((?: |\-)[0-9]{3}(?: |\-)[0-9]{4})|([0-9]{7})))RE";
+
+namespace {
+const platform::Regex& EmailRegex() {
+  static const platform::Regex regex(kEmailPattern, platform::Regex::kDollarEndOnly);
+  return regex;
+}
+const platform::Regex& PhoneRegex() {
+  static const platform::Regex regex(kPhonePattern, platform::Regex::kDollarEndOnly);
+  return regex;
+}
+const platform::Regex& NineDigitsRegex() {
+  static const platform::Regex regex("[0-9]{9}");
+  return regex;
+}
+}  // namespace
+
+bool IsEmail(std::string_view text) {
+  return EmailRegex().Search(text);
+}
+bool IsPhone(std::string_view text) {
+  return PhoneRegex().Search(text);
+}
+bool HasNineDigitsInARow(std::string_view phone) {
+  return NineDigitsRegex().Search(phone);
+}
+
+std::string DimensionText(const platform::Vec3& size) {
+  auto cm = [](float metres) { return static_cast<long long>(platform::RoundHalfToEven(metres * 100.f)); };
+  const long long w = cm(size.x), h = cm(size.y), d = cm(size.z);
+  std::string text;
+  if (w > 0) text += std::to_string(w);
+  if (h > 0) text += "x" + std::to_string(h);
+  if (d > 0) text += "x" + std::to_string(d);
+  return text;
+}
+
+std::string MyEscapeURL(const std::string& text) {
+  std::string escaped = platform::EscapeUrlForm(text);
+  std::string out;
+  out.reserve(escaped.size());
+  for (char c : escaped) {
+    if (c == '+')
+      out += "%20";
+    else
+      out += c;
+  }
+  return out;
+}
+
+std::string ColorText(const std::vector<OrderColorChoice>& colors, const platform::Localization& loc) {
+  std::string text;
+  for (const auto& c : colors) text += "\n" + loc.Translate(c.setTitle) + ":" + loc.Translate(c.schemeName);
+  return text;
+}
+
+std::string SizeAndColorText(const OrderProduct& product, const platform::Localization& loc) {
+  std::string text = loc.Translate("PRICE_REQUEST_SIZE") + ": <b>" + DimensionText(product.size) + "</b>";
+  for (const auto& c : product.colors)
+    text += "\n" + loc.Translate(c.setTitle) + ":<b>" + loc.Translate(c.schemeName) + "</b>";
+  return text;
+}
+
+std::string ProductText(const OrderProduct& product, const platform::Localization& loc) {
+  return loc.Translate(product.productType) + " " + loc.Translate(product.productTitle);
+}
+
+OrderMail ComposeOrderMail(const OrderProduct& product, const ResellerModel& reseller,
+                           const std::string& phone, const std::string& email,
+                           const platform::Localization& loc) {
+  const std::map<std::string, std::string> params = {
+      {"product", loc.Translate(product.productTitle)},
+      {"color", ColorText(product.colors, loc)},
+      {"size", DimensionText(product.size)},
+      {"phone", phone},
+      {"email", email},
+  };
+  OrderMail mail;
+  mail.to = reseller.email;
+  mail.cc = loc.Translate("EMAIL_ORDDER_CC");
+  mail.subject = loc.Translate("REQUEST_EMAIL_SUBJECT");
+  mail.body = loc.Format("REQUEST_EMAIL_BODY", params);
+  return mail;
+}
+
+std::string MailtoLink(const OrderMail& mail) {
+  std::string to;
+  const size_t at = mail.to.rfind('@');
+  if (at == std::string::npos) {
+    to = platform::EscapeUrl(mail.to);
+  } else {
+    to = platform::EscapeUrl(mail.to.substr(0, at)) + "@" + platform::EscapeUrl(mail.to.substr(at + 1));
+  }
+  return "mailto:" + to + "?subject=" + MyEscapeURL(mail.subject) + "&body=" + MyEscapeURL(mail.body);
+}
+
+PriceRequestDecision DecidePriceRequest(bool hasReseller, const std::string& email, const std::string& phone,
+                                        bool consent) {
+  if (!hasReseller) return PriceRequestDecision::MarkResellerInvalid;
+  if (!email.empty() && !IsEmail(email)) return PriceRequestDecision::ShowEmailAlert;
+  if (email.empty() && phone.empty()) return PriceRequestDecision::Nothing;
+  if (!phone.empty() && !HasNineDigitsInARow(phone)) return PriceRequestDecision::Nothing;
+  return consent ? PriceRequestDecision::Send : PriceRequestDecision::Nothing;
+}
+
+}  // namespace parvel

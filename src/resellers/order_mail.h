@@ -1,0 +1,79 @@
+#pragma once
+// The price request: contact checks, the size and colour texts, the composed message and its
+// "mailto:" form, and the send decision of the form's button.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/math/math.h"
+
+namespace platform {
+class Localization;
+}
+
+namespace parvel {
+
+class ResellerModel;
+
+// The form's e-mail check: the whole text must be one address of the form's pattern. "$" matches
+// only at the very end, so an address with a final line feed is refused.
+bool IsEmail(std::string_view text);
+// The form's telephone check: the pattern anywhere in the text (seven digits in a row suffice).
+bool IsPhone(std::string_view text);
+// The sending rule: nine ASCII digits in a row somewhere in the phone text.
+bool HasNineDigitsInARow(std::string_view phone);
+
+// The patterns as PCRE2 takes them (a .NET condition "(?(x)" is written "(?(?=x)").
+extern const char* const kEmailPattern;
+extern const char* const kPhonePattern;
+
+// "250x125x30": centimetres rounded half to even, a dimension of 0 left out.
+std::string DimensionText(const platform::Vec3& sizeMetres);
+
+// The form's URL escape: form-style percent-encoding with every blank as "%20".
+std::string MyEscapeURL(const std::string& text);
+
+// What the request says of the product (term keys, as the product controller gives them).
+struct OrderColorChoice {
+  std::string setTitle;
+  std::string schemeName;
+};
+struct OrderProduct {
+  std::string productType;
+  std::string productTitle;
+  platform::Vec3 size{0.f};
+  std::vector<OrderColorChoice> colors;
+};
+
+// One line break and "title:scheme" per colour set, translated.
+std::string ColorText(const std::vector<OrderColorChoice>& colors, const platform::Localization& loc);
+// The form's summary: the size line, then "title:<b>scheme</b>" per colour set.
+std::string SizeAndColorText(const OrderProduct& product, const platform::Localization& loc);
+// Translated type, a blank, translated title.
+std::string ProductText(const OrderProduct& product, const platform::Localization& loc);
+
+struct OrderMail {
+  std::string to;       // the reseller's address, as the list gives it
+  std::string cc;       // the translation of "EMAIL_ORDDER_CC"
+  std::string subject;  // "REQUEST_EMAIL_SUBJECT"
+  std::string body;     // "REQUEST_EMAIL_BODY" with product, color, size, phone and email
+};
+OrderMail ComposeOrderMail(const OrderProduct& product, const ResellerModel& reseller,
+                           const std::string& phone, const std::string& email,
+                           const platform::Localization& loc);
+
+// "mailto:" + recipient + "?subject=" + escaped subject + "&body=" + escaped body. The recipient
+// is percent-encoded too (its "@" kept), so that it cannot add fields to the link.
+std::string MailtoLink(const OrderMail& mail);
+
+// The send button's decision on the form's fields.
+enum class PriceRequestDecision {
+  MarkResellerInvalid,  // no reseller chosen
+  ShowEmailAlert,       // an e-mail address was typed and does not match
+  Nothing,              // nothing to send yet; the field looks tell the user
+  Send,
+};
+PriceRequestDecision DecidePriceRequest(bool hasReseller, const std::string& email, const std::string& phone,
+                                        bool consent);
+
+}  // namespace parvel

@@ -1,0 +1,119 @@
+#include "resellers/reseller_file_provider.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/content/asset_database.h"
+#include "platform/content/load_context.h"
+#include "platform/di/container.h"
+#include "platform/log/log.h"
+#include "platform/net/http_client.h"
+#include "platform/net/net_settings.h"
+#include "platform/storage/data_folder.h"
+#include "platform/storage/deployment_settings.h"
+#include "platform/storage/file_times.h"
+#include "resellers/reseller_list.h"
+
+namespace parvel {
+
+namespace fs = std::filesystem;
+
+void ResellerFileProvider::Load(const nlohmann::json& data, platform::LoadContext& ctx) {
+  cacheResellersForDays = ctx.Optional<int>(data, "cacheResellersForDays", cacheResellersForDays);
+}
+
+void ResellerFileProvider::Inject(platform::Container& c) {
+  c.Resolve(dataFolder_);
+  assets_ = c.TryResolve<platform::AssetDatabase>();
+  http_ = c.TryResolve<platform::HttpClient>();
+  auto* settings = c.TryResolve<platform::DeploymentSettings>();
+  if (settings) {
+    resellerXmlURl = settings->GetOr("Resellers.resellerXmlURl", resellerXmlURl);
+    cacheResellersForDays = settings->GetInt("Resellers.cacheResellersForDays", cacheResellersForDays);
+  }
+  if (!http_) {
+    ownHttp_ = std::make_shared<platform::HttpClient>(settings ? platform::ReadHttpSettings(*settings)
+                                                               : platform::HttpSettings{});
+    http_ = ownHttp_.get();
+  }
+}
+
+fs::path ResellerFileProvider::downloadedFilePath() const {
+  return dataFolder_->File(_defaultDownloadedFileName);
+}
+
+fs::path ResellerFileProvider::packagedFilePath() const {
+  fs::path root = assets_ ? assets_->root() : fs::path(PARVEL_CONTENT_DIR);
+  return root / "resellers" / (std::string(_defaultResourceFileName) + ".xml");
+}
+
+bool ResellerFileProvider::NeedsDownload() const {
+  auto accessed = platform::LastAccessTime(downloadedFilePath());
+  if (!accessed) return true;
+  const double days = std::chrono::duration<double>(now() - *accessed).count() / 86400.0;
+  return !(days < cacheResellersForDays);
+}
+
+void ResellerFileProvider::Start() {
+  if (!NeedsDownload()) return;
+  if (resellerXmlURl.empty()) {
+    platform::LogLine("No reseller list address set (Resellers.resellerXmlURl): no download");
+    return;
+  }
+  StartTask(DownloadTask());
+}
+
+platform::Task ResellerFileProvider::DownloadTask() {
+  downloading_ = true;
+  const fs::path target = downloadedFilePath();
+  const fs::path part = target.string() + ".part";
+  // Reading the stale list meanwhile refreshes its access time; a failed refresh puts it back so
+  // that the next start tries again instead of trusting the old list for another few days.
+  const auto staleSince = platform::LastAccessTime(target);
+  auto keepStale = [&] {
+    if (staleSince && fs::exists(target)) platform::SetLastAccessTime(target, *staleSince);
+  };
+  auto request = http_->GetToFile(resellerXmlURl, part);
+  co_await platform::WaitFor(*request);
+  downloading_ = false;
+  if (request->isNetworkError() || request->isHttpError()) {
+    keepStale();
+    platform::LogLine(request->error());
+    co_return;
+  }
+  // A complete answer that is not a reseller list (a portal page, say) must not replace a good cache.
+  std::ifstream in(part, std::ios::binary);
+  std::string error;
+  if (!ReadResellerList(in, &error)) {
+    in.close();
+    std::error_code ec;
+    fs::remove(part, ec);
+    keepStale();
+    platform::LogLine("Download is not a reseller list: " + error);
+    co_return;
+  }
+  in.close();
+  std::error_code ec;
+  fs::rename(part, target, ec);
+  if (ec) {
+    fs::remove(part, ec);
+    keepStale();
+    platform::LogLine("Download could not be saved to: " + target.string());
+    co_return;
+  }
+  platform::LogLine("Download saved to: " + target.string());
+}
+
+std::unique_ptr<std::istream> ResellerFileProvider::getResellerFileReader() const {
+  const fs::path downloaded = downloadedFilePath();
+  if (fs::exists(downloaded)) {
+    platform::LogLine("Load downloaded");
+    return std::make_unique<std::ifstream>(downloaded, std::ios::binary);
+  }
+  platform::LogLine("Load fallback");
+  auto in = std::make_unique<std::ifstream>(packagedFilePath(), std::ios::binary);
+  if (!*in) return nullptr;
+  return in;
+}
+
+}  // namespace parvel

@@ -1,0 +1,70 @@
+#include "resellers/resellers_container_model.h"
+
+#include "platform/di/container.h"
+#include "platform/log/log.h"
+#include "resellers/geo_location_service.h"
+#include "resellers/reseller_file_provider.h"
+
+namespace parvel {
+
+void ResellersContainerModel::Inject(platform::Container& c) {
+  c.Resolve(_geoLocationService);
+  c.Resolve(_resellerFileProvider);
+}
+
+void ResellersContainerModel::Start() {
+  _geoLocationService->didUpdateLocation.Add(this, &ResellersContainerModel::HandleDidFoundLocation);
+  subscribed_ = true;
+  Load();
+}
+
+void ResellersContainerModel::OnDestroy() {
+  if (subscribed_)
+    _geoLocationService->didUpdateLocation.Remove(this, &ResellersContainerModel::HandleDidFoundLocation);
+  subscribed_ = false;
+}
+
+void ResellersContainerModel::Load() {
+  std::string error = "cannot be opened";
+  std::optional<ResellersContainer> list;
+  if (auto reader = _resellerFileProvider->getResellerFileReader()) list = ReadResellerList(*reader, &error);
+  if (!list) {
+    // Kept unloaded: the views show no rows rather than half a list.
+    loadFailed_ = true;
+    platform::LogLine("Reseller list cannot be read: " + error);
+    return;
+  }
+  loadFailed_ = false;
+  _resellersContainer = std::move(list);
+  if (_geoLocationService->hasHereLocation()) {
+    HandleDidFoundLocation();
+  } else {
+    didChangeResellersList.Raise();
+  }
+}
+
+std::vector<ResellerModel>* ResellersContainerModel::resellers() {
+  // After a failed read the next explicit Load tries again; every access does not.
+  if (!_resellersContainer && !loadFailed_) Load();
+  return _resellersContainer ? &_resellersContainer->resellers : nullptr;
+}
+
+const ResellerModel* ResellersContainerModel::selectedReseller() const {
+  if (!_resellersContainer || _selectedIdx < 0) return nullptr;
+  const auto& list = _resellersContainer->resellers;
+  if (static_cast<size_t>(_selectedIdx) >= list.size()) return nullptr;
+  return &list[static_cast<size_t>(_selectedIdx)];
+}
+
+void ResellersContainerModel::HandleDidFoundLocation() {
+  std::vector<ResellerModel>* list = resellers();
+  if (!list) return;
+  for (auto& r : *list)
+    if (r.isLocationValid())
+      r.distance = static_cast<float>(
+          _geoLocationService->CalcDistanceFromHere(r.latitudeAsFloat(), r.longitudeAsFloat()));
+  _selectedIdx = SortByDistance(*list, _selectedIdx);
+  didChangeResellersList.Raise();
+}
+
+}  // namespace parvel

@@ -1,0 +1,50 @@
+#pragma once
+// The reseller list: loaded from the file provider, ordered by distance once the user's
+// position is known, and the current selection (which follows its reseller through a re-order).
+#include <optional>
+#include <vector>
+
+#include "platform/runtime/event.h"
+#include "platform/scene/component.h"
+#include "resellers/reseller_list.h"
+
+namespace parvel {
+
+class GeoLocationService;
+class ResellerFileProvider;
+
+class ResellersContainerModel : public platform::ComponentOf<ResellersContainerModel> {
+ public:
+  using ResellersContainer = parvel::ResellersContainer;
+
+  ResellersContainerModel() = default;
+  ResellersContainerModel(const ResellersContainerModel& o) : ComponentOf(o) {}
+
+  void Inject(platform::Container& c) override;
+  void Start() override;
+  void OnDestroy() override;
+
+  // Reads the list; a file that cannot be read as a list leaves it unloaded (one log line).
+  void Load();
+  // The list, loading it first when none is loaded; nullptr when it cannot be read.
+  std::vector<ResellerModel>* resellers();
+  int selectedResellerIdx() const { return _selectedIdx; }
+  void setSelectedResellerIdx(int idx) { _selectedIdx = idx; }
+  // The selected reseller, or nullptr for no list or an index outside it.
+  const ResellerModel* selectedReseller() const;
+  bool loaded() const { return _resellersContainer.has_value(); }
+  void HandleDidFoundLocation();
+
+  platform::Event<> didChangeResellersList;
+
+  std::optional<ResellersContainer> _resellersContainer;
+  int _selectedIdx = -1;
+
+ private:
+  GeoLocationService* _geoLocationService = nullptr;
+  ResellerFileProvider* _resellerFileProvider = nullptr;
+  bool subscribed_ = false;
+  bool loadFailed_ = false;
+};
+
+}  // namespace parvel

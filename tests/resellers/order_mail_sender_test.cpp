@@ -1,0 +1,210 @@
+#include "resellers/order_mail_sender.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/log/log.h"
+#include "platform/storage/data_folder.h"
+#include "platform/storage/deployment_settings.h"
+#include "support/smtp_relay.h"
+#include "support/test_ca.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using parvel::OrderMailOutcome;
+using testing_support::SmtpRelay;
+using testing_support::SmtpRelayOptions;
+
+const char* kPassword = "md-relay-api-key-7781";
+
+class OrderMailSenderTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    ca_ = new testing_support::TestCa();
+    good_ = new testing_support::TestCa::Server(ca_->Issue("relay", "IP:127.0.0.1"));
+    otherHost_ = new testing_support::TestCa::Server(ca_->Issue("other", "DNS:smtp.example.org"));
+  }
+  static void TearDownTestSuite() {
+    delete good_;
+    delete otherHost_;
+    delete ca_;
+  }
+  void SetUp() override {
+    folder_ = platform::DataFolder::MakeTemporary("ordermail");
+    data_ = std::make_unique<platform::DataFolder>(folder_ / "data");
+  }
+  void TearDown() override { std::filesystem::remove_all(folder_); }
+
+  SmtpRelayOptions Secure(const testing_support::TestCa::Server& cert) const {
+    return {cert.certificate, cert.key, "parvel", kPassword, "closed@haendler.example"};
+  }
+  parvel::OrderMailSettings Relay(int port, const std::string& password = kPassword) const {
+    parvel::OrderMailSettings s;
+    s.senderAddress = "anfrage@parvel.example";
+    s.smtpHost = "127.0.0.1";
+    s.smtpPort = port;
+    s.smtpUser = "parvel";
+    s.smtpPassword = password;
+    s.caBundle = ca_->caCertificate();
+    s.connectTimeout = 2s;
+    s.totalTimeout = 3s;
+    return s;
+  }
+  static parvel::OrderMail Mail() {
+    return {
+        "info@haendler.example", "bestellung@parvel.example", "Preisanfrage: Markise „Lux“",
+        "Guten Tag,\n\nProdukt: Lux 300\nGröße (cm): 250x125\nFarben:\nGestell:Weiß\n\nTelefon: 123456789\n"};
+  }
+  static void ExpectNoSecret(const platform::LogCapture& log) {
+    for (const auto& line : log.lines()) EXPECT_EQ(line.find(kPassword), std::string::npos) << line;
+  }
+  size_t OutboxCount() const {
+    auto dir = data_->File("outbox");
+    if (!std::filesystem::exists(dir)) return 0;
+    return static_cast<size_t>(std::distance(std::filesystem::directory_iterator(dir), {}));
+  }
+
+  static testing_support::TestCa* ca_;
+  static testing_support::TestCa::Server* good_;
+  static testing_support::TestCa::Server* otherHost_;
+  std::filesystem::path folder_;
+  std::unique_ptr<platform::DataFolder> data_;
+};
+testing_support::TestCa* OrderMailSenderTest::ca_ = nullptr;
+testing_support::TestCa::Server* OrderMailSenderTest::good_ = nullptr;
+testing_support::TestCa::Server* OrderMailSenderTest::otherHost_ = nullptr;
+
+TEST_F(OrderMailSenderTest, RelayReceivesThePriceRequest) {
+  SmtpRelay relay(Secure(*good_), folder_);
+  platform::LogCapture log;
+  parvel::OrderMailSender sender(Relay(relay.port()), data_.get());
+  ASSERT_EQ(sender.Send(Mail()), OrderMailOutcome::Sent);
+  EXPECT_TRUE(log.Contains("Price request sent to info@haendler.example"));
+  ExpectNoSecret(log);
+  auto received = relay.Received();
+  ASSERT_EQ(received.size(), 1u);
+  const auto& h = received[0]["headers"];
+  EXPECT_EQ(h["From"], "anfrage@parvel.example");
+  EXPECT_EQ(h["To"], "info@haendler.example");
+  EXPECT_EQ(h["Cc"], "bestellung@parvel.example");
+  EXPECT_EQ(h["X-MC-Subaccount"], "Parvel");
+  EXPECT_EQ(h["Subject"], Mail().subject);
+  std::string body = Mail().body, crlf;
+  for (char c : body) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  EXPECT_EQ(received[0]["body"], crlf);
+  EXPECT_EQ(OutboxCount(), 0u);
+}
+
+// Every failure is logged and reported as a failure; the password shows up in no log line.
+TEST_F(OrderMailSenderTest, RelayFailuresAreLoggedWithoutThePassword) {
+  struct Case {
+    const char* name;
+    SmtpRelayOptions options;
+    std::string password;
+    std::string to;
+  };
+  const Case cases[] = {
+      {"wrong password", Secure(*good_), "not-the-key", "info@haendler.example"},
+      {"certificate for another host", Secure(*otherHost_), kPassword, "info@haendler.example"},
+      {"relay without STARTTLS", SmtpRelayOptions{}, kPassword, "info@haendler.example"},
+      {"rejected recipient", Secure(*good_), kPassword, "closed@haendler.example"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SmtpRelay relay(c.options, folder_);
+    platform::LogCapture log;
+    auto mail = Mail();
+    mail.to = c.to;
+    parvel::OrderMailSender sender(Relay(relay.port(), c.password), data_.get());
+    EXPECT_EQ(sender.Send(mail), OrderMailOutcome::Failed);
+    EXPECT_TRUE(log.Contains("Price request not sent: "));
+    EXPECT_FALSE(log.Contains("Price request sent"));
+    ExpectNoSecret(log);
+    EXPECT_TRUE(relay.Received().empty());
+  }
+  testing_support::SilentPeer silent;
+  platform::LogCapture log;
+  auto settings = Relay(silent.port());
+  settings.totalTimeout = 500ms;
+  EXPECT_EQ(parvel::OrderMailSender(settings, data_.get()).Send(Mail()), OrderMailOutcome::Failed);
+  EXPECT_TRUE(log.Contains("Price request not sent: "));
+  ExpectNoSecret(log);
+  EXPECT_EQ(OutboxCount(), 0u);
+}
+
+TEST_F(OrderMailSenderTest, UnusableResellerAddressSendsNothing) {
+  SmtpRelay relay(Secure(*good_), folder_);
+  for (const std::string to :
+       {"", "info@haendler.example\r\nBcc: spy@evil.example", "info@haendler.example\n",
+        "Händler <info@haendler.example>", "info@haendler.example, b@haendler.example", "keine Adresse"}) {
+    SCOPED_TRACE(to);
+    for (bool withRelay : {true, false}) {
+      platform::LogCapture log;
+      auto mail = Mail();
+      mail.to = to;
+      parvel::OrderMailSender sender(withRelay ? Relay(relay.port()) : parvel::OrderMailSettings{},
+                                     data_.get());
+      EXPECT_EQ(sender.Send(mail), OrderMailOutcome::Failed);
+      EXPECT_TRUE(log.Contains("Price request not sent: the reseller has no usable e-mail address"));
+    }
+  }
+  EXPECT_TRUE(relay.Received().empty());
+  EXPECT_EQ(OutboxCount(), 0u);
+}
+
+TEST_F(OrderMailSenderTest, WithoutRelayTheMessageGoesToTheOutbox) {
+  platform::LogCapture log;
+  parvel::OrderMailSettings settings;
+  settings.senderAddress = "anfrage@parvel.example";
+  parvel::OrderMailSender sender(settings, data_.get());
+  ASSERT_EQ(sender.Send(Mail()), OrderMailOutcome::WrittenToOutbox);
+  ASSERT_EQ(sender.Send(Mail()), OrderMailOutcome::WrittenToOutbox);
+  EXPECT_EQ(OutboxCount(), 2u);
+  const auto file = sender.lastOutboxFile();
+  EXPECT_EQ(file.parent_path(), data_->File("outbox"));
+  EXPECT_EQ(file.extension(), ".eml");
+  EXPECT_TRUE(log.Contains("No mail relay set: price request written to " + file.string()));
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  const std::string eml = ss.str();
+  for (const char* header :
+       {"From: anfrage@parvel.example\r\n", "To: info@haendler.example\r\n",
+        "Cc: bestellung@parvel.example\r\n", "X-MC-Subaccount: Parvel\r\n", "Subject: =?UTF-8?B?"})
+    EXPECT_NE(eml.find(header), std::string::npos) << header;
+}
+
+TEST_F(OrderMailSenderTest, IncompleteRelaySettingsFail) {
+  platform::LogCapture log;
+  auto settings = Relay(25);
+  settings.smtpPassword.clear();
+  EXPECT_EQ(parvel::OrderMailSender(settings, data_.get()).Send(Mail()), OrderMailOutcome::Failed);
+  EXPECT_TRUE(log.Contains("Price request not sent: the mail relay settings lack smtpPassword"));
+}
+
+// The settings come from the file, the environment wins, and the port defaults to 587.
+TEST(OrderMailSettings, FromFileAndEnvironment) {
+  auto folder = platform::DataFolder::MakeTemporary("mailsettings");
+  std::ofstream(folder / "settings.json") << R"({"OrderMailSettings": {"senderAddress": "a@parvel.example",
+      "smtpHost": "smtp.relay.example", "smtpUser": "parvel", "smtpPassword": "from-file"}})";
+  platform::DeploymentSettings deployment;
+  deployment.LoadFile(folder / "settings.json");
+  setenv("PARVEL_ORDERMAILSETTINGS_SMTPPASSWORD", "from-env", 1);
+  auto s = parvel::OrderMailSettings::FromDeployment(deployment);
+  unsetenv("PARVEL_ORDERMAILSETTINGS_SMTPPASSWORD");
+  EXPECT_EQ(s.senderAddress, "a@parvel.example");
+  EXPECT_EQ(s.smtpHost, "smtp.relay.example");
+  EXPECT_EQ(s.smtpUser, "parvel");
+  EXPECT_EQ(s.smtpPassword, "from-env");
+  EXPECT_EQ(s.smtpPort, 587);
+  EXPECT_TRUE(s.hasRelay());
+  EXPECT_FALSE(parvel::OrderMailSettings::FromDeployment(platform::DeploymentSettings{}).hasRelay());
+  std::filesystem::remove_all(folder);
+}
+
+}  // namespace
