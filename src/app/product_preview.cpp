@@ -171,8 +171,8 @@ ProductPreviewScene::ProductPreviewScene(const ProductPreviewRequest& q, platfor
   Node* sun = root->AddChild("Sun");
   if (auto made = calc->CreateSceneLight(Vec3(0.f), 0xFFFFFFFFu, *sun, db)) sun->AddChild(std::move(made));
   const float utc = std::round(static_cast<float>(yard.place.longitude) / 15.f);
-  // The scene light's forward follows the azimuth it is given, while light travels away from the
-  // sun: the sun's bearing from the yard's north is turned by half a turn for the light.
+  // North as the heading controller passes it: the yard's north turned by half a turn, since the
+  // scene light's forward follows the azimuth while light travels away from the sun.
   calc->SetSun(static_cast<float>(yard.place.latitude), static_cast<float>(yard.place.longitude), utc,
                q.dayOfYear, q.timeInHours, yard.northYaw + 180.f, 0.f, 0.f, false);
 
