@@ -839,6 +839,7 @@ GlesBackend::GlesBackend() : impl_(std::make_unique<Impl>()) {}
 GlesBackend::~GlesBackend() = default;
 
 std::string GlesBackend::name() const {
+  impl_->egl.MakeCurrent();
   const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   return "gles (" + impl_->egl.description() + ", " + (renderer ? renderer : "?") + ")";
 }
