@@ -23,6 +23,8 @@
 #include "platform/storage/data_folder.h"
 #include "platform/storage/deployment_settings.h"
 #include "platform/storage/settings_store.h"
+#include "platform/ui/screen.h"
+#include "platform/ui/ui_system.h"
 
 namespace parvel {
 
@@ -30,6 +32,23 @@ std::filesystem::path Application::DefaultContentRoot() {
   if (const char* env = std::getenv("PARVEL_CONTENT")) return env;
   return PARVEL_CONTENT_DIR;
 }
+
+namespace {
+// The device profile's screen; content without any profile (small test trees) gets the default.
+platform::Screen MakeScreen(const platform::AssetDatabase& assets, const ApplicationOptions& o) {
+  if (const auto* p = dynamic_cast<const platform::DeviceProfile*>(assets.Find(o.deviceProfile)))
+    return platform::Screen::FromProfile(*p, o.screenWidth, o.screenHeight);
+  const auto all = assets.All<platform::DeviceProfile>();
+  if (!all.empty()) {
+    std::string known;
+    for (const auto* p : all) known += (known.empty() ? "" : ", ") + p->id();
+    throw platform::ContentError(o.deviceProfile, "", "no such device profile (known: " + known + ")");
+  }
+  platform::Screen s;
+  if (o.screenWidth > 0 && o.screenHeight > 0) s = platform::Screen(o.screenWidth, o.screenHeight);
+  return s;
+}
+}  // namespace
 
 Application::Application(ApplicationOptions options) : options_(std::move(options)) {
   platform::Registry& registry = platform::Registry::Get();
@@ -50,6 +69,9 @@ Application::Application(ApplicationOptions options) : options_(std::move(option
       std::make_unique<platform::Localization>(options_.contentRoot / "localization", options_.language);
   settingsStore_ = std::make_unique<platform::SettingsStore>(dataFolder_->File("settings.json"));
   world_ = std::make_unique<platform::World>();
+  screen_ = std::make_unique<platform::Screen>(MakeScreen(*assets_, options_));
+  ui_ = std::make_unique<platform::UiSystem>(*world_, *screen_);
+  ui_->Attach();
   analytics_ = std::make_unique<platform::Analytics>(dataFolder_->File("analytics.jsonl"),
                                                      [w = world_.get()] { return w->clock().time; });
   renderSettings_ = std::make_unique<platform::RenderSettings>();
@@ -59,6 +81,7 @@ Application::Application(ApplicationOptions options) : options_(std::move(option
   physics_ = std::make_unique<platform::Physics>(*world_, assets_.get());
   touch_ = std::make_unique<platform::TouchInput>();
   touch_->AttachTo(*world_);
+  ui_->FollowTouches(*touch_);
   if (options_.environment.empty() || options_.environment.find_first_of("/\\") != std::string::npos ||
       options_.environment.front() == '.')
     throw std::invalid_argument("environment names a file in content/environments: " + options_.environment);
@@ -75,6 +98,8 @@ Application::Application(ApplicationOptions options) : options_(std::move(option
   project.BindInstance(settings_.get());
   project.BindInstance(analytics_.get());
   project.BindInstance(renderSettings_.get());
+  project.BindInstance(screen_.get());
+  project.BindInstance(ui_.get());
   device_->BindTo(project);
   project.BindInstance(physics_.get());
   project.BindInstance(touch_.get());
@@ -103,6 +128,7 @@ Application::Application(ApplicationOptions options) : options_(std::move(option
 Application::~Application() {
   // The scene goes first: its components still refer to the services.
   scenes_.reset();
+  ui_.reset();
   device_->Detach();
   touch_->Detach();
   world_.reset();

@@ -17,6 +17,8 @@ class DeploymentSettings;
 class Analytics;
 struct RenderSettings;
 class SimulatedDevice;
+class Screen;
+class UiSystem;
 class Physics;
 class TouchInput;
 class SimulatedYardProvider;
@@ -31,6 +33,10 @@ struct ApplicationOptions {
   std::filesystem::path settingsFile;  // deployment settings; optional
   std::filesystem::path logFile;       // default: log.txt in the data folder
   std::string language = "en";
+  // The device: a DeviceProfile asset id, optionally at another pixel size (0: the profile's).
+  std::string deviceProfile = "devices.Phone";
+  int screenWidth = 0;
+  int screenHeight = 0;
   std::string environment = "yard";  // content/environments/<name>.json: the simulated yard
 };
 
@@ -54,6 +60,8 @@ class Application {
   platform::Analytics& analytics() { return *analytics_; }
   platform::RenderSettings& renderSettings() { return *renderSettings_; }
   platform::SimulatedDevice& device() { return *device_; }
+  platform::Screen& screen() { return *screen_; }
+  platform::UiSystem& ui() { return *ui_; }
   platform::Physics& physics() { return *physics_; }
   platform::TouchInput& touch() { return *touch_; }
   platform::SimulatedYardProvider& arProvider() { return *arProvider_; }
@@ -72,11 +80,14 @@ class Application {
   std::unique_ptr<platform::Analytics> analytics_;
   std::unique_ptr<platform::RenderSettings> renderSettings_;
   std::unique_ptr<platform::SimulatedDevice> device_;
+  std::unique_ptr<platform::Screen> screen_;
   std::unique_ptr<platform::HttpClient> http_;
   std::unique_ptr<platform::World> world_;
   std::unique_ptr<platform::Physics> physics_;
   std::unique_ptr<platform::TouchInput> touch_;
   std::unique_ptr<platform::SimulatedYardProvider> arProvider_;
+  // After the world and the touch input, which it hooks into: it goes before them.
+  std::unique_ptr<platform::UiSystem> ui_;
   std::unique_ptr<platform::SceneManager> scenes_;
   std::string firstScene_;
 };

@@ -16,9 +16,11 @@
 #include "platform/render/renderers.h"
 #include "platform/scenes/scene_context.h"
 #include "platform/ui/animator.h"
+#include "platform/ui/ui_types.h"
 #include "product/product_types.h"
 #include "resellers/register_resellers_types.h"
 #include "screens/main_menu_view_controller.h"
+#include "ui/screen_adaptation.h"
 #include "sun/sun_types.h"
 #include "ui/ui_flow_controller.h"
 #include "ui/ui_view_controller_state_behaviours.h"
@@ -37,6 +39,7 @@ void RegisterPlatformTypes(platform::AssetDatabase& db) {
   c.Register<platform::LineRenderer>("LineRenderer");
   c.Register<platform::TextMesh>("TextMesh");
   db.assetTypes().Register<platform::AnimatorController>("AnimatorController");
+  platform::RegisterUiTypes(db);
   platform::RegisterPhysicsTypes(db);
   platform::RegisterARTypes(db);
 }
@@ -60,6 +63,7 @@ void RegisterAllTypes(platform::AssetDatabase& db) {
   RegisterPlatformTypes(db);
   RegisterShellTypes(db);
   // Each module of the app adds its line here.
+  RegisterScreenAdaptationTypes(db);
   RegisterARAppTypes(db);
   RegisterResellersTypes(db);
   RegisterTutorialTypes(db);

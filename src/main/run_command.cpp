@@ -1,13 +1,22 @@
 #include "main/run_command.h"
 
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <string>
 
 #include "app/application.h"
 #include "main/commands.h"
+#include "platform/di/registry.h"
 #include "platform/log/log.h"
+#include "platform/render/gles/gles_backend.h"
+#include "platform/render/render_system.h"
+#include "platform/storage/data_folder.h"
+#include "platform/ui/ui_system.h"
+#include "session/picture_source.h"
+#include "session/scenario.h"
+#include "session/session_driver.h"
 
 namespace parvel {
 
@@ -17,11 +26,60 @@ struct RunOptions {
   int frames = 600;
   std::string settings;
   std::string lang = "en";
+  std::string scenario;
+  std::string device = "devices.Phone";
+  int width = 0;
+  int height = 0;
+  int every = 0;
 };
+
+// The picture of the frame the renderer drew last.
+class RendererPictures : public PictureSource {
+ public:
+  explicit RendererPictures(platform::RenderSystem& r) : renderer_(r) {}
+  platform::RgbImage Capture() override { return renderer_.Capture(); }
+
+ private:
+  platform::RenderSystem& renderer_;
+};
+
+void CopyIfThere(const std::filesystem::path& from, const std::filesystem::path& to) {
+  std::error_code ec;
+  if (std::filesystem::exists(from, ec))
+    std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing, ec);
+  if (ec) platform::LogLine("Cannot copy " + from.string() + ": " + ec.message());
+}
 
 int Run(const RunOptions& o) {
   namespace fs = std::filesystem;
   const fs::path out = fs::absolute(o.out);
+  if ((o.width > 0) != (o.height > 0)) {
+    std::cerr << "parvel run: --width and --height go together\n";
+    return 2;
+  }
+  {
+    // An unknown language would quietly fall back to English: say so instead.
+    const fs::path tables = Application::DefaultContentRoot() / "localization";
+    if (!fs::is_regular_file(tables / (o.lang + ".json")) ||
+        o.lang.find_first_of("/\\.") != std::string::npos) {
+      std::string known;
+      std::error_code dirEc;
+      for (const auto& e : fs::directory_iterator(tables, dirEc))
+        if (e.path().extension() == ".json") known += (known.empty() ? "" : ", ") + e.path().stem().string();
+      std::cerr << "parvel run: no texts in the language '" << o.lang << "' (known: " << known << ")\n";
+      return 2;
+    }
+  }
+  // Read the scenario first: a mistake in it should cost no start-up.
+  std::unique_ptr<Scenario> scenario;
+  if (!o.scenario.empty()) {
+    try {
+      scenario = std::make_unique<Scenario>(Scenario::Load(o.scenario));
+    } catch (const ScenarioError& e) {
+      std::cerr << "parvel run: " << e.what() << "\n";
+      return 2;
+    }
+  }
   std::error_code ec;
   fs::create_directories(out, ec);
   if (ec) {
@@ -29,25 +87,75 @@ int Run(const RunOptions& o) {
     return 2;
   }
   fs::remove(out / "log.txt", ec);
+  fs::remove_all(out / "frames", ec);
+  fs::remove_all(out / "flipbook", ec);
   ApplicationOptions options;
   options.dataFolder = out / "data";
   options.logFile = out / "log.txt";
   options.language = o.lang;
+  options.deviceProfile = o.device;
+  options.screenWidth = o.width;
+  options.screenHeight = o.height;
   if (!o.settings.empty()) options.settingsFile = o.settings;
   Application app(options);
+
+  // Pictures need the GLES renderer; without one the run goes on and picture steps fail.
+  std::unique_ptr<platform::gles::GlesBackend> backend;
+  std::unique_ptr<platform::RenderSystem> renderer;
+  std::unique_ptr<RendererPictures> pictures;
+  try {
+    backend = std::make_unique<platform::gles::GlesBackend>();
+    renderer = std::make_unique<platform::RenderSystem>(app.world(), *backend, app.renderSettings());
+    renderer->SetUiDrawList(&app.ui().drawList());
+    renderer->Attach();
+    pictures = std::make_unique<RendererPictures>(*renderer);
+  } catch (const std::exception& e) {
+    platform::LogLine(std::string("No renderer: ") + e.what());
+    std::cerr << "parvel run: no renderer, so no pictures: " << e.what() << "\n";
+    if (o.every > 0) std::cerr << "parvel run: --every writes no flip-book without a renderer\n";
+  }
+
   app.Start();
-  for (int i = 0; i < o.frames; ++i) app.RunFrames(1);
-  platform::LogLine("Session ended after " + std::to_string(o.frames) + " frames");
-  std::cerr << "parvel run: " << o.frames << " frames; log in " << (out / "log.txt").string() << "\n";
-  return 0;
+  int code = 0;
+  if (scenario) {
+    SessionDriver driver(app, out, pictures.get(), o.every);
+    const SessionResult result = driver.Play(*scenario);
+    const std::string summary = SessionDriver::Summary(*scenario, result);
+    std::cerr << summary;
+    auto& log = platform::Registry::Get().log();
+    const bool echo = log.echo();
+    log.SetEcho(false);
+    platform::LogLine(summary);
+    log.SetEcho(echo);
+    std::ofstream(out / "summary.txt") << summary;
+    code = result.ok ? 0 : 1;
+  } else {
+    SessionDriver driver(app, out, pictures.get(), o.every);
+    driver.phone();
+    Scenario plain;
+    plain.name = "frames";
+    plain.steps.push_back({1, "wait", {{"do", "wait"}, {"frames", o.frames}}});
+    const SessionResult result = driver.Play(plain);
+    platform::LogLine("Session ended after " + std::to_string(result.frames) + " frames");
+    std::cerr << "parvel run: " << result.frames << " frames; log in " << (out / "log.txt").string() << "\n";
+  }
+  CopyIfThere(app.dataFolder().File("analytics.jsonl"), out / "analytics.jsonl");
+  return code;
 }
 }  // namespace
 
 void AddRunCommand(CLI::App& cli) {
   auto* run = cli.add_subcommand("run", "Play the headless session in the simulated yard");
   auto o = std::make_shared<RunOptions>();
-  run->add_option("--out", o->out, "Output folder: log.txt, data/ (the app's data folder)");
-  run->add_option("--frames", o->frames, "Frames to run")->check(CLI::PositiveNumber);
+  run->add_option("--out", o->out,
+                  "Output folder: log.txt, analytics.jsonl, frames/, data/ (the app's data folder)");
+  run->add_option("--scenario", o->scenario, "Scenario to play (content/scenarios/*.json)");
+  run->add_option("--frames", o->frames, "Frames to run without a scenario")->check(CLI::PositiveNumber);
+  run->add_option("--width", o->width, "Screen width in pixels (with --height)")->check(CLI::PositiveNumber);
+  run->add_option("--height", o->height, "Screen height in pixels (with --width)")
+      ->check(CLI::PositiveNumber);
+  run->add_option("--device", o->device, "Device profile (content/devices)");
+  run->add_option("--every", o->every, "Write every N-th frame to flipbook/")->check(CLI::NonNegativeNumber);
   run->add_option("--settings", o->settings, "Deployment settings file (JSON)");
   run->add_option("--lang", o->lang, "Language of the texts (en, de)");
   run->callback([o] {

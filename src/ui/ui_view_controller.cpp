@@ -2,8 +2,11 @@
 
 #include <stdexcept>
 
+#include "platform/log/log.h"
 #include "platform/scene/node.h"
 #include "platform/ui/animator.h"
+#include "platform/ui/selectable.h"
+#include "platform/ui/ui_operations.h"
 #include "ui/ui_flow_controller.h"
 #include "ui/ui_tab_view_controller.h"
 
@@ -13,6 +16,13 @@ void UIViewController::ManualStart() {
   _animator = node()->GetComponentInChildren<platform::Animator>(true);
   if (_animator) _animator->keepStateOnDisable = true;
   _rectTransform = node();
+  platform::UiOperations operations;
+  RegisterOperations(operations);
+  const auto unbound = operations.Bind(*node(), this, false, [this](const platform::Selectable& control) {
+    return control.node()->GetComponentInParent<UIViewController>() == this;
+  });
+  for (const auto& control : unbound)
+    platform::LogLine("Screen " + node()->name() + ": nothing bound for " + control);
   node()->SetActive(false);
 }
 

@@ -12,6 +12,7 @@
 namespace platform {
 class Animator;
 class Node;
+class UiOperations;
 }  // namespace platform
 
 namespace parvel {
@@ -65,6 +66,10 @@ class UIViewController : public platform::Component {
   void ShowUnderlayViewController();
 
  protected:
+  // The operations this screen offers the controls of its template, by the names they call;
+  // bound when the screen is prepared.
+  virtual void RegisterOperations(platform::UiOperations&) {}
+
   UIViewController() = default;
   UIViewController(const UIViewController& o) : Component(o) {}
 

@@ -20,6 +20,10 @@ struct UiRect {
   std::shared_ptr<Texture> texture;  // none: plain colour
   Vec2 uvMin{0.f, 0.f};
   Vec2 uvMax{1.f, 1.f};
+  // Drawn only inside this box (a scrolling list's viewport) when clipped.
+  bool clipped = false;
+  Vec2 clipMin{0.f};
+  Vec2 clipMax{0.f};
 };
 
 struct UiTextRun {
@@ -36,6 +40,9 @@ struct UiText {
   TextAlign align = TextAlign::Left;
   TextVerticalAlign verticalAlign = TextVerticalAlign::Middle;
   bool wrap = true;
+  bool clipped = false;
+  Vec2 clipMin{0.f};
+  Vec2 clipMax{0.f};
 };
 
 struct UiDrawItem {

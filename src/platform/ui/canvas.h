@@ -1,0 +1,70 @@
+#pragma once
+// The root of a user-interface tree drawn over the 3D view. Its rectangle is the screen in
+// canvas units: screen pixels divided by the scale factor of the canvas scaler on the same node.
+// Canvases draw in ascending sorting order (ties: scene order).
+#include "platform/math/math.h"
+#include "platform/scene/component.h"
+
+namespace platform {
+
+class Screen;
+
+class Canvas : public ComponentOf<Canvas> {
+ public:
+  void Load(const nlohmann::json& data, LoadContext& ctx) override;
+  void Inject(Container& c) override;
+
+  int sortingOrder() const { return sortingOrder_; }
+  void SetSortingOrder(int order) { sortingOrder_ = order; }
+  // The screen it is drawn on (tests and the session may set it directly).
+  void SetScreen(const Screen* screen) { screen_ = screen; }
+  const Screen* screen() const { return screen_; }
+  Vec2 screenSize() const;
+  // Canvas units to pixels.
+  float scaleFactor() const;
+  // Size in canvas units.
+  Vec2 size() const { return screenSize() / scaleFactor(); }
+  // No canvas above it: it owns its own rectangle.
+  bool isRootCanvas() const;
+
+ private:
+  int sortingOrder_ = 0;
+  const Screen* screen_ = nullptr;
+};
+
+class CanvasScaler : public ComponentOf<CanvasScaler> {
+ public:
+  enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
+
+  void Load(const nlohmann::json& data, LoadContext& ctx) override;
+
+  ScaleMode scaleMode() const { return mode_; }
+  void SetScaleMode(ScaleMode m) { mode_ = m; }
+  Vec2 referenceResolution() const { return referenceResolution_; }
+  void SetReferenceResolution(Vec2 r) { referenceResolution_ = r; }
+  // 0 follows the width, 1 the height, between them a geometric blend.
+  float matchWidthOrHeight() const { return match_; }
+  void SetMatchWidthOrHeight(float m) { match_ = math::Clamp01(m); }
+  float constantScaleFactor() const { return constantScale_; }
+  void SetConstantScaleFactor(float s) { constantScale_ = s; }
+
+  float ScaleFactorFor(Vec2 screenSize) const;
+
+ private:
+  ScaleMode mode_ = ScaleMode::ScaleWithScreenSize;
+  Vec2 referenceResolution_{1080.f, 1920.f};
+  float match_ = 0.f;
+  float constantScale_ = 1.f;
+};
+
+// Groups a subtree: its alpha multiplies the subtree's colours; without interactable or
+// blocksRaycasts the subtree's controls take no touches.
+class CanvasGroup : public ComponentOf<CanvasGroup> {
+ public:
+  void Load(const nlohmann::json& data, LoadContext& ctx) override;
+  float alpha = 1.f;
+  bool interactable = true;
+  bool blocksRaycasts = true;
+};
+
+}  // namespace platform

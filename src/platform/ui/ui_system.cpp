@@ -1,0 +1,300 @@
+#include "platform/ui/ui_system.h"
+
+#include <algorithm>
+#include <functional>
+
+#include "platform/input/touch_input.h"
+#include "platform/runtime/world.h"
+#include "platform/scene/node.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/layout_group.h"
+#include "platform/ui/screen.h"
+#include "platform/ui/scroll_rect.h"
+#include "platform/ui/selectable.h"
+
+namespace platform {
+
+namespace {
+const Vec4 kDisabledTint(0.78f, 0.78f, 0.78f, 0.5f);
+
+UiBox Intersect(const UiBox& a, const UiBox& b) {
+  UiBox r{glm::max(a.min, b.min), glm::min(a.max, b.max)};
+  r.max = glm::max(r.max, r.min);
+  return r;
+}
+
+void PostOrderLayout(Node* n) {
+  if (!n->activeSelf()) return;
+  for (const auto& c : n->children()) PostOrderLayout(c.get());
+  for (const auto& c : n->components())
+    if (auto* g = dynamic_cast<VerticalLayoutGroup*>(c.get())) g->Apply();
+}
+
+bool Overlaps(const UiBox& a, const UiBox& b) {
+  return a.min.x <= b.max.x && b.min.x <= a.max.x && a.min.y <= b.max.y && b.min.y <= a.max.y;
+}
+}  // namespace
+
+UiSystem::UiSystem(World& world, const Screen& screen) : world_(world), screen_(&screen) {}
+
+UiSystem::~UiSystem() {
+  Detach();
+}
+
+void UiSystem::Attach() {
+  if (!hook_) hook_ = world_.AddFrameHook(FramePhase::Render, [this] { BuildDrawList(); });
+}
+
+void UiSystem::FollowTouches(TouchInput& touch) {
+  if (touchHook_) world_.RemoveFrameHook(touchHook_);
+  touch_ = &touch;
+  touch.isOverGui = [this](Vec2 p) { return IsOverControl(p); };
+  touchHook_ = world_.AddFrameHook(FramePhase::Input, [this] { OnTouches(); });
+}
+
+void UiSystem::Detach() {
+  if (hook_) world_.RemoveFrameHook(hook_);
+  if (touchHook_) world_.RemoveFrameHook(touchHook_);
+  if (touch_) touch_->isOverGui = nullptr;
+  hook_ = touchHook_ = 0;
+  touch_ = nullptr;
+}
+
+void UiSystem::OnTouches() {
+  if (!touch_) return;
+  auto follow = [this](const Finger& f) {
+    auto it = followed_.find(f.id);
+    if (it == followed_.end()) {
+      PointerDown(f.id, f.startScreenPosition);
+      it = followed_.emplace(f.id, f.startScreenPosition).first;
+    }
+    if (it->second != f.screenPosition) {
+      PointerMove(f.id, f.screenPosition);
+      it->second = f.screenPosition;
+    }
+  };
+  for (const Finger& f : touch_->GetFingers()) follow(f);
+  // Lifted fingers, also those pressed and lifted between two frames.
+  for (const Finger& f : touch_->fingersUp()) {
+    follow(f);
+    PointerUp(f.id, f.screenPosition);
+    followed_.erase(f.id);
+  }
+}
+
+std::vector<Canvas*> UiSystem::Canvases() const {
+  std::vector<Canvas*> out;
+  for (const auto& group : world_.GroupNames()) {
+    Node* root = world_.GroupRoot(group);
+    if (!root) continue;
+    for (Canvas* c : root->GetComponentsInChildren<Canvas>())
+      if (c->enabled() && c->isRootCanvas()) out.push_back(c);
+  }
+  std::stable_sort(out.begin(), out.end(),
+                   [](const Canvas* a, const Canvas* b) { return a->sortingOrder() < b->sortingOrder(); });
+  return out;
+}
+
+void UiSystem::UpdateLayout() {
+  for (Canvas* c : Canvases()) PostOrderLayout(c->node());
+}
+
+void UiSystem::Walk(bool draw, std::vector<Target>* targets) {
+  if (draw) drawList_.Clear();
+  for (Canvas* canvas : Canvases()) {
+    if (!canvas->screen()) canvas->SetScreen(screen_);
+    const float k = canvas->scaleFactor();
+    std::function<void(Node*, UiBox, UiTransform, float, UiBox, bool, bool)> visit;
+    visit = [&](Node* n, UiBox rect, UiTransform t, float alpha, UiBox clip, bool clipped, bool blocks) {
+      if (!n->activeSelf()) return;
+      if (n == canvas->node()) {
+        rect = UiBox{Vec2(0.f), canvas->size()};
+      } else if (const auto* rt = n->GetComponent<RectTransform>()) {
+        t = t.Then(rt->ToParent(rect));
+        rect = rt->LocalRect(rect);
+      } else {
+        const Vec3 lp = n->localPosition();
+        const Vec3 ls = n->localScale();
+        t = t.Then(UiTransform{Vec2(ls.x, ls.y), Vec2(lp.x, lp.y)});
+      }
+      const Selectable* sel = nullptr;
+      bool mask = false;
+      for (const auto& comp : n->components()) {
+        if (auto* g = dynamic_cast<const CanvasGroup*>(comp.get()); g && g->enabled()) {
+          alpha *= g->alpha;
+          blocks = blocks && g->blocksRaycasts;
+        } else if (auto* s = dynamic_cast<const Selectable*>(comp.get()); s && !sel) {
+          sel = s;
+        } else if (dynamic_cast<const RectMask*>(comp.get())) {
+          mask = true;
+        }
+      }
+      const UiBox box = t.Apply(rect);
+      const UiBox pixels{box.min * k, box.max * k};
+      if (mask) {
+        clip = clipped ? Intersect(clip, pixels) : pixels;
+        clipped = true;
+      }
+      // Wholly clipped away: neither drawn nor hit, though its children may still show.
+      const bool shown = !clipped || Overlaps(clip, pixels);
+      for (const auto& comp : n->components()) {
+        auto* g = shown ? dynamic_cast<Graphic*>(comp.get()) : nullptr;
+        if (!g || !g->enabled()) continue;
+        if (targets && g->raycastTarget && blocks) targets->push_back({g, n, canvas, pixels, clip, clipped});
+        if (!draw) continue;
+        Vec4 color = g->color;
+        color.w *= alpha;
+        if (sel && sel->tintedGraphic() == g && !sel->IsInteractable()) color *= kDisabledTint;
+        if (color.w <= 0.f) continue;
+        if (auto* text = dynamic_cast<Text*>(g)) {
+          if (text->text().empty()) continue;
+          UiText item;
+          item.min = pixels.min;
+          item.max = pixels.max;
+          item.runs = Text::ParseRichText(text->text(), text->bold);
+          item.fontSize = text->fontSize * k * t.scale.y;
+          item.color = color;
+          item.align = text->align;
+          item.verticalAlign = text->verticalAlign;
+          item.wrap = text->wrap;
+          item.clipped = clipped;
+          item.clipMin = clip.min;
+          item.clipMax = clip.max;
+          drawList_.AddText(std::move(item));
+        } else {
+          UiRect item;
+          item.min = pixels.min;
+          item.max = pixels.max;
+          item.color = color;
+          if (auto* image = dynamic_cast<Image*>(g)) {
+            if (image->sprite) item.texture = image->sprite->texture();
+          } else if (auto* raw = dynamic_cast<RawImage*>(g)) {
+            item.texture = raw->texture;
+            item.uvMin = raw->uvMin;
+            item.uvMax = raw->uvMax;
+          }
+          item.clipped = clipped;
+          item.clipMin = clip.min;
+          item.clipMax = clip.max;
+          drawList_.AddRect(std::move(item));
+        }
+      }
+      for (size_t i = 0; i < n->childCount(); ++i) visit(n->child(i), rect, t, alpha, clip, clipped, blocks);
+    };
+    visit(canvas->node(), {}, {}, 1.f, {}, false, true);
+  }
+}
+
+const UiDrawList& UiSystem::BuildDrawList() {
+  UpdateLayout();
+  Walk(true, nullptr);
+  return drawList_;
+}
+
+UiHit UiSystem::Raycast(Vec2 pixel) {
+  UpdateLayout();
+  std::vector<Target> targets;
+  Walk(false, &targets);
+  UiHit hit;
+  for (auto it = targets.rbegin(); it != targets.rend(); ++it) {
+    if (!it->pixels.Contains(pixel) || (it->clipped && !it->clip.Contains(pixel))) continue;
+    hit.node = it->node;
+    hit.canvas = it->canvas;
+    break;
+  }
+  if (!hit.node) return hit;
+  // The nearest control above the graphic owns the touch; a control that is not interactable
+  // swallows it. A scroll area further up still takes drags.
+  bool owned = false;
+  for (Node* n = hit.node; n; n = n->parent()) {
+    for (auto* s : n->GetComponents<Selectable>()) {
+      if (!owned) {
+        owned = true;
+        if (s->IsInteractable()) hit.control = s;
+      }
+      if (auto* scroll = dynamic_cast<ScrollRect*>(s); scroll && !hit.scrollArea && scroll->IsInteractable())
+        hit.scrollArea = scroll;
+    }
+    if (n == hit.canvas->node()) break;
+  }
+  return hit;
+}
+
+bool UiSystem::IsOverControl(Vec2 pixel) {
+  return Raycast(pixel).control != nullptr;
+}
+
+bool UiSystem::ScreenCenterOf(const Node& node, Vec2& pixel) {
+  UpdateLayout();
+  UiBox local;
+  UiTransform t;
+  if (!node.activeInHierarchy() || !ResolveUiLayout(node, local, t)) return false;
+  const Node* c = &node;
+  while (c && !(c->GetComponent<Canvas>() && c->GetComponent<Canvas>()->isRootCanvas())) c = c->parent();
+  Canvas* canvas = c->GetComponent<Canvas>();
+  if (!canvas->screen()) canvas->SetScreen(screen_);
+  pixel = t.Apply(local).center() * canvas->scaleFactor();
+  return true;
+}
+
+PointerEvent UiSystem::MakeEvent(int finger, Vec2 pixel, Vec2 previous, const Canvas* canvas) const {
+  const float k = canvas ? canvas->scaleFactor() : 1.f;
+  return PointerEvent{finger, pixel, pixel / k, (pixel - previous) / k};
+}
+
+void UiSystem::Focus(Selectable* control) {
+  InputField* current = focused_.get();
+  auto* field = dynamic_cast<InputField*>(control);
+  if (current && current != field) current->DeactivateInputField();
+  focused_ = Weak<InputField>(field && field->isFocused() ? field : nullptr);
+}
+
+void UiSystem::PointerDown(int finger, Vec2 pixel) {
+  const UiHit hit = Raycast(pixel);
+  Press p;
+  p.control = Weak<Selectable>(hit.control);
+  p.scrollArea = Weak<ScrollRect>(hit.scrollArea);
+  p.start = p.last = pixel;
+  p.canvas = hit.canvas;
+  // Touching anything else ends the editing of a focused field.
+  if (InputField* f = focused_.get(); f && f != hit.control) {
+    f->DeactivateInputField();
+    focused_ = {};
+  }
+  presses_[finger] = p;
+  if (hit.control) hit.control->OnPointerDown(MakeEvent(finger, pixel, pixel, hit.canvas));
+}
+
+void UiSystem::PointerMove(int finger, Vec2 pixel) {
+  auto it = presses_.find(finger);
+  if (it == presses_.end()) return;
+  Press& p = it->second;
+  if (!p.dragging && glm::length(pixel - p.start) > dragThreshold) {
+    p.dragging = true;
+    Selectable* c = p.control.get();
+    if (!c || !c->handlesDrag()) p.control = Weak<Selectable>(p.scrollArea.get());
+  }
+  if (p.dragging) {
+    if (Selectable* c = p.control.get()) c->OnDrag(MakeEvent(finger, pixel, p.last, p.canvas));
+  }
+  p.last = pixel;
+}
+
+void UiSystem::PointerUp(int finger, Vec2 pixel) {
+  auto it = presses_.find(finger);
+  if (it == presses_.end()) return;
+  Press p = it->second;
+  presses_.erase(it);
+  Selectable* c = p.control.get();
+  if (!c) return;
+  const PointerEvent e = MakeEvent(finger, pixel, p.last, p.canvas);
+  c->OnPointerUp(e);
+  // A click needs the finger to end over the control it pressed, without having scrolled.
+  if (p.dragging && c == p.scrollArea.get()) return;
+  if (Raycast(pixel).control != c) return;
+  c->OnPointerClick(e);
+  Focus(c);
+}
+
+}  // namespace platform

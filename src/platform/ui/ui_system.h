@@ -1,0 +1,108 @@
+#pragma once
+// The toolkit's frame work over every canvas of the scene: layout groups, the draw list for the
+// renderer, hit testing of fingers and the routing of touches to the controls they hit.
+// Positions are screen pixels, origin at the lower left, y up (as in the draw list).
+#include <map>
+#include <vector>
+
+#include "platform/math/math.h"
+#include "platform/scene/component.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/selectable.h"
+#include "platform/ui/ui_draw_list.h"
+
+namespace platform {
+
+class World;
+class Screen;
+class Canvas;
+class Graphic;
+class Selectable;
+class ScrollRect;
+class InputField;
+class TouchInput;
+
+struct UiHit {
+  Node* node = nullptr;              // the topmost graphic that takes touches, if any
+  Selectable* control = nullptr;     // the interactable control it belongs to, if any
+  ScrollRect* scrollArea = nullptr;  // the interactable scroll area around it, if any
+  Canvas* canvas = nullptr;
+  explicit operator bool() const { return node != nullptr; }
+};
+
+class UiSystem {
+ public:
+  UiSystem(World& world, const Screen& screen);
+  ~UiSystem();
+  UiSystem(const UiSystem&) = delete;
+  UiSystem& operator=(const UiSystem&) = delete;
+
+  const Screen& screen() const { return *screen_; }
+  void SetScreen(const Screen& screen) { screen_ = &screen; }
+
+  // Builds the draw list in every frame's render phase, ahead of renderers attached later.
+  void Attach();
+  // Takes the fingers of the touch input, in the input phase after it has sampled them, and
+  // answers its question whether a point is over a control.
+  void FollowTouches(TouchInput& touch);
+  void Detach();
+
+  // Active root canvases in drawing order.
+  std::vector<Canvas*> Canvases() const;
+  // Runs every active layout group, innermost first.
+  void UpdateLayout();
+  // Lays out and returns this frame's drawing (kept until the next call).
+  const UiDrawList& BuildDrawList();
+  const UiDrawList& drawList() const { return drawList_; }
+
+  UiHit Raycast(Vec2 pixel);
+  // The seam for touch input: a finger here is over an interactable control.
+  bool IsOverControl(Vec2 pixel);
+  // The centre of a node's rectangle in pixels; false when it is not under an active canvas.
+  bool ScreenCenterOf(const Node& node, Vec2& pixel);
+
+  // Touches. A press goes to the control hit; lifting the finger over the same control clicks
+  // it; a drag goes to the control when it takes drags, else to the scroll area around it.
+  void PointerDown(int finger, Vec2 pixel);
+  void PointerMove(int finger, Vec2 pixel);
+  void PointerUp(int finger, Vec2 pixel);
+  InputField* focusedField() const { return focused_.get(); }
+
+  // Pixels a finger travels before a press becomes a drag.
+  float dragThreshold = 12.f;
+
+ private:
+  struct Target {
+    Graphic* graphic;
+    Node* node;
+    Canvas* canvas;
+    UiBox pixels;
+    UiBox clip;
+    bool clipped;
+  };
+  struct Press {
+    Weak<Selectable> control;
+    Weak<ScrollRect> scrollArea;
+    Vec2 start{0.f};
+    Vec2 last{0.f};
+    bool dragging = false;
+    Canvas* canvas = nullptr;
+  };
+  void Walk(bool draw, std::vector<Target>* targets);
+  PointerEvent MakeEvent(int finger, Vec2 pixel, Vec2 previous, const Canvas* canvas) const;
+  void Focus(Selectable* control);
+
+  World& world_;
+  const Screen* screen_;
+  UiDrawList drawList_;
+  std::map<int, Press> presses_;
+  void OnTouches();
+
+  Weak<InputField> focused_;
+  int hook_ = 0;
+  TouchInput* touch_ = nullptr;
+  int touchHook_ = 0;
+  std::map<int, Vec2> followed_;  // fingers of the touch input pressed here, at their last position
+};
+
+}  // namespace platform

@@ -1,0 +1,195 @@
+#include "session/scenario.h"
+
+#include <cctype>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include <fmt/format.h>
+
+namespace parvel {
+
+namespace {
+
+using nlohmann::json;
+
+enum class Field { Number, String, Bool, Vec2, Vec3 };
+
+struct Rule {
+  std::vector<std::pair<std::string, Field>> required;
+  std::vector<std::pair<std::string, Field>> optional;
+  std::vector<std::vector<std::string>> oneOf;  // at least one of each group
+};
+
+const std::map<std::string, Rule>& Rules() {
+  static const std::map<std::string, Rule> rules = {
+      {"wait", {{}, {{"seconds", Field::Number}, {"frames", Field::Number}}, {{"seconds", "frames"}}}},
+      {"waitFor",
+       {{},
+        {{"state", Field::String},
+         {"control", Field::String},
+         {"visible", Field::Bool},
+         {"timeout", Field::Number}},
+        {{"state", "control"}}}},
+      {"movePhone", {{{"position", Field::Vec3}, {"lookAt", Field::Vec3}}, {{"seconds", Field::Number}}, {}}},
+      {"tap", {{{"control", Field::String}}, {}, {}}},
+      {"touch",
+       {{{"gesture", Field::String}},
+        {{"at", Field::Vec2},
+         {"from", Field::Vec2},
+         {"to", Field::Vec2},
+         {"center", Field::Vec2},
+         {"fromSpread", Field::Number},
+         {"toSpread", Field::Number},
+         {"seconds", Field::Number}},
+        {}}},
+      {"type", {{{"control", Field::String}, {"text", Field::String}}, {}, {}}},
+      {"toggle", {{{"control", Field::String}, {"on", Field::Bool}}, {}, {}}},
+      {"slider", {{{"control", Field::String}, {"value", Field::Number}}, {}, {}}},
+      {"picture", {{{"name", Field::String}}, {}, {}}},
+      {"expect",
+       {{},
+        {{"state", Field::String},
+         {"control", Field::String},
+         {"text", Field::String},
+         {"visible", Field::Bool}},
+        {{"state", "control"}}}},
+  };
+  return rules;
+}
+
+bool Fits(const json& v, Field f) {
+  auto numbers = [&](size_t n) {
+    if (!v.is_array() || v.size() != n) return false;
+    for (const auto& x : v)
+      if (!x.is_number()) return false;
+    return true;
+  };
+  switch (f) {
+    case Field::Number:
+      return v.is_number();
+    case Field::String:
+      return v.is_string();
+    case Field::Bool:
+      return v.is_boolean();
+    case Field::Vec2:
+      return numbers(2);
+    case Field::Vec3:
+      return numbers(3);
+  }
+  return false;
+}
+
+const char* FieldName(Field f) {
+  switch (f) {
+    case Field::Number:
+      return "a number";
+    case Field::String:
+      return "a string";
+    case Field::Bool:
+      return "true or false";
+    case Field::Vec2:
+      return "[x, y]";
+    case Field::Vec3:
+      return "[x, y, z]";
+  }
+  return "";
+}
+
+std::string Compact(const json& v) {
+  return v.is_string() ? v.get<std::string>() : v.dump();
+}
+
+}  // namespace
+
+std::string ScenarioStep::Describe() const {
+  std::string out = kind;
+  for (const char* key : {"control", "state", "gesture", "name", "seconds", "frames", "text", "on", "value",
+                          "visible", "position", "lookAt", "at", "from", "to"})
+    if (data.contains(key)) out += fmt::format(" {}={}", key, Compact(data[key]));
+  return out;
+}
+
+Scenario Scenario::Parse(const json& data, const std::string& source) {
+  auto fail = [&](const std::string& where, const std::string& what) {
+    throw ScenarioError(source + (where.empty() ? "" : ": " + where) + ": " + what);
+  };
+  if (!data.is_object()) fail("", "a scenario is an object with \"steps\"");
+  Scenario s;
+  s.name = data.value("name", std::filesystem::path(source).stem().string());
+  if (!data.contains("steps") || !data["steps"].is_array()) fail("", "\"steps\" must be a list");
+  int number = 0;
+  for (const auto& item : data["steps"]) {
+    ++number;
+    const std::string where = "step " + std::to_string(number);
+    if (!item.is_object() || !item.contains("do") || !item["do"].is_string())
+      fail(where, "each step is an object with \"do\"");
+    const std::string kind = item["do"].get<std::string>();
+    const auto rule = Rules().find(kind);
+    if (rule == Rules().end()) fail(where, "unknown step \"" + kind + "\"");
+    const Rule& r = rule->second;
+    for (const auto& [key, f] : r.required) {
+      if (!item.contains(key)) fail(where + " (" + kind + ")", "needs \"" + key + "\"");
+      if (!Fits(item[key], f)) fail(where + " (" + kind + ")", "\"" + key + "\" must be " + FieldName(f));
+    }
+    for (const auto& [key, f] : r.optional)
+      if (item.contains(key) && !Fits(item[key], f))
+        fail(where + " (" + kind + ")", "\"" + key + "\" must be " + FieldName(f));
+    for (auto it = item.begin(); it != item.end(); ++it) {
+      if (it.key() == "do" || it.key() == "comment") continue;
+      bool known = false;
+      for (const auto& list : {r.required, r.optional})
+        for (const auto& kv : list) known = known || kv.first == it.key();
+      if (!known) fail(where + " (" + kind + ")", "unknown field \"" + it.key() + "\"");
+    }
+    for (const auto& group : r.oneOf) {
+      bool any = false;
+      for (const auto& key : group) any = any || item.contains(key);
+      if (!any)
+        fail(where + " (" + kind + ")", "needs \"" + group.front() + "\" or \"" + group.back() + "\"");
+    }
+    for (const char* key : {"seconds", "frames", "timeout"})
+      if (item.contains(key) && item[key].get<double>() < 0)
+        fail(where, std::string("\"") + key + "\" must not be negative");
+    if (kind == "touch") {
+      const std::string g = item["gesture"].get<std::string>();
+      auto need = [&](std::initializer_list<const char*> keys) {
+        for (const char* k : keys)
+          if (!item.contains(k)) fail(where + " (touch " + g + ")", std::string("needs \"") + k + "\"");
+      };
+      if (g == "tap")
+        need({"at"});
+      else if (g == "drag")
+        need({"from", "to"});
+      else if (g == "pinch")
+        need({"center", "fromSpread", "toSpread"});
+      else
+        fail(where, "gesture must be tap, drag or pinch, not \"" + g + "\"");
+    }
+    if (kind == "picture") {
+      // The name becomes a file name: keep it to one plain path segment.
+      const auto name = item["name"].get<std::string>();
+      bool plain = !name.empty() && name.size() <= 100 && name[0] != '.';
+      for (char c : name)
+        plain = plain && (std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '_' || c == '-');
+      if (!plain)
+        fail(where, "picture name \"" + name + "\" may hold only letters, digits, '.', '_' and '-'");
+    }
+    if (kind == "expect" && item.contains("control") && !item.contains("text") && !item.contains("visible"))
+      fail(where, "expect of a control needs \"text\" or \"visible\"");
+    s.steps.push_back({number, kind, item});
+  }
+  return s;
+}
+
+Scenario Scenario::Load(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  if (!in) throw ScenarioError(file.string() + ": cannot be read");
+  std::stringstream text;
+  text << in.rdbuf();
+  const json data = json::parse(text.str(), nullptr, false);
+  if (data.is_discarded()) throw ScenarioError(file.string() + ": not valid JSON");
+  return Parse(data, file.string());
+}
+
+}  // namespace parvel

@@ -1,0 +1,45 @@
+#pragma once
+// A scripted user: content/scenarios/<name>.json, {"name", "steps": [{"do": KIND, ...}]}.
+//   wait       seconds | frames
+//   waitFor    state | control (+ visible, default true) ; timeout seconds (default 10)
+//   movePhone  position [x,y,z], lookAt [x,y,z], seconds (default 0: at once)
+//   tap        control (a name path such as "MainMenu/Families/Awning")
+//   touch      gesture tap | drag | pinch; at / from, to [x,y] pixels; center, fromSpread,
+//              toSpread (pinch); seconds
+//   type       control, text (replaces the field's text, then ends editing)
+//   toggle     control, on
+//   slider     control, value
+//   picture    name (frames/NAME.png)
+//   expect     state | control with text and/or visible
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace parvel {
+
+class ScenarioError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct ScenarioStep {
+  int number = 0;  // from 1
+  std::string kind;
+  nlohmann::json data;
+  // One line for progress and failures: "tap MainMenu/Families/Awning".
+  std::string Describe() const;
+};
+
+struct Scenario {
+  std::string name;
+  std::vector<ScenarioStep> steps;
+
+  // Checks every step's kind and fields; ScenarioError names the step and the field.
+  static Scenario Parse(const nlohmann::json& data, const std::string& source);
+  static Scenario Load(const std::filesystem::path& file);
+};
+
+}  // namespace parvel

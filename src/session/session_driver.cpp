@@ -1,0 +1,419 @@
+#include "session/session_driver.h"
+
+#include <cmath>
+#include <iostream>
+
+#include <fmt/format.h>
+
+#include "app/app_controller.h"
+#include "app/application.h"
+#include "platform/ar/simulated_yard_provider.h"
+#include "platform/input/touch_input.h"
+#include "platform/log/log.h"
+#include "platform/render/camera.h"
+#include "platform/render/png.h"
+#include "platform/runtime/world.h"
+#include "platform/scene/node.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/screen.h"
+#include "platform/ui/selectable.h"
+#include "platform/ui/ui_system.h"
+#include "session/picture_source.h"
+
+namespace parvel {
+
+namespace fs = std::filesystem;
+using platform::Vec2;
+using platform::Vec3;
+
+namespace {
+Vec2 ReadVec2(const nlohmann::json& j) {
+  return Vec2(j[0].get<float>(), j[1].get<float>());
+}
+Vec3 ReadVec3(const nlohmann::json& j) {
+  return Vec3(j[0].get<float>(), j[1].get<float>(), j[2].get<float>());
+}
+float Smooth(float t) {
+  return t * t * (3.f - 2.f * t);
+}
+
+void CollectNamed(platform::Node* n, const std::string& name, std::vector<platform::Node*>& out) {
+  if (n->name() == name) out.push_back(n);
+  for (const auto& c : n->children()) CollectNamed(c.get(), name, out);
+}
+}  // namespace
+
+SessionDriver::SessionDriver(Application& app, fs::path outDir, PictureSource* pictures, int every)
+    : app_(app), out_(std::move(outDir)), pictures_(pictures), every_(every) {
+  progress = [](const std::string& line) { std::cerr << line << "\n"; };
+  // The phone is the tracker's device; the AR camera follows it on the next tracking frame, and
+  // the camera node is placed at once for a picture taken before that.
+  getPhonePose = [this](Vec3& p, platform::Quat& r) {
+    const platform::Pose& pose = app_.arProvider().devicePose();
+    p = pose.position;
+    r = pose.rotation;
+  };
+  setPhonePose = [this](const Vec3& p, const platform::Quat& r) {
+    app_.arProvider().SetDevicePose(platform::Pose{p, r});
+    phone().node()->SetPosition(p);
+    phone().node()->SetRotation(r);
+  };
+}
+
+SessionDriver::~SessionDriver() = default;
+
+platform::Camera& SessionDriver::phone() {
+  platform::World& w = app_.world();
+  platform::Camera* cam = nullptr;
+  for (const auto& g : w.GroupNames())
+    if (!cam) cam = w.GroupRoot(g)->GetComponentInChildren<platform::Camera>();
+  if (!cam) {
+    // No AR camera in the scene yet: the phone is a stand-in at eye height facing the house.
+    platform::Node* group =
+        w.GroupRoot("SessionPhone") ? w.GroupRoot("SessionPhone") : w.CreateGroup("SessionPhone");
+    platform::Node* node = group->childCount() ? group->child(0) : group->AddChild("Phone");
+    cam = node->GetComponent<platform::Camera>();
+    if (!cam) {
+      node->SetPosition(Vec3(0.f, 1.5f, -4.f));
+      cam = node->AddComponent<platform::Camera>();
+    }
+  }
+  cam->pixelWidth = app_.screen().width();
+  cam->pixelHeight = app_.screen().height();
+  return *cam;
+}
+
+platform::Node* SessionDriver::FindNode(const std::string& path) const {
+  const auto slash = path.find('/');
+  const std::string first = path.substr(0, slash);
+  const std::string rest = slash == std::string::npos ? "" : path.substr(slash + 1);
+  platform::World& w = app_.world();
+  platform::Node* fallback = nullptr;
+  for (const auto& g : w.GroupNames()) {
+    std::vector<platform::Node*> named;
+    CollectNamed(w.GroupRoot(g), first, named);
+    for (platform::Node* n : named) {
+      platform::Node* found = n->Find(rest);
+      if (!found || found->released()) continue;
+      // A live copy wins over one that is hidden.
+      if (found->activeInHierarchy()) return found;
+      if (!fallback) fallback = found;
+    }
+  }
+  return fallback;
+}
+
+void SessionDriver::Frame() {
+  app_.RunFrames(1);
+  const long long frame = app_.world().clock().frameCount;
+  if (every_ > 0 && frame % every_ == 0 && pictures_) {
+    WriteFrame(out_ / "flipbook" / fmt::format("frame_{:06d}.png", frame));
+    ++flipbook_;
+  }
+}
+
+void SessionDriver::Frames(int n) {
+  for (int i = 0; i < n; ++i) Frame();
+}
+
+int SessionDriver::FramesFor(double seconds) const {
+  const double step = app_.world().clock().Step();
+  // At least the time asked for, forgiving the rounding of the frame step.
+  return std::max(1, static_cast<int>(std::ceil(seconds / step - 1e-4)));
+}
+
+void SessionDriver::WriteFrame(const fs::path& file) {
+  if (!pictures_) throw StepFailure("no renderer in this run, so no picture can be taken");
+  platform::RgbImage image = pictures_->Capture();
+  if (image.empty()) throw StepFailure("the renderer has not drawn a frame yet");
+  fs::create_directories(file.parent_path());
+  platform::WritePng(image, file);
+}
+
+std::string SessionDriver::CurrentStateName() const {
+  platform::World& w = app_.world();
+  for (const auto& g : w.GroupNames())
+    if (auto* c = w.GroupRoot(g)->GetComponentInChildren<AppController>(true))
+      return c->currentAppState() ? c->currentAppState()->stateName() : "(none)";
+  return "(no application controller)";
+}
+
+platform::Selectable& SessionDriver::Reachable(const std::string& path) {
+  platform::Node* n = FindNode(path);
+  if (!n) throw StepFailure("no control at '" + path + "'");
+  if (!n->activeInHierarchy()) throw StepFailure("control '" + path + "' is hidden (inactive)");
+  auto* control = n->GetComponent<platform::Selectable>();
+  if (!control) throw StepFailure("'" + path + "' is not a control");
+  if (!control->IsInteractable()) throw StepFailure("control '" + path + "' is not interactable");
+  platform::UiSystem& ui = app_.ui();
+  Vec2 centre;
+  if (!ui.ScreenCenterOf(*n, centre)) throw StepFailure("control '" + path + "' is not on a canvas");
+  const Vec2 size = app_.screen().size();
+  if (centre.x < 0 || centre.y < 0 || centre.x > size.x || centre.y > size.y)
+    throw StepFailure(
+        fmt::format("control '{}' is off the screen, at {:.0f}, {:.0f}", path, centre.x, centre.y));
+  const platform::UiHit hit = ui.Raycast(centre);
+  if (hit.control != control) {
+    const std::string by = hit.node ? hit.node->PathFromRoot() : std::string("nothing");
+    throw StepFailure("control '" + path + "' is covered at its centre by '" + by + "'");
+  }
+  return *control;
+}
+
+// Fingers go to the touch input, which the toolkit and the gestures of the scene both read at
+// the next frame's input phase.
+void SessionDriver::Press(int finger, Vec2 pixel) {
+  fingers_[finger] = pixel;
+  app_.touch().Press(finger, pixel);
+}
+
+void SessionDriver::Move(int finger, Vec2 pixel) {
+  fingers_[finger] = pixel;
+  app_.touch().Move(finger, pixel);
+}
+
+void SessionDriver::Release(int finger, Vec2 pixel) {
+  fingers_.erase(finger);
+  app_.touch().Move(finger, pixel);
+  app_.touch().Release(finger);
+}
+
+void SessionDriver::TapAt(Vec2 pixel) {
+  Press(0, pixel);
+  Frame();
+  Release(0, pixel);
+  Frame();
+}
+
+void SessionDriver::Wait(const ScenarioStep& s) {
+  if (s.data.contains("frames"))
+    Frames(s.data["frames"].get<int>());
+  else
+    Frames(FramesFor(s.data["seconds"].get<double>()));
+}
+
+void SessionDriver::WaitFor(const ScenarioStep& s) {
+  const double timeout = s.data.value("timeout", 10.0);
+  const int limit = FramesFor(timeout);
+  std::function<bool()> done;
+  std::function<std::string()> found;
+  if (s.data.contains("state")) {
+    const std::string want = s.data["state"].get<std::string>();
+    done = [this, want] { return CurrentStateName() == want; };
+    found = [this] { return "the state is '" + CurrentStateName() + "'"; };
+  } else {
+    const std::string path = s.data["control"].get<std::string>();
+    const bool visible = s.data.value("visible", true);
+    done = [this, path, visible] {
+      platform::Node* n = FindNode(path);
+      return (n && n->activeInHierarchy()) == visible;
+    };
+    found = [visible] {
+      return std::string(visible ? "the control is still hidden" : "the control is still shown");
+    };
+  }
+  for (int i = 0; i < limit; ++i) {
+    if (done()) return;
+    Frame();
+  }
+  if (!done()) throw StepFailure(fmt::format("not reached within {} s: {}", timeout, found()));
+}
+
+void SessionDriver::MovePhone(const ScenarioStep& s) {
+  Vec3 p0;
+  platform::Quat r0;
+  getPhonePose(p0, r0);
+  const Vec3 look0 = p0 + (r0 * platform::math::kForward) * 5.f;
+  platform::Quat r = r0;
+  const Vec3 p1 = ReadVec3(s.data["position"]);
+  const Vec3 look1 = ReadVec3(s.data["lookAt"]);
+  if (glm::length(look1 - p1) < 1e-4f) throw StepFailure("the phone cannot look at its own position");
+  const double seconds = s.data.value("seconds", 0.0);
+  const int n = seconds > 0 ? FramesFor(seconds) : 0;
+  auto place = [&](float t) {
+    const float k = Smooth(t);
+    const Vec3 p = p0 + (p1 - p0) * k;
+    const Vec3 look = look0 + (look1 - look0) * k;
+    if (glm::length(look - p) > 1e-4f) r = platform::math::LookRotation(look - p);
+    setPhonePose(p, r);
+  };
+  for (int i = 1; i <= n; ++i) {
+    place(static_cast<float>(i) / static_cast<float>(n));
+    Frame();
+  }
+  place(1.f);
+}
+
+void SessionDriver::Tap(const ScenarioStep& s) {
+  const std::string path = s.data["control"].get<std::string>();
+  platform::Selectable& control = Reachable(path);
+  Vec2 centre;
+  app_.ui().ScreenCenterOf(*control.node(), centre);
+  TapAt(centre);
+}
+
+void SessionDriver::Touch(const ScenarioStep& s) {
+  const std::string g = s.data["gesture"].get<std::string>();
+  const double seconds = s.data.value("seconds", 0.25);
+  if (g == "tap") {
+    TapAt(ReadVec2(s.data["at"]));
+    return;
+  }
+  const int n = FramesFor(seconds);
+  if (g == "drag") {
+    const Vec2 a = ReadVec2(s.data["from"]), b = ReadVec2(s.data["to"]);
+    Press(0, a);
+    Frame();
+    for (int i = 1; i <= n; ++i) {
+      Move(0, a + (b - a) * (static_cast<float>(i) / static_cast<float>(n)));
+      Frame();
+    }
+    Release(0, b);
+    Frame();
+    return;
+  }
+  // Pinch: two fingers on a horizontal line through the centre, their spread changing.
+  const Vec2 c = ReadVec2(s.data["center"]);
+  const float s0 = s.data["fromSpread"].get<float>(), s1 = s.data["toSpread"].get<float>();
+  auto at = [&](float spread, int finger) { return c + Vec2((finger == 0 ? -0.5f : 0.5f) * spread, 0.f); };
+  Press(0, at(s0, 0));
+  Press(1, at(s0, 1));
+  Frame();
+  for (int i = 1; i <= n; ++i) {
+    const float spread = s0 + (s1 - s0) * (static_cast<float>(i) / static_cast<float>(n));
+    Move(0, at(spread, 0));
+    Move(1, at(spread, 1));
+    Frame();
+  }
+  Release(0, at(s1, 0));
+  Release(1, at(s1, 1));
+  Frame();
+}
+
+void SessionDriver::Type(const ScenarioStep& s) {
+  const std::string path = s.data["control"].get<std::string>();
+  auto* field = dynamic_cast<platform::InputField*>(&Reachable(path));
+  if (!field) throw StepFailure("'" + path + "' is not an input field");
+  Vec2 centre;
+  app_.ui().ScreenCenterOf(*field->node(), centre);
+  TapAt(centre);
+  if (!field->isFocused()) throw StepFailure("input field '" + path + "' did not take the focus");
+  field->SetText("");
+  field->Type(s.data["text"].get<std::string>());
+  Frame();
+  // The keyboard's done key.
+  field->DeactivateInputField();
+  Frame();
+}
+
+void SessionDriver::Toggle(const ScenarioStep& s) {
+  const std::string path = s.data["control"].get<std::string>();
+  auto* toggle = dynamic_cast<platform::Toggle*>(&Reachable(path));
+  if (!toggle) throw StepFailure("'" + path + "' is not a toggle");
+  const bool want = s.data["on"].get<bool>();
+  if (toggle->isOn() == want) return;
+  Vec2 centre;
+  app_.ui().ScreenCenterOf(*toggle->node(), centre);
+  TapAt(centre);
+  if (toggle->isOn() != want) throw StepFailure("toggle '" + path + "' did not switch");
+}
+
+void SessionDriver::Slider(const ScenarioStep& s) {
+  const std::string path = s.data["control"].get<std::string>();
+  auto* slider = dynamic_cast<platform::Slider*>(&Reachable(path));
+  if (!slider) throw StepFailure("'" + path + "' is not a slider");
+  const float want = s.data["value"].get<float>();
+  const float lo = std::min(slider->minValue(), slider->maxValue());
+  const float hi = std::max(slider->minValue(), slider->maxValue());
+  if (want < lo || want > hi)
+    throw StepFailure(fmt::format("slider '{}' runs from {} to {}, not to {}", path, lo, hi, want));
+  // A finger cannot hit every value exactly; the handle is set where the finger lifts.
+  slider->SetValue(want);
+  Frame();
+}
+
+void SessionDriver::Picture(const ScenarioStep& s) {
+  const std::string name = s.data["name"].get<std::string>();
+  WriteFrame(out_ / "frames" / (name + ".png"));
+  ++pictureCount_;
+  platform::LogLine("Picture taken: frames/" + name + ".png");
+}
+
+void SessionDriver::Expect(const ScenarioStep& s) {
+  if (s.data.contains("state")) {
+    const std::string want = s.data["state"].get<std::string>();
+    const std::string is = CurrentStateName();
+    if (is != want) throw StepFailure("the state is '" + is + "', not '" + want + "'");
+  }
+  if (!s.data.contains("control")) return;
+  const std::string path = s.data["control"].get<std::string>();
+  platform::Node* n = FindNode(path);
+  if (s.data.contains("visible")) {
+    const bool want = s.data["visible"].get<bool>();
+    const bool is = n && n->activeInHierarchy();
+    if (is != want)
+      throw StepFailure("control '" + path + "' is " + (is ? "shown" : n ? "hidden" : "missing"));
+  }
+  if (s.data.contains("text")) {
+    if (!n) throw StepFailure("no control at '" + path + "'");
+    auto* text = n->GetComponent<platform::Text>();
+    if (!text) text = n->GetComponentInChildren<platform::Text>(true);
+    if (!text) throw StepFailure("'" + path + "' shows no text");
+    const std::string want = s.data["text"].get<std::string>();
+    if (text->plainText() != want && text->text() != want)
+      throw StepFailure("'" + path + "' shows \"" + text->text() + "\", not \"" + want + "\"");
+  }
+}
+
+void SessionDriver::Run(const ScenarioStep& s) {
+  if (s.kind == "wait") return Wait(s);
+  if (s.kind == "waitFor") return WaitFor(s);
+  if (s.kind == "movePhone") return MovePhone(s);
+  if (s.kind == "tap") return Tap(s);
+  if (s.kind == "touch") return Touch(s);
+  if (s.kind == "type") return Type(s);
+  if (s.kind == "toggle") return Toggle(s);
+  if (s.kind == "slider") return Slider(s);
+  if (s.kind == "picture") return Picture(s);
+  if (s.kind == "expect") return Expect(s);
+  throw StepFailure("unknown step '" + s.kind + "'");
+}
+
+SessionResult SessionDriver::Play(const Scenario& scenario) {
+  SessionResult r;
+  phone();
+  const size_t total = scenario.steps.size();
+  for (const auto& step : scenario.steps) {
+    const std::string head = fmt::format("[{}/{}] {}", step.number, total, step.Describe());
+    try {
+      Run(step);
+      ++r.stepsRun;
+      const auto& clock = app_.world().clock();
+      progress(fmt::format("{}: ok (frame {}, {:.2f} s)", head, clock.frameCount, clock.time));
+    } catch (const std::exception& e) {
+      r.ok = false;
+      r.failedStep = step.number;
+      r.message = fmt::format("step {} ({}) failed: {}", step.number, step.Describe(), e.what());
+      progress(head + ": FAILED: " + e.what());
+      platform::LogLine("Scenario " + r.message);
+      break;
+    }
+  }
+  r.frames = app_.world().clock().frameCount;
+  r.seconds = app_.world().clock().time;
+  r.pictures = pictureCount_;
+  r.flipbookFrames = flipbook_;
+  return r;
+}
+
+std::string SessionDriver::Summary(const Scenario& scenario, const SessionResult& r) {
+  std::string s = fmt::format("Scenario {}: {}\n", scenario.name, r.ok ? "passed" : "FAILED");
+  s += fmt::format("Steps: {} of {} done\n", r.stepsRun, scenario.steps.size());
+  s += fmt::format("Frames: {} ({:.2f} s simulated)\n", r.frames, r.seconds);
+  s += fmt::format("Pictures: {}\n", r.pictures);
+  if (r.flipbookFrames) s += fmt::format("Flip-book frames: {}\n", r.flipbookFrames);
+  if (!r.ok) s += r.message + "\n";
+  return s;
+}
+
+}  // namespace parvel

@@ -1,0 +1,97 @@
+#pragma once
+// Plays a scenario against the running app, frame by frame on the simulated clock, as a user
+// would: fingers on the screen, the phone moved, pictures taken. A step that fails stops the
+// run with a message that names the step and what was found.
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <stdexcept>
+#include <string>
+
+#include "platform/math/math.h"
+#include "session/scenario.h"
+
+namespace platform {
+class Node;
+class Selectable;
+class Camera;
+}  // namespace platform
+
+namespace parvel {
+
+class Application;
+class PictureSource;
+
+class StepFailure : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct SessionResult {
+  bool ok = true;
+  int stepsRun = 0;
+  int failedStep = 0;  // 0: none
+  std::string message;
+  long long frames = 0;
+  double seconds = 0.0;
+  int pictures = 0;
+  int flipbookFrames = 0;
+};
+
+class SessionDriver {
+ public:
+  // Pictures go to outDir/frames, the flip-book (every N-th frame, 0: none) to outDir/flipbook.
+  SessionDriver(Application& app, std::filesystem::path outDir, PictureSource* pictures, int every = 0);
+  ~SessionDriver();
+  SessionDriver(const SessionDriver&) = delete;
+  SessionDriver& operator=(const SessionDriver&) = delete;
+
+  SessionResult Play(const Scenario& scenario);
+  // One step; throws StepFailure.
+  void Run(const ScenarioStep& step);
+
+  // One progress line per step (stderr by default).
+  std::function<void(const std::string&)> progress;
+  // Where the phone is and how it is held; by default the phone camera's node. With AR tracking
+  // the pose goes to the tracker, which places the camera.
+  std::function<void(platform::Vec3& position, platform::Quat& rotation)> getPhonePose;
+  std::function<void(const platform::Vec3& position, const platform::Quat& rotation)> setPhonePose;
+  // The phone's camera: the scene's first camera, or a stand-in the driver adds.
+  platform::Camera& phone();
+  // A node by name path: the first name anywhere in the scene, the rest below it.
+  platform::Node* FindNode(const std::string& path) const;
+  static std::string Summary(const Scenario& scenario, const SessionResult& result);
+
+ private:
+  void Frame();
+  void Frames(int n);
+  int FramesFor(double seconds) const;
+  platform::Selectable& Reachable(const std::string& path);
+  void Press(int finger, platform::Vec2 pixel);
+  void Move(int finger, platform::Vec2 pixel);
+  void Release(int finger, platform::Vec2 pixel);
+  void TapAt(platform::Vec2 pixel);
+  std::string CurrentStateName() const;
+  void WriteFrame(const std::filesystem::path& file);
+
+  void Wait(const ScenarioStep& s);
+  void WaitFor(const ScenarioStep& s);
+  void MovePhone(const ScenarioStep& s);
+  void Tap(const ScenarioStep& s);
+  void Touch(const ScenarioStep& s);
+  void Type(const ScenarioStep& s);
+  void Toggle(const ScenarioStep& s);
+  void Slider(const ScenarioStep& s);
+  void Picture(const ScenarioStep& s);
+  void Expect(const ScenarioStep& s);
+
+  Application& app_;
+  std::filesystem::path out_;
+  PictureSource* pictures_;
+  int every_;
+  int pictureCount_ = 0;
+  int flipbook_ = 0;
+  std::map<int, platform::Vec2> fingers_;
+};
+
+}  // namespace parvel

@@ -1,0 +1,56 @@
+#include "session/scenario.h"
+
+#include <gtest/gtest.h>
+
+#include "app/application.h"
+
+namespace {
+
+using nlohmann::json;
+using parvel::Scenario;
+
+// Every packaged scenario is well formed.
+TEST(Scenario, PackagedScenariosParse) {
+  int count = 0;
+  for (const auto& e :
+       std::filesystem::directory_iterator(std::filesystem::path(PARVEL_CONTENT_DIR) / "scenarios")) {
+    if (e.path().extension() != ".json") continue;
+    EXPECT_NO_THROW(Scenario::Load(e.path())) << e.path();
+    ++count;
+  }
+  EXPECT_GT(count, 0);
+}
+
+// A mistake names the step and the field, before anything runs.
+TEST(Scenario, MistakesNameTheStep) {
+  struct Case {
+    json step;
+    std::string message;
+  };
+  for (const auto& c : std::vector<Case>{
+           {{{"do", "jump"}}, "step 2: unknown step \"jump\""},
+           {{{"do", "tap"}}, "step 2 (tap): needs \"control\""},
+           {{{"do", "tap"}, {"control", 3}}, "\"control\" must be a string"},
+           {{{"do", "wait"}}, "needs \"seconds\" or \"frames\""},
+           {{{"do", "wait"}, {"seconds", -1}}, "\"seconds\" must not be negative"},
+           {{{"do", "movePhone"}, {"position", {0, 1}}, {"lookAt", {0, 0, 1}}},
+            "\"position\" must be [x, y, z]"},
+           {{{"do", "touch"}, {"gesture", "drag"}, {"from", {0, 0}}}, "needs \"to\""},
+           {{{"do", "touch"}, {"gesture", "swipe"}}, "gesture must be tap, drag or pinch"},
+           {{{"do", "picture"}, {"name", "../../etc/x"}}, "may hold only letters"},
+           {{{"do", "picture"}, {"name", "a/b"}}, "may hold only letters"},
+           {{{"do", "expect"}, {"control", "A"}}, "needs \"text\" or \"visible\""},
+           {{{"do", "tap"}, {"control", "A"}, {"contrl", "B"}}, "unknown field \"contrl\""},
+       }) {
+    const json scenario = {{"steps", {{{"do", "wait"}, {"frames", 1}}, c.step}}};
+    try {
+      Scenario::Parse(scenario, "s.json");
+      ADD_FAILURE() << "accepted " << c.step.dump();
+    } catch (const parvel::ScenarioError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+    }
+  }
+  EXPECT_THROW(Scenario::Parse({{"name", "x"}}, "s.json"), parvel::ScenarioError);
+}
+
+}  // namespace
