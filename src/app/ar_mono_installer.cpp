@@ -11,12 +11,14 @@
 #include "platform/content/load_context.h"
 #include "platform/render/camera.h"
 #include "platform/scene/remapper.h"
+#include "product/product_controller.h"
 
 namespace parvel {
 
 void ARMonoInstaller::Load(const nlohmann::json& j, platform::LoadContext& ctx) {
   ctx.ComponentRef(j, "_appControllerInstance", _appControllerInstance);
   ctx.ComponentRef(j, "_analyticsTrackingController", _analyticsTrackingController);
+  ctx.ComponentRef(j, "_productControllerInstance", _productControllerInstance);
   ctx.ComponentRef(j, "_groundControllerInstance", _groundControllerInstance, false);
   ctx.ComponentRef(j, "_wallControllerInstance", _wallControllerInstance, false);
   ctx.ComponentRef(j, "_sessionCamera", _sessionCamera, false);
@@ -29,6 +31,7 @@ void ARMonoInstaller::Load(const nlohmann::json& j, platform::LoadContext& ctx) 
 void ARMonoInstaller::Remap(platform::Remapper& r) {
   r(_appControllerInstance);
   r(_analyticsTrackingController);
+  r(_productControllerInstance);
   r(_groundControllerInstance);
   r(_wallControllerInstance);
   r(_sessionCamera);
@@ -41,6 +44,9 @@ void ARMonoInstaller::Remap(platform::Remapper& r) {
 void ARMonoInstaller::InstallBindings(platform::Container& c) {
   c.BindInstance<AppController>(_appControllerInstance);
   c.BindInstance<AnalyticsTrackingController>(_analyticsTrackingController);
+  c.BindInstance<ProductController>(_productControllerInstance);
+  // The ground and wall ask the product controller for the selected family through this.
+  c.BindInstance<ProductSelection>(_productControllerInstance);
   if (_groundControllerInstance) c.BindInstance(_groundControllerInstance);
   if (_wallControllerInstance) c.BindInstance(_wallControllerInstance);
   if (_sessionCamera) c.BindInstance(_sessionCamera);

@@ -14,6 +14,7 @@ namespace parvel {
 
 class AppController;
 class AnalyticsTrackingController;
+class ProductController;
 class GroundController;
 class WallController;
 
@@ -25,6 +26,7 @@ class ARMonoInstaller : public platform::ComponentOf<ARMonoInstaller, platform::
 
   AppController* _appControllerInstance = nullptr;
   AnalyticsTrackingController* _analyticsTrackingController = nullptr;
+  ProductController* _productControllerInstance = nullptr;
   // Optional: a group without AR leaves them out.
   GroundController* _groundControllerInstance = nullptr;
   WallController* _wallControllerInstance = nullptr;

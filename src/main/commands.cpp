@@ -14,9 +14,9 @@ int exitCode = 0;
 
 void AddCommands(CLI::App& cli) {
   AddRunCommand(cli);
+  AddCatalogueCommand(cli);
   AddResellersCommand(cli);
   AddSunCommand(cli);
-  AddCatalogueCommand(cli);
   AddRenderCommand(cli);
 }
 

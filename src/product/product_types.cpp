@@ -11,6 +11,7 @@
 #include "product/motion_animators.h"
 #include "product/product.h"
 #include "product/product_component.h"
+#include "product/product_controller.h"
 #include "product/product_family.h"
 #include "product/renderer_reference.h"
 #include "product/repeat_axe_behaviour.h"
@@ -36,6 +37,7 @@ void RegisterProductTypes(platform::AssetDatabase& db) {
   c.Register<BoxVolume>("BoxVolume");
   c.Register<Product>("Product");
   c.Register<ProductComponent>("ProductComponent");
+  c.Register<ProductController>("ProductController");
   c.Register<RepeatAxeBehaviour>("RepeatAxeBehaviour");
   c.Register<RepeatAxeFillBehaviour>("RepeatAxeFillBehaviour");
   c.Register<ScaleAxeBehaviour>("ScaleAxeBehaviour");
