@@ -1,6 +1,7 @@
 #include "main/commands.h"
 
 #include "main/catalogue_command.h"
+#include "main/render_command.h"
 #include "main/resellers_command.h"
 #include "main/run_command.h"
 #include "main/sun_command.h"
@@ -16,6 +17,7 @@ void AddCommands(CLI::App& cli) {
   AddCatalogueCommand(cli);
   AddResellersCommand(cli);
   AddSunCommand(cli);
+  AddRenderCommand(cli);
 }
 
 int ExitCode() {

@@ -24,4 +24,20 @@ float RgbImage::Luminance(int x0, int y0, int x1, int y1) const {
   return 0.2126f * m.x + 0.7152f * m.y + 0.0722f * m.z;
 }
 
+std::shared_ptr<Texture> RgbImage::ToTexture() const {
+  auto t = std::make_shared<Texture>();
+  t->name = "screenshot";
+  t->width = width;
+  t->height = height;
+  t->repeat = false;
+  t->rgba.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+  for (size_t i = 0, j = 0; i + 2 < rgb.size(); i += 3, j += 4) {
+    t->rgba[j] = rgb[i];
+    t->rgba[j + 1] = rgb[i + 1];
+    t->rgba[j + 2] = rgb[i + 2];
+    t->rgba[j + 3] = 255;
+  }
+  return t;
+}
+
 }  // namespace platform

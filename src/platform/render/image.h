@@ -1,9 +1,11 @@
 #pragma once
 // A 24-bit RGB picture, rows top to bottom: what a screen capture gives.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/math/math.h"
+#include "platform/render/texture.h"
 
 namespace platform {
 
@@ -24,6 +26,8 @@ struct RgbImage {
   Vec3 Mean(int x0, int y0, int x1, int y1) const;
   // Mean of 0.2126 R + 0.7152 G + 0.0722 B over a rectangle.
   float Luminance(int x0, int y0, int x1, int y1) const;
+  // As an opaque texture (for showing a screenshot in the UI).
+  std::shared_ptr<Texture> ToTexture() const;
 };
 
 }  // namespace platform

@@ -24,7 +24,12 @@ void WritePng(const RgbImage& image, const fs::path& path) {
   if (!fs::is_directory(folder, ec))
     throw RenderError("cannot write " + path.string() + ": no folder " + folder.string());
   // The temporary name carries the process id so that two writers never share one.
-  const fs::path temp = folder / ("." + path.filename().string() + "." + std::to_string(getpid()) + ".tmp");
+  std::string tempName = ".";
+  tempName += path.filename().string();
+  tempName += '.';
+  tempName += std::to_string(getpid());
+  tempName += ".tmp";
+  const fs::path temp = folder / tempName;
   FILE* f = std::fopen(temp.c_str(), "wb");
   if (!f) throw RenderError("cannot write " + path.string() + ": " + std::strerror(errno));
 
@@ -48,6 +53,49 @@ void WritePng(const RgbImage& image, const fs::path& path) {
     fs::remove(temp, ec);
     throw RenderError("cannot write " + path.string() + ": " + ec.message());
   }
+}
+
+std::string EncodePng(const RgbImage& image) {
+  if (image.empty() ||
+      image.rgb.size() != static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 3)
+    throw RenderError("cannot encode an empty or malformed picture as PNG");
+  png_image png{};
+  png.version = PNG_IMAGE_VERSION;
+  png.width = static_cast<png_uint_32>(image.width);
+  png.height = static_cast<png_uint_32>(image.height);
+  png.format = PNG_FORMAT_RGB;
+  png_alloc_size_t size = 0;
+  if (!png_image_write_to_memory(&png, nullptr, &size, 0, image.rgb.data(), 0, nullptr)) {
+    const std::string message = png.message;
+    png_image_free(&png);
+    throw RenderError("cannot encode PNG: " + message);
+  }
+  std::string bytes(size, '\0');
+  if (!png_image_write_to_memory(&png, bytes.data(), &size, 0, image.rgb.data(), 0, nullptr)) {
+    const std::string message = png.message;
+    png_image_free(&png);
+    throw RenderError("cannot encode PNG: " + message);
+  }
+  bytes.resize(size);
+  return bytes;
+}
+
+RgbImage DecodePng(const std::string& bytes) {
+  png_image png{};
+  png.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&png, bytes.data(), bytes.size())) {
+    const std::string message = png.message;
+    png_image_free(&png);
+    throw RenderError("cannot decode PNG: " + message);
+  }
+  png.format = PNG_FORMAT_RGB;
+  RgbImage out(static_cast<int>(png.width), static_cast<int>(png.height));
+  if (!png_image_finish_read(&png, nullptr, out.rgb.data(), 0, nullptr)) {
+    const std::string message = png.message;
+    png_image_free(&png);
+    throw RenderError("cannot decode PNG: " + message);
+  }
+  return out;
 }
 
 RgbImage ReadPng(const fs::path& path) {

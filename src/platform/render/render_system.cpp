@@ -116,9 +116,13 @@ bool RenderSystem::RenderNow() {
 
   // Lights: the sun first when it is live, so that it keeps the shadow.
   std::vector<Light*> lights;
-  if (Live(settings_.sun)) lights.push_back(settings_.sun);
+  // The settings hold a plain pointer: it counts only when it is one of the live lights found
+  // now, so a sun released since is never touched.
+  Light* sun =
+      std::find(g.lights.begin(), g.lights.end(), settings_.sun) != g.lights.end() ? settings_.sun : nullptr;
+  if (sun && sun->type == LightType::Directional) lights.push_back(sun);
   for (Light* l : g.lights)
-    if (l != settings_.sun && l->type == LightType::Directional) lights.push_back(l);
+    if (l != sun && l->type == LightType::Directional) lights.push_back(l);
   if (lights.size() > static_cast<size_t>(RenderFrame::kMaxLights)) lights.resize(RenderFrame::kMaxLights);
   for (Light* l : lights)
     f.lights.push_back({glm::normalize(l->node()->forward()), Vec3(l->color) * l->intensity});
@@ -129,8 +133,7 @@ bool RenderSystem::RenderNow() {
       f.shadow.light = static_cast<int>(i);
       break;
     }
-  const Light* sunLight =
-      settings_.sun && Live(settings_.sun) ? settings_.sun : (lights.empty() ? nullptr : lights[0]);
+  const Light* sunLight = sun ? sun : (lights.empty() ? nullptr : lights[0]);
   if (sunLight) f.sunDirection = glm::normalize(sunLight->node()->forward());
 
   if (cameraImage_) {
@@ -214,7 +217,25 @@ bool RenderSystem::RenderNow() {
 
   if (shadowLight) {
     f.shadow.strength = shadowLight->shadowStrength;
-    f.shadow.mapSize = std::max(16, settings_.shadowMapSize);
+    // A light that names its resolution keeps it; otherwise the settings decide.
+    int size = settings_.shadowMapSize;
+    switch (shadowLight->shadowResolution) {
+      case LightShadowResolution::Low:
+        size = 512;
+        break;
+      case LightShadowResolution::Medium:
+        size = 1024;
+        break;
+      case LightShadowResolution::High:
+        size = 2048;
+        break;
+      case LightShadowResolution::VeryHigh:
+        size = 4096;
+        break;
+      case LightShadowResolution::FromQualitySettings:
+        break;
+    }
+    f.shadow.mapSize = std::max(16, size);
     f.shadow.bias = settings_.shadowBias;
     f.shadow.normalBias = settings_.shadowNormalBias;
     FitShadow(f.lights[static_cast<size_t>(f.shadow.light)].direction);

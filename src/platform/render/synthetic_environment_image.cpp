@@ -5,6 +5,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/ar/environment.h"
 #include "platform/render/primitives.h"
 
 namespace platform {
@@ -21,6 +22,35 @@ SyntheticEnvironment SyntheticEnvironment::DefaultYard(float frontZ, float width
   neighbour.center = Vec3(width * 0.5f + 7.f, neighbour.size.y * 0.5f, frontZ + 6.f);
   neighbour.color = Vec4(0.80f, 0.72f, 0.62f, 1.f);
   e.boxes.push_back(neighbour);
+  return e;
+}
+
+SyntheticEnvironment SyntheticEnvironment::FromYard(const Environment& yard) {
+  SyntheticEnvironment e;
+  e.groundCenter = yard.ground.center;
+  e.groundSize = yard.ground.size;
+  e.groundColor = yard.ground.color;
+  for (const auto& s : yard.surfaces) {
+    Box b;
+    const float height = std::max(s.center.y - yard.ground.center.y, 0.01f);
+    b.center = Vec3(s.center.x, yard.ground.center.y + height * 0.5f, s.center.z);
+    b.size = Vec3(s.size.x, height, s.size.y);
+    b.yawDegrees = s.yaw;
+    b.color = s.color;
+    b.facade = false;
+    e.boxes.push_back(b);
+  }
+  for (const auto& h : yard.house) {
+    Box b;
+    b.center = h.center;
+    b.size = h.size;
+    b.yawDegrees = h.yaw;
+    b.color = h.color;
+    b.facade = h.facade;
+    e.boxes.push_back(b);
+  }
+  e.skyZenith = Vec4(Vec3(yard.skyColor) * 0.8f, 1.f);
+  e.skyHorizon = Vec4(glm::mix(Vec3(yard.skyColor), Vec3(1.f), 0.45f), 1.f);
   return e;
 }
 
@@ -92,7 +122,7 @@ SyntheticEnvironmentImage::SyntheticEnvironmentImage(SyntheticEnvironment enviro
   MeshDraw g;
   g.mesh = MakePlaneMesh(env_.groundSize);
   g.material = ground.get();
-  g.model = glm::translate(Mat4(1.f), Vec3(0.f, env_.groundHeight, 0.f));
+  g.model = glm::translate(Mat4(1.f), env_.groundCenter);
   g.castShadows = false;
   g.receiveShadows = false;
   draw_.geometry.push_back(g);

@@ -7,6 +7,10 @@
 #include "platform/render/camera_image.h"
 
 namespace platform {
+struct Environment;
+}
+
+namespace platform {
 
 struct SyntheticEnvironment {
   struct Box {
@@ -17,7 +21,7 @@ struct SyntheticEnvironment {
     bool facade = true;        // windows and plaster on the sides, a roof colour on top
     float storeyHeight = 3.f;  // one facade tile per storey
   };
-  float groundHeight = 0.f;
+  Vec3 groundCenter{0.f};
   Vec2 groundSize{80.f, 80.f};
   Vec4 groundColor{0.42f, 0.50f, 0.30f, 1.f};
   std::vector<Box> boxes;
@@ -29,6 +33,9 @@ struct SyntheticEnvironment {
 
   // A house whose front wall stands in the plane z = frontZ, facing -Z, `width` wide.
   static SyntheticEnvironment DefaultYard(float frontZ = 4.f, float width = 10.f, float height = 6.f);
+  // The look of a yard that the simulated tracker also reads: its ground, raised surfaces as
+  // solid blocks, the house boxes (the facade one textured) and its sky colour.
+  static SyntheticEnvironment FromYard(const Environment& yard);
 };
 
 // Facade tile: plaster with a window, RGBA, `size` square.

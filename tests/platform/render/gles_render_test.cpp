@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/log/log.h"
 #include "platform/render/camera_image.h"
 #include "platform/ui/ui_draw_list.h"
@@ -205,6 +207,93 @@ TEST_F(GlesRender, LinesTextAndUiAreDrawn) {
   EXPECT_GT(ink[1], ink[0] * 1.15f);
 }
 
+// A clipped rect or text draws only inside its clip box (a scrolling list's viewport).
+TEST_F(GlesRender, UiClipBoxesCutWhatIsOutside) {
+  AddCamera({0.f, 0.f, -3.f}, {0.f, 0.f, 0.f}, 100, 100);
+  camera_->backgroundColor = Vec4(0.f, 0.f, 0.f, 1.f);
+  UiDrawList ui;
+  UiRect rect;
+  rect.min = {0.f, 50.f};
+  rect.max = {100.f, 100.f};
+  rect.color = Vec4(1.f, 0.f, 0.f, 1.f);
+  rect.clipped = true;
+  rect.clipMin = {0.f, 0.f};
+  rect.clipMax = {50.f, 100.f};
+  ui.AddRect(rect);
+  UiText text;
+  text.min = {0.f, 0.f};
+  text.max = {100.f, 50.f};
+  text.runs = {{"MMMMMMMMMMMM", true}};
+  text.fontSize = 20.f;
+  text.color = Vec4(1.f);
+  text.wrap = false;
+  text.clipped = true;
+  text.clipMin = {0.f, 0.f};
+  text.clipMax = {50.f, 50.f};
+  ui.AddText(text);
+  system_->SetUiDrawList(&ui);
+  const RgbImage img = Render();  // rows top-down: the rect's band is y 0..49
+  EXPECT_GT(img.Mean(5, 5, 45, 45).x, 0.95f);
+  EXPECT_LT(img.Mean(55, 5, 95, 45).x, 0.02f);
+  EXPECT_GT(img.Luminance(0, 50, 50, 100), 0.1f);
+  EXPECT_LT(img.Luminance(52, 50, 100, 100), 0.01f);
+}
+
+// UI text keeps to its box: aligned left, centre or right, and wrapped onto more lines when asked.
+TEST_F(GlesRender, UiTextAlignsAndWrapsInItsBox) {
+  AddCamera({0.f, 0.f, -3.f}, {0.f, 0.f, 0.f}, 160, 120);
+  camera_->backgroundColor = Vec4(0.f, 0.f, 0.f, 1.f);
+  UiDrawList ui;
+  system_->SetUiDrawList(&ui);
+  // Ink's horizontal centre and its rows (top-down) in the picture.
+  struct Ink {
+    float centerX = 0.f;
+    int top = 1 << 20, bottom = -1;
+  };
+  const auto inkOf = [](const RgbImage& img) {
+    Ink ink;
+    float sum = 0.f, weight = 0.f;
+    for (int y = 0; y < img.height; ++y)
+      for (int x = 0; x < img.width; ++x)
+        if (const float v = img.At(x, y).x; v > 0.3f) {
+          sum += v * static_cast<float>(x);
+          weight += v;
+          ink.top = std::min(ink.top, y);
+          ink.bottom = std::max(ink.bottom, y);
+        }
+    ink.centerX = weight > 0.f ? sum / weight : -1.f;
+    return ink;
+  };
+  const auto draw = [&](const std::string& text, TextAlign align, bool wrap) {
+    ui.Clear();
+    UiText t;
+    t.min = {10.f, 10.f};
+    t.max = {150.f, 110.f};
+    t.runs = {{text, false}};
+    t.fontSize = 16.f;
+    t.color = Vec4(1.f);
+    t.align = align;
+    t.wrap = wrap;
+    ui.AddText(t);
+    return inkOf(Render());
+  };
+  struct Case {
+    TextAlign align;
+    float lo, hi;
+  };
+  for (const Case c : {Case{TextAlign::Left, 10.f, 40.f}, Case{TextAlign::Center, 70.f, 90.f},
+                       Case{TextAlign::Right, 120.f, 150.f}}) {
+    SCOPED_TRACE(static_cast<int>(c.align));
+    const Ink ink = draw("Awning", c.align, true);
+    EXPECT_GT(ink.centerX, c.lo);
+    EXPECT_LT(ink.centerX, c.hi);
+  }
+  const std::string longText = "one two three four five six seven eight";
+  const Ink oneLine = draw(longText, TextAlign::Left, false), wrapped = draw(longText, TextAlign::Left, true);
+  EXPECT_LT(oneLine.bottom - oneLine.top, 20);
+  EXPECT_GT(wrapped.bottom - wrapped.top, 35);
+}
+
 // Without a camera image the sky material fills the background, bluer overhead than the ground.
 TEST_F(GlesRender, SkyMaterialFillsTheBackground) {
   AddCamera({0.f, 1.f, 0.f}, {0.f, 1.f, 5.f}, 64, 64);
@@ -220,6 +309,30 @@ TEST_F(GlesRender, SkyMaterialFillsTheBackground) {
   const float thin = img.Luminance(0, 28, 64, 36);
   settings_.skybox->SetFloat("_AtmosphereThickness", 3.f);
   EXPECT_NE(Render().Luminance(0, 28, 64, 36), thin);
+}
+
+// "_OcclusionMap" darkens the ambient light of a surface; the lens flare brightens around the sun.
+TEST_F(GlesRender, OcclusionMapAndLensFlare) {
+  AddCamera({0.f, 0.f, -3.f}, {0.f, 0.f, 0.f}, 64, 64);
+  camera_->backgroundColor = Vec4(0.f, 0.f, 0.f, 1.f);
+  MeshRenderer* box = AddBox({0.f, 0.f, 0.f}, Vec3(1.f));
+  const float open = LuminanceAt(Render(), Vec3(0.f, 0.f, -0.5f));
+  auto dark = std::make_shared<Texture>();
+  dark->width = dark->height = 1;
+  dark->rgba = {40, 40, 40, 255};
+  box->materials[0]->SetTexture("_OcclusionMap", dark);
+  const float occluded = LuminanceAt(Render(), Vec3(0.f, 0.f, -0.5f));
+  EXPECT_LT(occluded, open * 0.4f);
+
+  // The sun ahead and a little up: its light travels back towards the camera.
+  box->node()->SetActive(false);
+  Light* sun = AddLight(glm::normalize(Vec3(0.f, -0.2f, -1.f)));
+  settings_.sun = sun;
+  const Vec3 sunPoint = camera_->node()->position() + glm::normalize(Vec3(0.f, 0.2f, 1.f)) * 100.f;
+  const float without = LuminanceAt(Render(), sunPoint, 3);
+  auto* flare = sun->node()->AddComponent<LensFlare>();
+  flare->brightness = 1.f;
+  EXPECT_GT(LuminanceAt(Render(), sunPoint, 3), without + 0.3f);
 }
 
 TEST_F(GlesRender, ShaderThatDoesNotCompileNamesItself) {

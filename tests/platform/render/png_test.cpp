@@ -28,6 +28,7 @@ TEST_F(PngTest, DecodesToTheSizeAndPixelsWritten) {
     EXPECT_EQ(back.width, w);
     EXPECT_EQ(back.height, h);
     EXPECT_EQ(back.rgb, img.rgb);
+    EXPECT_EQ(DecodePng(EncodePng(img)).rgb, img.rgb);
   }
   // Only the finished picture is left: no temporary beside it.
   int files = 0;
@@ -49,6 +50,7 @@ TEST_F(PngTest, UnwritableFolderIsAClearErrorAndKeepsTheOldPicture) {
   EXPECT_THROW(WritePng(RgbImage{}, file), RenderError);
   EXPECT_EQ(ReadPng(file).width, 2);
   EXPECT_THROW(ReadPng(dir_ / "none.png"), RenderError);
+  EXPECT_THROW(DecodePng("not a picture"), RenderError);
 }
 
 }  // namespace

@@ -91,7 +91,7 @@ TEST_F(RenderSystemTest, LightMasksSunFirstAndShadowFit) {
   EXPECT_EQ(f.shadow.light, 0);
   EXPECT_TRUE(f.shadow.enabled);
   EXPECT_FLOAT_EQ(f.shadow.strength, 0.6f);
-  EXPECT_EQ(f.shadow.mapSize, 1024);
+  EXPECT_EQ(f.shadow.mapSize, 1024) << "the settings decide for a light without its own resolution";
   EXPECT_EQ(f.opaque[0].lightMask, 0b11u);
   EXPECT_EQ(f.opaque[1].lightMask, 0b01u);
   // Every caster's corners fall inside the light's clip volume.
@@ -105,10 +105,18 @@ TEST_F(RenderSystemTest, LightMasksSunFirstAndShadowFit) {
       EXPECT_LE(std::abs(p.z / p.w), 1.f);
     }
   }
+  sun->shadowResolution = LightShadowResolution::Low;
+  system_.RenderNow();
+  EXPECT_EQ(system_.lastFrame().shadow.mapSize, 512);
   sun->shadows = LightShadows::None;
   fillLight->shadows = LightShadows::None;
   system_.RenderNow();
   EXPECT_FALSE(system_.lastFrame().shadow.enabled);
+  // A sun released from the scene is no longer used, though the settings still name it.
+  world_.Release(sunNode);
+  world_.Step();
+  system_.RenderNow();
+  EXPECT_EQ(system_.lastFrame().lights.size(), 1u);
 }
 
 TEST_F(RenderSystemTest, RendersInTheFramesRenderPhaseUntilDetached) {

@@ -20,7 +20,7 @@ class GlesBackend : public RenderBackend {
   RgbImage ReadPixels() override;
   double lastShadowPassSeconds() const override;
 
-  // Waits for the GPU around the shadow pass to time it (benchmarks).
+  // Waits for the GPU around the shadow pass and at the end of a frame to time them (benchmarks).
   void SetProfiling(bool on);
   // Samples the framebuffer really has (after clamping).
   int samples() const;

@@ -1,0 +1,218 @@
+#include "app/product_preview.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include <fmt/format.h>
+
+#include "app/register_types.h"
+#include "platform/ar/environment.h"
+#include "platform/content/asset_database.h"
+#include "platform/render/camera.h"
+#include "platform/render/light.h"
+#include "platform/render/primitives.h"
+#include "platform/render/render_backend.h"
+#include "platform/render/render_settings.h"
+#include "platform/render/render_system.h"
+#include "platform/render/renderers.h"
+#include "platform/render/synthetic_environment_image.h"
+#include "platform/runtime/world.h"
+#include "platform/scene/node.h"
+#include "product/product.h"
+#include "product/product_family.h"
+#include "sun/sun_light.h"
+#include "sun/sun_light_calculation.h"
+#include "sun/sun_types.h"
+
+namespace parvel {
+
+using platform::Mat4;
+using platform::Node;
+using platform::Vec3;
+using platform::Vec4;
+
+namespace {
+
+float Note(float want, float got, float lo, float hi, const char* what, std::vector<std::string>& notes) {
+  if (std::abs(want - got) > 1e-3f)
+    notes.push_back(
+        fmt::format("{} {:.2f} m is outside {:.2f} to {:.2f} m: using {:.2f} m", what, want, lo, hi, got));
+  return got;
+}
+
+}  // namespace
+
+struct ProductPreviewScene::State {
+  std::unique_ptr<platform::AssetDatabase> db;
+  std::unique_ptr<platform::World> world;
+  std::unique_ptr<SunLightCalculation> calc;
+  platform::RenderSettings settings;
+  std::unique_ptr<platform::SyntheticEnvironmentImage> image;
+  std::unique_ptr<platform::RenderSystem> system;
+  ProductPreviewResult result;
+};
+
+ProductPreviewScene::ProductPreviewScene(const ProductPreviewRequest& q, platform::RenderBackend& backend)
+    : s_(std::make_unique<State>()) {
+  State& s = *s_;
+  if (q.width <= 0 || q.height <= 0 || q.width > 8192 || q.height > 8192)
+    throw std::invalid_argument(
+        fmt::format("a picture of {} x {} pixels cannot be made (1 to 8192 each)", q.width, q.height));
+  auto& db = *(s.db = std::make_unique<platform::AssetDatabase>(q.contentRoot));
+  RegisterAllTypes(db);
+  db.LoadAssets();
+  const auto families = db.All<ProductFamily>();
+  if (q.family < 0 || q.family >= static_cast<int>(families.size()))
+    throw std::invalid_argument(
+        fmt::format("no product family {} (there are {})", q.family, families.size()));
+  const ProductFamily& family = *families[static_cast<size_t>(q.family)];
+  if (q.product < 0 || q.product >= family.productsCount())
+    throw std::invalid_argument(fmt::format("family {} ({}) has no product {} (it has {})", q.family,
+                                            family.familyName(), q.product, family.productsCount()));
+
+  auto& result = s.result;
+  const platform::Environment yard =
+      platform::Environment::Load(q.contentRoot / "environments" / (q.yard + ".json"));
+  const platform::EnvironmentBox& facade = yard.facade();
+  auto& world = *(s.world = std::make_unique<platform::World>());
+  Node* root = world.CreateGroup("AR");
+
+  Node* camNode = root->AddChild("AR Camera");
+  camNode->SetPosition(yard.startPose.position);
+  camNode->SetRotation(yard.startPose.rotation());
+  auto* camera = camNode->AddComponent<platform::Camera>();
+  camera->pixelWidth = q.width;
+  camera->pixelHeight = q.height;
+
+  Node* productNode = world.Instantiate(family.GetPrefab(q.product), root);
+  productNode->SetActive(q.drawProduct);
+  auto* product = productNode->GetComponent<Product>();
+  if (!product)
+    throw std::runtime_error("the model of " + family.familyName() + " " + std::to_string(q.product) +
+                             " carries no Product");
+  product->SetSessionCamera(camera);
+  product->ManualStart();
+
+  std::vector<int> chosen(static_cast<size_t>(product->colorSchemesSetsCount()), 0);
+  for (const auto& [set, index] : q.schemes) {
+    if (set < 0 || set >= product->colorSchemesSetsCount())
+      throw std::invalid_argument(
+          fmt::format("this model has no colour set {} (it has {})", set, product->colorSchemesSetsCount()));
+    const auto& schemes = product->GetColorSchemes(set);
+    if (index < 0 || index >= static_cast<int>(schemes.size()))
+      throw std::invalid_argument(
+          fmt::format("colour set {} has no scheme {} (it has {})", set, index, schemes.size()));
+    chosen[static_cast<size_t>(set)] = index;
+  }
+
+  // Size: the model's own limits clamp it, as when the user pinches.
+  const Vec3 boxSize = product->size() / product->scale();
+  const Vec3 want = q.size.value_or(Vec3(product->DefaultWidth(), boxSize.y, product->DefaultDepth()));
+  product->SetScale(want / boxSize);
+  const Vec3 got = product->size();
+  result.size.x = Note(want.x, got.x, product->MinSize().x, product->MaxSize().x, "width", result.notes);
+  result.size.y = Note(want.y, got.y, product->MinSize().y, product->MaxSize().y, "height", result.notes);
+  result.size.z = Note(want.z, got.z, product->MinSize().z, product->MaxSize().z, "depth", result.notes);
+  for (int set = 0; set < product->colorSchemesSetsCount(); ++set)
+    product->ApplyColorScheme(
+        product->GetColorSchemes(set)[static_cast<size_t>(chosen[static_cast<size_t>(set)])], set);
+  if (!q.productShadows)
+    for (auto* r : productNode->GetComponentsInChildren<platform::Renderer>(true))
+      r->shadowCasting = platform::ShadowCasting::Off;
+
+  // On the wall: forward to the camera's side, centred on the facade, its back against the wall,
+  // on the ground or with its top at the mounting height.
+  const platform::Quat wallRotation = facade.rotation();
+  const Vec3 outward = wallRotation * Vec3(0.f, 0.f, -1.f);
+  productNode->SetRotation(platform::math::LookRotation(outward));
+  const float groundY = yard.ground.center.y;
+  const float mountTop = std::min(groundY + facade.size.y - 0.4f, groundY + 2.8f);
+  const Vec3 wallFront = facade.center - outward * (-facade.size.z * 0.5f);
+  Vec3 lo(1e30f), hi(-1e30f);
+  const platform::Bounds box = product->bounds();
+  for (int i = 0; i < 8; ++i) {
+    const Vec3 c =
+        box.center + box.extents * Vec3(i & 1 ? 1.f : -1.f, i & 2 ? 1.f : -1.f, i & 4 ? 1.f : -1.f);
+    const Vec3 l = glm::inverse(wallRotation) * (c - wallFront);  // x along, y up, z into the wall
+    lo = glm::min(lo, l);
+    hi = glm::max(hi, l);
+  }
+  const float lift =
+      product->isStickToGround() ? groundY - (wallFront.y + lo.y) : mountTop - (wallFront.y + hi.y);
+  const Vec3 shift = wallRotation * Vec3(-(lo.x + hi.x) * 0.5f, 0.f, -0.01f - hi.z) + Vec3(0.f, lift, 0.f);
+  productNode->SetPosition(productNode->position() + shift);
+  product->ManualUpdate();
+
+  // Shadow catchers: the ground in front of the wall and the wall itself.
+  auto catcher = std::make_shared<platform::Material>();
+  catcher->shader = "ShadowCatcher";
+  Node* catchers = root->AddChild("Shadows");
+  catchers->SetPosition(Vec3(wallFront.x, groundY, wallFront.z));
+  catchers->SetRotation(wallRotation);
+  Node* ground = catchers->AddChild("Ground shadow");
+  ground->SetLocalPosition({0.f, 0.002f, -4.f});
+  auto* g = ground->AddComponent<platform::MeshRenderer>();
+  g->mesh = platform::MakePlaneMesh({result.size.x + 10.f, 8.f});
+  g->materials = {catcher};
+  Node* wall = catchers->AddChild("Wall shadow");
+  wall->SetLocalPosition({0.f, facade.size.y * 0.5f, -0.002f});
+  auto* w = wall->AddComponent<platform::MeshRenderer>();
+  w->mesh = platform::MakeQuadMesh({facade.size.x, facade.size.y});
+  w->materials = {catcher};
+
+  // The sun of the day and hour at the yard's place.
+  const auto sunData = db.TryReadResourceText(SunLight::kSunDataResource);
+  if (!sunData)
+    throw std::runtime_error(std::string("the sun data resource \"") + SunLight::kSunDataResource +
+                             "\" is missing");
+  s.calc = SunLightCalculation::CreateFromJSON(*sunData);
+  auto& calc = s.calc;
+  Node* sun = root->AddChild("Sun");
+  if (auto made = calc->CreateSceneLight(Vec3(0.f), 0xFFFFFFFFu, *sun, db)) sun->AddChild(std::move(made));
+  const float utc = std::round(static_cast<float>(yard.place.longitude) / 15.f);
+  // North as the heading controller passes it: the yard's north turned by half a turn, since the
+  // scene light's forward follows the azimuth while light travels away from the sun.
+  calc->SetSun(static_cast<float>(yard.place.latitude), static_cast<float>(yard.place.longitude), utc,
+               q.dayOfYear, q.timeInHours, yard.northYaw + 180.f, 0.f, 0.f, false);
+
+  auto& settings = s.settings;
+  settings.msaaSamples = q.msaaSamples;
+  settings.sun = calc->sceneLight;
+  s.image =
+      std::make_unique<platform::SyntheticEnvironmentImage>(platform::SyntheticEnvironment::FromYard(yard));
+  auto& image = *s.image;
+  s.system = std::make_unique<platform::RenderSystem>(world, backend, settings);
+  auto& system = *s.system;
+  system.SetCamera(camera);
+  system.SetCameraImage(&image);
+  world.Step();  // components come alive
+
+  const platform::Bounds placed = product->bounds();
+  result.productCenter = placed.center;
+  result.productExtents = placed.extents;
+  const Vec3 px = camera->WorldToScreenPoint(result.productCenter);
+  result.productPixel = platform::Vec2(px.x, static_cast<float>(q.height) - px.y);
+}
+
+ProductPreviewScene::~ProductPreviewScene() = default;
+
+void ProductPreviewScene::RenderFrame() {
+  s_->system->RenderNow();
+}
+platform::RgbImage ProductPreviewScene::Capture() {
+  return s_->system->Capture();
+}
+const ProductPreviewResult& ProductPreviewScene::result() const {
+  return s_->result;
+}
+
+ProductPreviewResult RenderProductPreview(const ProductPreviewRequest& q, platform::RenderBackend& backend) {
+  ProductPreviewScene scene(q, backend);
+  scene.RenderFrame();
+  ProductPreviewResult r = scene.result();
+  r.image = scene.Capture();
+  return r;
+}
+
+}  // namespace parvel

@@ -1,0 +1,73 @@
+#pragma once
+// A preview picture of a product on the facade of a yard: the yard drawn as the camera image
+// from its start pose, the product standing on the wall at the chosen size and colours, the sun
+// of the chosen day and hour with its shadow on the ground and the wall.
+// The model comes from the catalogue in the content folder.
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/math/math.h"
+#include "platform/render/image.h"
+
+namespace platform {
+class RenderBackend;
+}
+
+namespace parvel {
+
+struct ProductPreviewRequest {
+  int family = 0;
+  int product = 0;
+  std::vector<std::pair<int, int>> schemes;  // colour set, scheme index
+  std::optional<platform::Vec3> size;        // width, height, depth in metres
+  int dayOfYear = 172;
+  float timeInHours = 11.f;
+  int width = 1080;
+  int height = 1920;
+  int msaaSamples = 4;
+  bool productShadows = true;  // off only to compare pictures
+  bool drawProduct = true;
+  std::filesystem::path contentRoot = PARVEL_CONTENT_DIR;
+  std::string yard = "yard";
+};
+
+struct ProductPreviewResult {
+  platform::RgbImage image;
+  platform::Vec3 size{0.f};           // after clamping
+  std::vector<std::string> notes;     // said to the user: clamped sizes
+  platform::Vec3 productCenter{0.f};  // world centre of the product's bounds
+  platform::Vec3 productExtents{0.f};
+  // Where the product's centre is seen, in pixels from the top left.
+  platform::Vec2 productPixel{0.f};
+};
+
+// The scene built once (content, yard, model, sun) that can draw any number of frames.
+class ProductPreviewScene {
+ public:
+  // Throws as RenderProductPreview does.
+  ProductPreviewScene(const ProductPreviewRequest& request, platform::RenderBackend& backend);
+  ~ProductPreviewScene();
+  ProductPreviewScene(const ProductPreviewScene&) = delete;
+  ProductPreviewScene& operator=(const ProductPreviewScene&) = delete;
+
+  void RenderFrame();
+  platform::RgbImage Capture();
+  // Everything but the image.
+  const ProductPreviewResult& result() const;
+
+ private:
+  struct State;
+  std::unique_ptr<State> s_;
+};
+
+// Throws std::invalid_argument for a family, product or scheme out of range, ContentError for
+// broken content, and
+// platform::RenderError when the picture cannot be drawn.
+ProductPreviewResult RenderProductPreview(const ProductPreviewRequest& request,
+                                          platform::RenderBackend& backend);
+
+}  // namespace parvel

@@ -1,0 +1,105 @@
+#include "main/render_command.h"
+
+#include <exception>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/product_preview.h"
+#include "main/commands.h"
+#include "platform/render/gles/gles_backend.h"
+#include "platform/render/png.h"
+#include "platform/render/render_error.h"
+
+namespace parvel {
+
+namespace {
+
+struct RenderOptions {
+  ProductPreviewRequest request;
+  std::vector<std::string> schemes;
+  std::vector<float> size;
+  std::string out;
+};
+
+int RunRender(RenderOptions& o) {
+  for (const auto& s : o.schemes) {
+    const auto eq = s.find('=');
+    try {
+      if (eq == std::string::npos) throw std::invalid_argument(s);
+      size_t used = 0;
+      const int set = std::stoi(s.substr(0, eq), &used);
+      if (used != eq) throw std::invalid_argument(s);
+      const std::string idx = s.substr(eq + 1);
+      const int index = std::stoi(idx, &used);
+      if (used != idx.size()) throw std::invalid_argument(s);
+      o.request.schemes.emplace_back(set, index);
+    } catch (const std::logic_error&) {
+      std::cerr << "parvel render: --scheme wants SET=IDX (two whole numbers), not \"" << s << "\"\n";
+      return 2;
+    }
+  }
+  if (!o.size.empty()) {
+    if (o.size.size() != 3) {
+      std::cerr << "parvel render: --size wants W,H,D in metres\n";
+      return 2;
+    }
+    o.request.size = platform::Vec3(o.size[0], o.size[1], o.size[2]);
+  }
+  const std::filesystem::path out(o.out);
+  const auto folder = out.has_parent_path() ? out.parent_path() : std::filesystem::path(".");
+  std::error_code ec;
+  if (!std::filesystem::is_directory(folder, ec)) {
+    std::cerr << "parvel render: cannot write " << out.string() << ": the folder " << folder.string()
+              << " does not exist\n";
+    return 1;
+  }
+  std::unique_ptr<platform::gles::GlesBackend> backend;
+  try {
+    backend = std::make_unique<platform::gles::GlesBackend>();
+  } catch (const platform::RenderError& e) {
+    std::cerr << "parvel render: cannot start the renderer: " << e.what() << "\n";
+    return 1;
+  }
+  const ProductPreviewResult r = RenderProductPreview(o.request, *backend);
+  for (const auto& note : r.notes) std::cout << "size clamped: " << note << "\n";
+  platform::WritePng(r.image, out);
+  std::cout << "wrote " << out.string() << " (" << r.image.width << " x " << r.image.height << ", size "
+            << r.size.x << " x " << r.size.y << " x " << r.size.z << " m)\n";
+  return 0;
+}
+
+}  // namespace
+
+void AddRenderCommand(CLI::App& cli) {
+  auto* cmd =
+      cli.add_subcommand("render", "Write a preview picture of a product on the facade of the default yard");
+  auto o = std::make_shared<RenderOptions>();
+  cmd->add_option("--family", o->request.family,
+                  "Product family index (0 external blinds, 1 awnings, 2 pergolas)")
+      ->required();
+  cmd->add_option("--product", o->request.product, "Product index within the family")->required();
+  cmd->add_option("--scheme", o->schemes, "Colour scheme of a colour set, SET=IDX (repeatable)");
+  cmd->add_option("--size", o->size, "Width, height and depth in metres (default: the model's default)")
+      ->delimiter(',');
+  cmd->add_option("--day", o->request.dayOfYear, "Day of the year, 1 for 1 January")
+      ->check(CLI::Range(1, 366));
+  cmd->add_option("--time", o->request.timeInHours, "Local clock time in hours")
+      ->check(CLI::Range(0.0, 24.0));
+  cmd->add_option("--width", o->request.width, "Picture width in pixels")->check(CLI::Range(1, 8192));
+  cmd->add_option("--height", o->request.height, "Picture height in pixels")->check(CLI::Range(1, 8192));
+  cmd->add_option("--content", o->request.contentRoot, "Content folder");
+  cmd->add_option("--out", o->out, "PNG file to write")->required();
+  cmd->callback([o] {
+    try {
+      SetExitCode(RunRender(*o));
+    } catch (const std::exception& e) {
+      std::cerr << "parvel render: " << e.what() << "\n";
+      SetExitCode(1);
+    }
+  });
+}
+
+}  // namespace parvel
