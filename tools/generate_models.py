@@ -441,7 +441,7 @@ def blind(name, width, height, depth, pitch, min_size, max_size, schemes):
     head = {"name": "Box", "t": (0.0, height / 2 - hb / 2, 0.0), "mesh": box_mesh(name + "_head", (width, hb, depth)),
             "components": [box((width, hb, depth)), {"type": "ScaleAxeBehaviour", "_axe": "X"},
                            {"type": "SnapAxeBehaviour", "_axe": "Y", "_snapTo": "Nearest"}, paint("frame", 1)]}
-    root = {"name": name, "components": [
+    root = {"name": name, "layer": "Product", "components": [
         box((width, height, depth)),
         product([{"title": "COLOR_TITLE_LAMEL", "colorSchemes": schemes["slat"]},
                  {"title": "COLOR_TITLE_CONSTRUCTION", "colorSchemes": schemes["frame"]}],
@@ -508,7 +508,7 @@ def awning(name, width, height, depth, min_size, max_size, schemes, deluxe):
                                     {"type": "BlendShapeAnimator", "_identifier": "anim/awning_extend",
                                      "_minValue": 0.0, "_maxValue": 60.0},
                                     paint("fabric", 1, ignore_ao=True)]})
-    return {"name": name, "components": [
+    return {"name": name, "layer": "Product", "components": [
         box((width, height, depth)),
         product([{"title": "COLOR_TITLE_CONSTRUCTION", "colorSchemes": schemes["frame"]},
                  {"title": "COLOR_TITLE_FABRIC", "colorSchemes": schemes["fabric"]}],
@@ -559,7 +559,7 @@ def pergola_lamellas(name, width, height, depth, min_size, max_size, schemes):
                             {"type": "TranslationAnimator", "_axe": "X", "_identifier": "anim/screen_slide",
                              "_minValue": -width / 2 + pw + panel_w / 2, "_maxValue": width / 2 - pw - panel_w / 2},
                             paint("screen", 0, ignore_ao=True)]}
-    return {"name": name, "components": [
+    return {"name": name, "layer": "Product", "components": [
         box((width, height, depth)),
         product([{"title": "COLOR_TITLE_CONSTRUCTION", "colorSchemes": schemes["frame"]},
                  {"title": "COLOR_TITLE_LAMEL", "colorSchemes": schemes["lamella"]}],
@@ -603,7 +603,7 @@ def pergola_sliding(name, width, height, depth, min_size, max_size, schemes):
             "components": [{"type": "SnapEdgeBoneBehaviour", "_axe": "X"},
                            {"type": "SnapAxeBehaviour", "_axe": "Z", "_snapTo": "Nearest"}],
             "children": [cover]}
-    return {"name": name, "components": [
+    return {"name": name, "layer": "Product", "components": [
         box((width, height, depth)),
         product([{"title": "COLOR_TITLE_CONSTRUCTION", "colorSchemes": schemes["frame"]},
                  {"title": "COLOR_TITLE_FABRIC", "colorSchemes": schemes["fabric"]}],
@@ -700,7 +700,7 @@ def main():
         for term, texts in terms.items():
             table[term] = texts[k]
         with open(path, "w") as f:
-            json.dump(table, f, indent=2, ensure_ascii=False, sort_keys=True)
+            json.dump(table, f, indent=2, ensure_ascii=False)
             f.write("\n")
 
 

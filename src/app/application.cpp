@@ -14,6 +14,7 @@
 #include "platform/net/http_client.h"
 #include "platform/net/net_settings.h"
 #include "platform/physics/physics.h"
+#include "platform/render/camera.h"
 #include "platform/render/render_settings.h"
 #include "platform/runtime/world.h"
 #include "platform/scenes/scene_manager.h"
@@ -80,8 +81,7 @@ Application::Application(ApplicationOptions options) : options_(std::move(option
   physics_ = std::make_unique<platform::Physics>(*world_, assets_.get());
   touch_ = std::make_unique<platform::TouchInput>();
   touch_->AttachTo(*world_);
-  // A finger over a control is the UI's, not the AR work's.
-  touch_->isOverGui = [ui = ui_.get()](platform::Vec2 p) { return ui->IsOverControl(p); };
+  ui_->FollowTouches(*touch_);
   if (options_.environment.empty() || options_.environment.find_first_of("/\\") != std::string::npos ||
       options_.environment.front() == '.')
     throw std::invalid_argument("environment names a file in content/environments: " + options_.environment);
@@ -98,14 +98,14 @@ Application::Application(ApplicationOptions options) : options_(std::move(option
   project.BindInstance(settings_.get());
   project.BindInstance(analytics_.get());
   project.BindInstance(renderSettings_.get());
+  project.BindInstance(screen_.get());
+  project.BindInstance(ui_.get());
   device_->BindTo(project);
   project.BindInstance(physics_.get());
   project.BindInstance(touch_.get());
   project.BindInstance<platform::ARProvider>(arProvider_.get());
   project.BindInstance(arProvider_.get());
   project.BindInstance(http_.get());
-  project.BindInstance(screen_.get());
-  project.BindInstance(ui_.get());
 
   const auto projectFile = options_.contentRoot / "project.json";
   std::ifstream in(projectFile);
@@ -115,6 +115,14 @@ Application::Application(ApplicationOptions options) : options_(std::move(option
     throw platform::ContentError(projectFile.string(), "firstScene", "missing");
   firstScene_ = j["firstScene"].get<std::string>();
   device_->Attach(*world_);
+  // The simulated phone stands in the yard: its place, and its compass follows the AR camera.
+  const auto& env = arProvider_->environment();
+  device_->SetPlace(env.place.latitude, env.place.longitude);
+  scenes_->sceneLoaded.Add(this, [this](const std::string& group) {
+    platform::Container* c = platform::Registry::Get().FindContainer(group);
+    if (auto* camera = c ? c->TryResolve<platform::Camera>() : nullptr)
+      device_->SetNorth(camera->node(), arProvider_->environment().northYaw);
+  });
 }
 
 Application::~Application() {

@@ -16,9 +16,9 @@ class SettingsStore;
 class DeploymentSettings;
 class Analytics;
 struct RenderSettings;
+class SimulatedDevice;
 class Screen;
 class UiSystem;
-class SimulatedDevice;
 class Physics;
 class TouchInput;
 class SimulatedYardProvider;
@@ -59,9 +59,9 @@ class Application {
   platform::DeploymentSettings& settings() { return *settings_; }
   platform::Analytics& analytics() { return *analytics_; }
   platform::RenderSettings& renderSettings() { return *renderSettings_; }
+  platform::SimulatedDevice& device() { return *device_; }
   platform::Screen& screen() { return *screen_; }
   platform::UiSystem& ui() { return *ui_; }
-  platform::SimulatedDevice& device() { return *device_; }
   platform::Physics& physics() { return *physics_; }
   platform::TouchInput& touch() { return *touch_; }
   platform::SimulatedYardProvider& arProvider() { return *arProvider_; }
@@ -79,14 +79,15 @@ class Application {
   std::unique_ptr<platform::SettingsStore> settingsStore_;
   std::unique_ptr<platform::Analytics> analytics_;
   std::unique_ptr<platform::RenderSettings> renderSettings_;
-  std::unique_ptr<platform::Screen> screen_;
   std::unique_ptr<platform::SimulatedDevice> device_;
+  std::unique_ptr<platform::Screen> screen_;
   std::unique_ptr<platform::HttpClient> http_;
   std::unique_ptr<platform::World> world_;
-  std::unique_ptr<platform::UiSystem> ui_;
   std::unique_ptr<platform::Physics> physics_;
   std::unique_ptr<platform::TouchInput> touch_;
   std::unique_ptr<platform::SimulatedYardProvider> arProvider_;
+  // After the world and the touch input, which it hooks into: it goes before them.
+  std::unique_ptr<platform::UiSystem> ui_;
   std::unique_ptr<platform::SceneManager> scenes_;
   std::string firstScene_;
 };

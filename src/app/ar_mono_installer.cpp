@@ -45,6 +45,8 @@ void ARMonoInstaller::InstallBindings(platform::Container& c) {
   c.BindInstance<AppController>(_appControllerInstance);
   c.BindInstance<AnalyticsTrackingController>(_analyticsTrackingController);
   c.BindInstance<ProductController>(_productControllerInstance);
+  // The ground and wall ask the product controller for the selected family through this.
+  c.BindInstance<ProductSelection>(_productControllerInstance);
   if (_groundControllerInstance) c.BindInstance(_groundControllerInstance);
   if (_wallControllerInstance) c.BindInstance(_wallControllerInstance);
   if (_sessionCamera) c.BindInstance(_sessionCamera);

@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "app/register_types.h"
 #include "platform/ar/environment.h"
 #include "platform/content/asset_database.h"
 #include "platform/render/camera.h"
@@ -18,6 +19,8 @@
 #include "platform/render/synthetic_environment_image.h"
 #include "platform/runtime/world.h"
 #include "platform/scene/node.h"
+#include "product/product.h"
+#include "product/product_family.h"
 #include "sun/sun_light.h"
 #include "sun/sun_light_calculation.h"
 #include "sun/sun_types.h"
@@ -29,131 +32,50 @@ using platform::Node;
 using platform::Vec3;
 using platform::Vec4;
 
-const std::vector<ProductFamilyLimits>& StandInFamilies() {
-  static const std::vector<Vec4> frames = {{0.22f, 0.23f, 0.25f, 1.f},
-                                           {0.95f, 0.95f, 0.93f, 1.f},
-                                           {0.70f, 0.71f, 0.72f, 1.f},
-                                           {0.42f, 0.32f, 0.22f, 1.f}};
-  static const std::vector<ProductFamilyLimits> families = {
-      {"external blind",
-       {2.f, 1.8f, 0.15f},
-       {0.6f, 0.6f, 0.15f},
-       {4.f, 3.5f, 0.15f},
-       2,
-       {frames, {{0.55f, 0.56f, 0.58f, 1.f}, {0.90f, 0.88f, 0.82f, 1.f}, {0.30f, 0.31f, 0.33f, 1.f}}}},
-      {"awning",
-       {3.f, 0.3f, 2.f},
-       {1.5f, 0.3f, 1.f},
-       {6.f, 0.3f, 3.5f},
-       2,
-       {frames, {{0.80f, 0.20f, 0.18f, 1.f}, {0.92f, 0.88f, 0.75f, 1.f}, {0.20f, 0.35f, 0.60f, 1.f}}}},
-      {"pergola",
-       {3.f, 2.5f, 3.f},
-       {2.f, 2.2f, 2.f},
-       {6.f, 3.f, 5.f},
-       2,
-       {frames, {{0.85f, 0.85f, 0.83f, 1.f}, {0.35f, 0.36f, 0.38f, 1.f}}}},
-  };
-  return families;
-}
-
 namespace {
 
-struct Builder {
-  Node* root = nullptr;
-  std::shared_ptr<platform::Mesh> box = platform::MakeBoxMesh();
-  std::shared_ptr<platform::Material> frame, covering;
-
-  void Part(const Vec3& center, const Vec3& size, const std::shared_ptr<platform::Material>& m,
-            float pitch = 0.f) {
-    Node* n = root->AddChild("part");
-    n->SetLocalPosition(center);
-    n->SetLocalRotation(platform::math::AngleAxis(pitch, platform::math::kRight));
-    n->SetLocalScale(size);
-    auto* r = n->AddComponent<platform::MeshRenderer>();
-    r->mesh = box;
-    r->materials = {m};
-  }
-};
-
-// The product's local frame: x along the wall, y up from the ground, -z out of the wall.
-void BuildStandIn(Builder& b, int family, int product, const Vec3& s) {
-  if (family == 0) {
-    const float bottom = 0.9f, top = bottom + s.y;
-    b.Part({0.f, top + 0.1f, -0.11f}, {s.x + 0.04f, 0.2f, 0.2f}, b.frame);
-    const float pitch = product == 0 ? 0.08f : 0.11f;
-    for (float y = top - pitch * 0.5f; y > bottom; y -= pitch)
-      b.Part({0.f, y, -0.08f}, {s.x - 0.06f, pitch * 0.85f, 0.012f}, b.covering, 12.f);
-    for (float x : {-0.5f, 0.5f})
-      b.Part({x * (s.x - 0.02f), bottom + s.y * 0.5f, -0.08f}, {0.04f, s.y, 0.06f}, b.frame);
-  } else if (family == 1) {
-    const float mount = 2.7f;
-    b.Part({0.f, mount, -0.1f}, {s.x, 0.18f, 0.2f}, b.frame);
-    const float drop = std::tan(15.f * platform::math::kDeg2Rad) * s.z;
-    b.Part({0.f, mount - drop * 0.5f - 0.05f, -0.2f - s.z * 0.5f},
-           {s.x - 0.05f, 0.01f, s.z / std::cos(15.f * platform::math::kDeg2Rad)}, b.covering, -15.f);
-    b.Part({0.f, mount - drop - 0.08f, -0.2f - s.z}, {s.x, 0.08f, 0.08f}, b.frame);
-    if (product == 1) b.Part({0.f, mount - drop - 0.2f, -0.24f - s.z}, {s.x, 0.22f, 0.005f}, b.covering);
-    for (float x : {-0.4f, 0.4f})
-      b.Part({x * s.x, mount - drop * 0.5f - 0.1f, -0.2f - s.z * 0.5f}, {0.04f, 0.04f, s.z}, b.frame, -15.f);
-  } else {
-    for (float x : {-0.5f, 0.5f}) {
-      b.Part({x * (s.x - 0.12f), s.y * 0.5f, -s.z + 0.06f}, {0.12f, s.y, 0.12f}, b.frame);
-      b.Part({x * (s.x - 0.12f), s.y - 0.1f, -s.z * 0.5f}, {0.12f, 0.2f, s.z}, b.frame);
-    }
-    b.Part({0.f, s.y - 0.1f, -s.z + 0.06f}, {s.x, 0.2f, 0.12f}, b.frame);
-    b.Part({0.f, s.y - 0.1f, -0.06f}, {s.x, 0.2f, 0.12f}, b.frame);
-    const float louver = product == 0 ? 0.f : 35.f;
-    for (float z = -0.2f; z > -s.z + 0.15f; z -= 0.2f)
-      b.Part({0.f, s.y - 0.08f, z}, {s.x - 0.24f, 0.03f, 0.17f}, b.covering, louver);
-  }
-}
-
-float Clamp(float v, float lo, float hi, const char* what, std::vector<std::string>& notes) {
-  const float c = std::clamp(v, lo, hi);
-  if (c != v)
+float Note(float want, float got, float lo, float hi, const char* what, std::vector<std::string>& notes) {
+  if (std::abs(want - got) > 1e-3f)
     notes.push_back(
-        fmt::format("{} {:.2f} m is outside {:.2f} to {:.2f} m: using {:.2f} m", what, v, lo, hi, c));
-  return c;
+        fmt::format("{} {:.2f} m is outside {:.2f} to {:.2f} m: using {:.2f} m", what, want, lo, hi, got));
+  return got;
 }
 
 }  // namespace
 
-ProductPreviewResult RenderProductPreview(const ProductPreviewRequest& q, platform::RenderBackend& backend) {
-  const auto& families = StandInFamilies();
-  if (q.family < 0 || q.family >= static_cast<int>(families.size()))
-    throw std::invalid_argument(
-        fmt::format("no product family {} (there are {})", q.family, families.size()));
-  const ProductFamilyLimits& fam = families[static_cast<size_t>(q.family)];
-  if (q.product < 0 || q.product >= fam.products)
-    throw std::invalid_argument(fmt::format("family {} ({}) has no product {} (it has {})", q.family,
-                                            fam.name, q.product, fam.products));
+struct ProductPreviewScene::State {
+  std::unique_ptr<platform::AssetDatabase> db;
+  std::unique_ptr<platform::World> world;
+  std::unique_ptr<SunLightCalculation> calc;
+  platform::RenderSettings settings;
+  std::unique_ptr<platform::SyntheticEnvironmentImage> image;
+  std::unique_ptr<platform::RenderSystem> system;
+  ProductPreviewResult result;
+};
+
+ProductPreviewScene::ProductPreviewScene(const ProductPreviewRequest& q, platform::RenderBackend& backend)
+    : s_(std::make_unique<State>()) {
+  State& s = *s_;
   if (q.width <= 0 || q.height <= 0 || q.width > 8192 || q.height > 8192)
     throw std::invalid_argument(
         fmt::format("a picture of {} x {} pixels cannot be made (1 to 8192 each)", q.width, q.height));
-  std::vector<int> chosen(fam.colorSets.size(), 0);
-  for (const auto& [set, index] : q.schemes) {
-    if (set < 0 || set >= static_cast<int>(fam.colorSets.size()))
-      throw std::invalid_argument(
-          fmt::format("family {} has no colour set {} (it has {})", q.family, set, fam.colorSets.size()));
-    const auto& schemes = fam.colorSets[static_cast<size_t>(set)];
-    if (index < 0 || index >= static_cast<int>(schemes.size()))
-      throw std::invalid_argument(
-          fmt::format("colour set {} has no scheme {} (it has {})", set, index, schemes.size()));
-    chosen[static_cast<size_t>(set)] = index;
-  }
+  auto& db = *(s.db = std::make_unique<platform::AssetDatabase>(q.contentRoot));
+  RegisterAllTypes(db);
+  db.LoadAssets();
+  const auto families = db.All<ProductFamily>();
+  if (q.family < 0 || q.family >= static_cast<int>(families.size()))
+    throw std::invalid_argument(
+        fmt::format("no product family {} (there are {})", q.family, families.size()));
+  const ProductFamily& family = *families[static_cast<size_t>(q.family)];
+  if (q.product < 0 || q.product >= family.productsCount())
+    throw std::invalid_argument(fmt::format("family {} ({}) has no product {} (it has {})", q.family,
+                                            family.familyName(), q.product, family.productsCount()));
 
-  ProductPreviewResult result;
-  const Vec3 want = q.size.value_or(fam.defaultSize);
-  // One statement each, so that the notes come in the order width, height, depth.
-  result.size.x = Clamp(want.x, fam.minSize.x, fam.maxSize.x, "width", result.notes);
-  result.size.y = Clamp(want.y, fam.minSize.y, fam.maxSize.y, "height", result.notes);
-  result.size.z = Clamp(want.z, fam.minSize.z, fam.maxSize.z, "depth", result.notes);
-
+  auto& result = s.result;
   const platform::Environment yard =
       platform::Environment::Load(q.contentRoot / "environments" / (q.yard + ".json"));
   const platform::EnvironmentBox& facade = yard.facade();
-  platform::World world;
+  auto& world = *(s.world = std::make_unique<platform::World>());
   Node* root = world.CreateGroup("AR");
 
   Node* camNode = root->AddChild("AR Camera");
@@ -163,77 +85,134 @@ ProductPreviewResult RenderProductPreview(const ProductPreviewRequest& q, platfo
   camera->pixelWidth = q.width;
   camera->pixelHeight = q.height;
 
-  // The product stands against the facade's front face, centred on it, on the ground.
-  const platform::Quat wallRotation = facade.rotation();
-  const Vec3 wallFront = facade.center + wallRotation * Vec3(0.f, 0.f, -facade.size.z * 0.5f);
-  const float groundY = yard.ground.center.y;
-  Node* product = root->AddChild("Product");
-  product->SetPosition(Vec3(wallFront.x, groundY, wallFront.z));
-  product->SetRotation(wallRotation);
-  product->SetActive(q.drawProduct);
-  Builder b;
-  b.root = product;
-  b.frame = std::make_shared<platform::Material>();
-  b.frame->SetColor(fam.colorSets[0][static_cast<size_t>(chosen[0])]);
-  b.covering = std::make_shared<platform::Material>();
-  b.covering->SetColor(fam.colorSets[1][static_cast<size_t>(chosen[1])]);
-  BuildStandIn(b, q.family, q.product, result.size);
+  Node* productNode = world.Instantiate(family.GetPrefab(q.product), root);
+  productNode->SetActive(q.drawProduct);
+  auto* product = productNode->GetComponent<Product>();
+  if (!product)
+    throw std::runtime_error("the model of " + family.familyName() + " " + std::to_string(q.product) +
+                             " carries no Product");
+  product->SetSessionCamera(camera);
+  product->ManualStart();
+
+  std::vector<int> chosen(static_cast<size_t>(product->colorSchemesSetsCount()), 0);
+  for (const auto& [set, index] : q.schemes) {
+    if (set < 0 || set >= product->colorSchemesSetsCount())
+      throw std::invalid_argument(
+          fmt::format("this model has no colour set {} (it has {})", set, product->colorSchemesSetsCount()));
+    const auto& schemes = product->GetColorSchemes(set);
+    if (index < 0 || index >= static_cast<int>(schemes.size()))
+      throw std::invalid_argument(
+          fmt::format("colour set {} has no scheme {} (it has {})", set, index, schemes.size()));
+    chosen[static_cast<size_t>(set)] = index;
+  }
+
+  // Size: the model's own limits clamp it, as when the user pinches.
+  const Vec3 boxSize = product->size() / product->scale();
+  const Vec3 want = q.size.value_or(Vec3(product->DefaultWidth(), boxSize.y, product->DefaultDepth()));
+  product->SetScale(want / boxSize);
+  const Vec3 got = product->size();
+  result.size.x = Note(want.x, got.x, product->MinSize().x, product->MaxSize().x, "width", result.notes);
+  result.size.y = Note(want.y, got.y, product->MinSize().y, product->MaxSize().y, "height", result.notes);
+  result.size.z = Note(want.z, got.z, product->MinSize().z, product->MaxSize().z, "depth", result.notes);
+  for (int set = 0; set < product->colorSchemesSetsCount(); ++set)
+    product->ApplyColorScheme(
+        product->GetColorSchemes(set)[static_cast<size_t>(chosen[static_cast<size_t>(set)])], set);
   if (!q.productShadows)
-    for (auto* r : product->GetComponentsInChildren<platform::MeshRenderer>(true))
+    for (auto* r : productNode->GetComponentsInChildren<platform::Renderer>(true))
       r->shadowCasting = platform::ShadowCasting::Off;
+
+  // On the wall: forward to the camera's side, centred on the facade, its back against the wall,
+  // on the ground or with its top at the mounting height.
+  const platform::Quat wallRotation = facade.rotation();
+  const Vec3 outward = wallRotation * Vec3(0.f, 0.f, -1.f);
+  productNode->SetRotation(platform::math::LookRotation(outward));
+  const float groundY = yard.ground.center.y;
+  const float mountTop = std::min(groundY + facade.size.y - 0.4f, groundY + 2.8f);
+  const Vec3 wallFront = facade.center - outward * (-facade.size.z * 0.5f);
+  Vec3 lo(1e30f), hi(-1e30f);
+  const platform::Bounds box = product->bounds();
+  for (int i = 0; i < 8; ++i) {
+    const Vec3 c =
+        box.center + box.extents * Vec3(i & 1 ? 1.f : -1.f, i & 2 ? 1.f : -1.f, i & 4 ? 1.f : -1.f);
+    const Vec3 l = glm::inverse(wallRotation) * (c - wallFront);  // x along, y up, z into the wall
+    lo = glm::min(lo, l);
+    hi = glm::max(hi, l);
+  }
+  const float lift =
+      product->isStickToGround() ? groundY - (wallFront.y + lo.y) : mountTop - (wallFront.y + hi.y);
+  const Vec3 shift = wallRotation * Vec3(-(lo.x + hi.x) * 0.5f, 0.f, -0.01f - hi.z) + Vec3(0.f, lift, 0.f);
+  productNode->SetPosition(productNode->position() + shift);
+  product->ManualUpdate();
 
   // Shadow catchers: the ground in front of the wall and the wall itself.
   auto catcher = std::make_shared<platform::Material>();
   catcher->shader = "ShadowCatcher";
-  Node* ground = product->AddChild("Ground shadow");
+  Node* catchers = root->AddChild("Shadows");
+  catchers->SetPosition(Vec3(wallFront.x, groundY, wallFront.z));
+  catchers->SetRotation(wallRotation);
+  Node* ground = catchers->AddChild("Ground shadow");
   ground->SetLocalPosition({0.f, 0.002f, -4.f});
   auto* g = ground->AddComponent<platform::MeshRenderer>();
   g->mesh = platform::MakePlaneMesh({result.size.x + 10.f, 8.f});
   g->materials = {catcher};
-  Node* wall = product->AddChild("Wall shadow");
+  Node* wall = catchers->AddChild("Wall shadow");
   wall->SetLocalPosition({0.f, facade.size.y * 0.5f, -0.002f});
   auto* w = wall->AddComponent<platform::MeshRenderer>();
   w->mesh = platform::MakeQuadMesh({facade.size.x, facade.size.y});
   w->materials = {catcher};
 
   // The sun of the day and hour at the yard's place.
-  platform::AssetDatabase db(q.contentRoot);
-  RegisterSunTypes(db);
   const auto sunData = db.TryReadResourceText(SunLight::kSunDataResource);
   if (!sunData)
     throw std::runtime_error(std::string("the sun data resource \"") + SunLight::kSunDataResource +
                              "\" is missing");
-  auto calc = SunLightCalculation::CreateFromJSON(*sunData);
+  s.calc = SunLightCalculation::CreateFromJSON(*sunData);
+  auto& calc = s.calc;
   Node* sun = root->AddChild("Sun");
   if (auto made = calc->CreateSceneLight(Vec3(0.f), 0xFFFFFFFFu, *sun, db)) sun->AddChild(std::move(made));
   const float utc = std::round(static_cast<float>(yard.place.longitude) / 15.f);
-  // The scene light's forward follows the azimuth it is given, while light travels away from the
-  // sun: the sun's bearing from the yard's north is turned by half a turn for the light.
+  // North as the heading controller passes it: the yard's north turned by half a turn, since the
+  // scene light's forward follows the azimuth while light travels away from the sun.
   calc->SetSun(static_cast<float>(yard.place.latitude), static_cast<float>(yard.place.longitude), utc,
                q.dayOfYear, q.timeInHours, yard.northYaw + 180.f, 0.f, 0.f, false);
 
-  platform::RenderSettings settings;
+  auto& settings = s.settings;
+  settings.msaaSamples = q.msaaSamples;
   settings.sun = calc->sceneLight;
-  platform::SyntheticEnvironmentImage image(platform::SyntheticEnvironment::FromYard(yard));
-  platform::RenderSystem system(world, backend, settings);
+  s.image =
+      std::make_unique<platform::SyntheticEnvironmentImage>(platform::SyntheticEnvironment::FromYard(yard));
+  auto& image = *s.image;
+  s.system = std::make_unique<platform::RenderSystem>(world, backend, settings);
+  auto& system = *s.system;
   system.SetCamera(camera);
   system.SetCameraImage(&image);
   world.Step();  // components come alive
-  system.RenderNow();
-  result.image = system.Capture();
 
-  Vec3 lo(1e30f), hi(-1e30f);
-  for (auto* r : product->GetComponentsInChildren<platform::MeshRenderer>(true)) {
-    if (r->materials[0]->shader == "ShadowCatcher") continue;
-    const auto bounds = r->WorldBounds();
-    lo = glm::min(lo, bounds.min());
-    hi = glm::max(hi, bounds.max());
-  }
-  result.productCenter = (lo + hi) * 0.5f;
-  result.productExtents = (hi - lo) * 0.5f;
+  const platform::Bounds placed = product->bounds();
+  result.productCenter = placed.center;
+  result.productExtents = placed.extents;
   const Vec3 px = camera->WorldToScreenPoint(result.productCenter);
   result.productPixel = platform::Vec2(px.x, static_cast<float>(q.height) - px.y);
-  return result;
+}
+
+ProductPreviewScene::~ProductPreviewScene() = default;
+
+void ProductPreviewScene::RenderFrame() {
+  s_->system->RenderNow();
+}
+platform::RgbImage ProductPreviewScene::Capture() {
+  return s_->system->Capture();
+}
+const ProductPreviewResult& ProductPreviewScene::result() const {
+  return s_->result;
+}
+
+ProductPreviewResult RenderProductPreview(const ProductPreviewRequest& q, platform::RenderBackend& backend) {
+  ProductPreviewScene scene(q, backend);
+  scene.RenderFrame();
+  ProductPreviewResult r = scene.result();
+  r.image = scene.Capture();
+  return r;
 }
 
 }  // namespace parvel

@@ -2,10 +2,9 @@
 // A preview picture of a product on the facade of a yard: the yard drawn as the camera image
 // from its start pose, the product standing on the wall at the chosen size and colours, the sun
 // of the chosen day and hour with its shadow on the ground and the wall.
-//
-// The catalogue's models are not wired in yet: each family is drawn as a stand-in built from
-// boxes (an external blind, an awning, a pergola) with the family's size limits and colour sets.
+// The model comes from the catalogue in the content folder.
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -29,6 +28,7 @@ struct ProductPreviewRequest {
   float timeInHours = 11.f;
   int width = 1080;
   int height = 1920;
+  int msaaSamples = 4;
   bool productShadows = true;  // off only to compare pictures
   bool drawProduct = true;
   std::filesystem::path contentRoot = PARVEL_CONTENT_DIR;
@@ -45,15 +45,27 @@ struct ProductPreviewResult {
   platform::Vec2 productPixel{0.f};
 };
 
-struct ProductFamilyLimits {
-  const char* name;
-  platform::Vec3 defaultSize, minSize, maxSize;
-  int products;
-  std::vector<std::vector<platform::Vec4>> colorSets;  // set 0 frame, set 1 covering
-};
-const std::vector<ProductFamilyLimits>& StandInFamilies();
+// The scene built once (content, yard, model, sun) that can draw any number of frames.
+class ProductPreviewScene {
+ public:
+  // Throws as RenderProductPreview does.
+  ProductPreviewScene(const ProductPreviewRequest& request, platform::RenderBackend& backend);
+  ~ProductPreviewScene();
+  ProductPreviewScene(const ProductPreviewScene&) = delete;
+  ProductPreviewScene& operator=(const ProductPreviewScene&) = delete;
 
-// Throws std::invalid_argument for a family, product or scheme out of range, and
+  void RenderFrame();
+  platform::RgbImage Capture();
+  // Everything but the image.
+  const ProductPreviewResult& result() const;
+
+ private:
+  struct State;
+  std::unique_ptr<State> s_;
+};
+
+// Throws std::invalid_argument for a family, product or scheme out of range, ContentError for
+// broken content, and
 // platform::RenderError when the picture cannot be drawn.
 ProductPreviewResult RenderProductPreview(const ProductPreviewRequest& request,
                                           platform::RenderBackend& backend);

@@ -18,8 +18,8 @@
 #include "platform/scenes/scene_context.h"
 #include "platform/ui/animator.h"
 #include "platform/ui/ui_types.h"
-#include "resellers/register_resellers_types.h"
 #include "product/product_types.h"
+#include "resellers/register_resellers_types.h"
 #include "screens/register_screens_types.h"
 #include "sun/sun_types.h"
 #include "ui/screen_adaptation.h"
@@ -64,13 +64,13 @@ void RegisterAllTypes(platform::AssetDatabase& db) {
   RegisterPlatformTypes(db);
   RegisterShellTypes(db);
   // Each module of the app adds its line here.
-  RegisterARAppTypes(db);
   RegisterScreenAdaptationTypes(db);
+  RegisterARAppTypes(db);
   RegisterResellersTypes(db);
   RegisterTutorialTypes(db);
+  RegisterSunTypes(db);
   RegisterProductTypes(db);
   RegisterScreensTypes(db);
-  RegisterSunTypes(db);
 }
 
 }  // namespace parvel

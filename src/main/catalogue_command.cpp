@@ -25,14 +25,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Centimetres(float metres) { return fmt::format("{:.0f} cm", std::round(metres * 100.f)); }
+std::string Centimetres(float metres) {
+  return fmt::format("{:.0f} cm", std::round(metres * 100.f));
+}
 
 void PrintCatalogue(const std::string& contentDir, const std::string& language, std::ostream& out) {
   platform::AssetDatabase db(contentDir);
   RegisterProductTypes(db);
   std::vector<fs::path> files;
   for (const auto& e : fs::directory_iterator(fs::path(contentDir) / "catalogue"))
-    if (e.is_regular_file() && e.path().filename().string().ends_with(".assets.json")) files.push_back(e.path());
+    if (e.is_regular_file() && e.path().filename().string().ends_with(".assets.json"))
+      files.push_back(e.path());
   // Colours and movements before the families that name them.
   std::sort(files.begin(), files.end(), [](const fs::path& a, const fs::path& b) {
     const bool fa = a.filename() == "families.assets.json", fb = b.filename() == "families.assets.json";
@@ -74,7 +77,8 @@ void PrintCatalogue(const std::string& contentDir, const std::string& language, 
 }  // namespace
 
 void AddCatalogueCommand(CLI::App& cli) {
-  auto* cmd = cli.add_subcommand("catalogue", "List the product families, models, sizes, colours and movements");
+  auto* cmd =
+      cli.add_subcommand("catalogue", "List the product families, models, sizes, colours and movements");
   auto content = std::make_shared<std::string>(PARVEL_CONTENT_DIR);
   auto language = std::make_shared<std::string>("en");
   cmd->add_option("--content", *content, "Content folder");

@@ -1,8 +1,8 @@
 #include "main/commands.h"
 
 #include "main/catalogue_command.h"
-#include "main/resellers_command.h"
 #include "main/render_command.h"
+#include "main/resellers_command.h"
 #include "main/run_command.h"
 #include "main/sun_command.h"
 
@@ -14,9 +14,9 @@ int exitCode = 0;
 
 void AddCommands(CLI::App& cli) {
   AddRunCommand(cli);
+  AddCatalogueCommand(cli);
   AddResellersCommand(cli);
   AddSunCommand(cli);
-  AddCatalogueCommand(cli);
   AddRenderCommand(cli);
 }
 

@@ -8,10 +8,12 @@
 
 #include "app/application.h"
 #include "main/commands.h"
+#include "platform/ar/simulated_yard_provider.h"
 #include "platform/di/registry.h"
 #include "platform/log/log.h"
 #include "platform/render/gles/gles_backend.h"
 #include "platform/render/render_system.h"
+#include "platform/render/synthetic_environment_image.h"
 #include "platform/storage/data_folder.h"
 #include "platform/ui/ui_system.h"
 #include "session/picture_source.h"
@@ -101,12 +103,17 @@ int Run(const RunOptions& o) {
 
   // Pictures need the GLES renderer; without one the run goes on and picture steps fail.
   std::unique_ptr<platform::gles::GlesBackend> backend;
+  std::unique_ptr<platform::SyntheticEnvironmentImage> cameraImage;
   std::unique_ptr<platform::RenderSystem> renderer;
   std::unique_ptr<RendererPictures> pictures;
   try {
     backend = std::make_unique<platform::gles::GlesBackend>();
     renderer = std::make_unique<platform::RenderSystem>(app.world(), *backend, app.renderSettings());
     renderer->SetUiDrawList(&app.ui().drawList());
+    // The yard stands in for the camera frame behind the app's content.
+    cameraImage = std::make_unique<platform::SyntheticEnvironmentImage>(
+        platform::SyntheticEnvironment::FromYard(app.arProvider().environment()));
+    renderer->SetCameraImage(cameraImage.get());
     renderer->Attach();
     pictures = std::make_unique<RendererPictures>(*renderer);
   } catch (const std::exception& e) {

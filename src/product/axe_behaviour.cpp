@@ -29,7 +29,8 @@ void AxeBehaviour::ManualStart(platform::Node* root) {
   }
   _parentTransform = root;
   _parentBoxCollider = root->GetComponent<BoxVolume>();
-  if (!_parentBoxCollider) throw std::runtime_error(name() + ": the root " + root->name() + " has no box volume");
+  if (!_parentBoxCollider)
+    throw std::runtime_error(name() + ": the root " + root->name() + " has no box volume");
 }
 
 void AxeBehaviour::RequireStarted() const {
@@ -37,19 +38,29 @@ void AxeBehaviour::RequireStarted() const {
     throw std::logic_error(name() + ": updated before ManualStart");
 }
 
-float AxeBehaviour::localPosition() const { return AxisOf(node()->localPosition(), axis()); }
-float AxeBehaviour::boxColliderCenter() const { return AxisOf(_boxCollider->center, axis()); }
-float AxeBehaviour::boxColliderSize() const { return AxisOf(_boxCollider->size, axis()); }
+float AxeBehaviour::localPosition() const {
+  return AxisOf(node()->localPosition(), axis());
+}
+float AxeBehaviour::boxColliderCenter() const {
+  return AxisOf(_boxCollider->center, axis());
+}
+float AxeBehaviour::boxColliderSize() const {
+  return AxisOf(_boxCollider->size, axis());
+}
 float AxeBehaviour::boxColliderCenterInParent() const {
   return AxisOf(node()->localPosition(), axis()) * AxisOf(node()->lossyScale(), axis());
 }
-float AxeBehaviour::boxColliderCenterInParentUnscaled() const { return AxisOf(node()->localPosition(), axis()); }
+float AxeBehaviour::boxColliderCenterInParentUnscaled() const {
+  return AxisOf(node()->localPosition(), axis());
+}
 float AxeBehaviour::boxColliderSizeInWorldSpace() const {
   return AxisOf(_boxCollider->size, axis()) * AxisOf(node()->lossyScale(), axis());
 }
 float AxeBehaviour::parentBoxColliderSizeInWorldSpace() const {
   return AxisOf(_parentBoxCollider->size, axis()) * rootScale();
 }
-float AxeBehaviour::rootScale() const { return AxisOf(_parentTransform->localScale(), axis()); }
+float AxeBehaviour::rootScale() const {
+  return AxisOf(_parentTransform->localScale(), axis());
+}
 
 }  // namespace parvel

@@ -49,6 +49,8 @@ void DestroyPart(platform::Node* node) {
   w->Release(node);
 }
 
-float Lerp01(float a, float b, float t) { return a + (b - a) * std::clamp(t, 0.f, 1.f); }
+float Lerp01(float a, float b, float t) {
+  return a + (b - a) * std::clamp(t, 0.f, 1.f);
+}
 
 }  // namespace parvel

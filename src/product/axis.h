@@ -18,7 +18,8 @@ namespace parvel {
 float AxisOf(const platform::Vec3& v, int axis);
 platform::Vec3 WithAxis(platform::Vec3 v, int axis, float value);
 // Reads "X", "Y", "Z" or 0, 1, 2; anything else fails to load.
-int ReadAxis(const nlohmann::json& data, platform::LoadContext& ctx, const std::string& field, int fallback = 0);
+int ReadAxis(const nlohmann::json& data, platform::LoadContext& ctx, const std::string& field,
+             int fallback = 0);
 // The grandparent of a node when it has one, otherwise its parent.
 platform::Node* RootParentOf(const platform::Node& node);
 // Takes a part copy out of every search at once and destroys it at the end of the frame.

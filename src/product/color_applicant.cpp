@@ -28,14 +28,16 @@ void ColorApplicant::Load(const nlohmann::json& data, platform::LoadContext& ctx
   });
 }
 
-void ColorApplicant::Remap(platform::Remapper& map) { map(_renderer); }
+void ColorApplicant::Remap(platform::Remapper& map) {
+  map(_renderer);
+}
 
 platform::Renderer& ColorApplicant::renderer() {
   if (!_renderer) _renderer = GetComponent<platform::Renderer>();
   if (!_renderer) throw std::runtime_error("colour part " + name() + " has no renderer");
   if (targetMaterialIndex < 0 || static_cast<size_t>(targetMaterialIndex) >= _renderer->materials.size())
-    throw std::out_of_range("colour part " + name() + ": material index " + std::to_string(targetMaterialIndex) +
-                            " outside its renderer's materials");
+    throw std::out_of_range("colour part " + name() + ": material index " +
+                            std::to_string(targetMaterialIndex) + " outside its renderer's materials");
   return *_renderer;
 }
 

@@ -18,7 +18,8 @@ void ColorScheme::Load(const nlohmann::json& data, platform::LoadContext& ctx) {
   _schemeName = ctx.Required<std::string>(data, "_schemeName");
   _referenceImage = ctx.Optional<std::string>(data, "_referenceImage", "");
   if (!_referenceImage.empty()) {
-    if (_referenceImage.find("..") != std::string::npos) ctx.Fail("_referenceImage", "path leaves the content folder");
+    if (_referenceImage.find("..") != std::string::npos)
+      ctx.Fail("_referenceImage", "path leaves the content folder");
     if (!std::filesystem::is_regular_file(ctx.assets().root() / _referenceImage))
       ctx.Fail("_referenceImage", "no image at '" + _referenceImage + "'");
   }

@@ -33,7 +33,8 @@ class ColorScheme : public platform::Asset {
   // The material of the first couple for this very identifier, or none.
   std::shared_ptr<platform::Material> FindMaterial(const ColorIdentifier* identifier) const;
 
-  // {"_schemeName": term, "_referenceImage": path, "_colorCouples": [{"_colorIdentifier": id, "_material": id}]}
+  // {"_schemeName": term, "_referenceImage": path, "_colorCouples": [{"_colorIdentifier": id, "_material":
+  // id}]}
   void Load(const nlohmann::json& data, platform::LoadContext& ctx) override;
 };
 

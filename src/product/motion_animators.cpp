@@ -37,13 +37,15 @@ void TranslationAnimator::Animate(float value) {
   const float p = ParentSize();
   float from = _snapedMinValue - p * 0.5f, to = p * 0.5f - _snapedMaxValue;
   if (_reverse) std::swap(from, to);
-  node()->SetLocalPosition(WithAxis(node()->localPosition(), a, Lerp01(from, to, v) * AxisOf(node()->localScale(), a)));
+  node()->SetLocalPosition(
+      WithAxis(node()->localPosition(), a, Lerp01(from, to, v) * AxisOf(node()->localScale(), a)));
 }
 
 void SimpleTranslationAnimator::Load(const nlohmann::json& data, platform::LoadContext& ctx) {
   ProceduralAnimator::Load(data, ctx);
   _reverse = ctx.Optional<bool>(data, "_reverse", _reverse);
-  if (data.contains("_animationCurve")) _animationCurve = platform::AnimationCurve::Read(data, ctx, "_animationCurve");
+  if (data.contains("_animationCurve"))
+    _animationCurve = platform::AnimationCurve::Read(data, ctx, "_animationCurve");
 }
 
 void SimpleTranslationAnimator::Animate(float value) {
@@ -75,9 +77,13 @@ void SnapTranslationAnimator::Remap(platform::Remapper& map) {
   map(snapTo);
 }
 
-void SnapTranslationAnimator::Animate(float) { dirtyFlag = true; }
+void SnapTranslationAnimator::Animate(float) {
+  dirtyFlag = true;
+}
 
-void SnapTranslationAnimator::Update() { Follow(); }
+void SnapTranslationAnimator::Update() {
+  Follow();
+}
 
 void SnapTranslationAnimator::Follow() {
   if (!dirtyFlag) return;

@@ -21,7 +21,8 @@ class TranslationAnimator : public platform::ComponentOf<TranslationAnimator, Pr
 };
 
 // Moves the part between the range ends through a curve.
-class SimpleTranslationAnimator : public platform::ComponentOf<SimpleTranslationAnimator, ProceduralAnimator> {
+class SimpleTranslationAnimator
+    : public platform::ComponentOf<SimpleTranslationAnimator, ProceduralAnimator> {
  public:
   bool _reverse = false;
   platform::AnimationCurve _animationCurve = platform::AnimationCurve::Linear(0.f, 0.f, 1.f, 1.f);

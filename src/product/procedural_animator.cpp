@@ -29,9 +29,13 @@ void ProceduralAnimator::Load(const nlohmann::json& data, platform::LoadContext&
   _identifier = ctx.AssetRef<AnimationIdentifier>(data, "_identifier");
 }
 
-void ProceduralAnimator::Remap(platform::Remapper& map) { map(boxColliderOverride); }
+void ProceduralAnimator::Remap(platform::Remapper& map) {
+  map(boxColliderOverride);
+}
 
-float ProceduralAnimator::Clamp01(float v) { return std::isnan(v) ? 0.f : std::clamp(v, 0.f, 1.f); }
+float ProceduralAnimator::Clamp01(float v) {
+  return std::isnan(v) ? 0.f : std::clamp(v, 0.f, 1.f);
+}
 
 platform::Node& ProceduralAnimator::RootParent() const {
   platform::Node* p = RootParentOf(*node());
@@ -52,9 +56,13 @@ BoxVolume& ProceduralAnimator::OwnBox() const {
   return *box;
 }
 
-float ProceduralAnimator::RootParentScale() const { return AxisOf(RootParent().localScale(), axis()); }
+float ProceduralAnimator::RootParentScale() const {
+  return AxisOf(RootParent().localScale(), axis());
+}
 
-float ProceduralAnimator::ParentSize() const { return AxisOf(RootParentBox().size, axis()) * RootParentScale(); }
+float ProceduralAnimator::ParentSize() const {
+  return AxisOf(RootParentBox().size, axis()) * RootParentScale();
+}
 
 void ProceduralAnimator::MeasureGaps(float& maxGap, float& minGap) const {
   const float sp = AxisOf(RootParentBox().size, axis());
@@ -71,7 +79,8 @@ void ProceduralAnimator::RequireBoxes(platform::LoadContext& ctx, bool ownBox) {
     platform::Node* gp = node()->parent() ? node()->parent()->parent() : nullptr;
     if (!gp || !gp->GetComponent<BoxVolume>())
       throw platform::ContentError(file, field, "the animator needs a grandparent node with a box volume");
-    if (ownBox && !GetComponent<BoxVolume>()) throw platform::ContentError(file, field, "the node has no box volume");
+    if (ownBox && !GetComponent<BoxVolume>())
+      throw platform::ContentError(file, field, "the node has no box volume");
   });
 }
 

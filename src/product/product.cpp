@@ -41,8 +41,10 @@ void Product::Load(const nlohmann::json& data, platform::LoadContext& ctx) {
   _minSize = ctx.OptionalVec3(data, "_minSize", _minSize);
   _maxSize = ctx.OptionalVec3(data, "_maxSize", _maxSize);
   for (int i = 0; i < 3; ++i) {
-    if (!(_minSize[i] > 0.f) || !std::isfinite(_minSize[i])) ctx.Fail("_minSize", "every component must be above zero");
-    if (!(_maxSize[i] > 0.f) || !std::isfinite(_maxSize[i])) ctx.Fail("_maxSize", "every component must be above zero");
+    if (!(_minSize[i] > 0.f) || !std::isfinite(_minSize[i]))
+      ctx.Fail("_minSize", "every component must be above zero");
+    if (!(_maxSize[i] > 0.f) || !std::isfinite(_maxSize[i]))
+      ctx.Fail("_maxSize", "every component must be above zero");
   }
   _stickToGround = ctx.Optional<bool>(data, "_stickToGround", _stickToGround);
   _defaultWidth = ctx.Optional<float>(data, "_defaultWidth", _defaultWidth);
@@ -60,11 +62,13 @@ void Product::Load(const nlohmann::json& data, platform::LoadContext& ctx) {
   const std::string file = ctx.file();
   const std::string boxField = ctx.FieldPath("type");
   ctx.Defer([this, file, boxField](platform::Node&) {
-    if (!node()->GetComponent<BoxVolume>()) throw platform::ContentError(file, boxField, "the product node has no box volume");
+    if (!node()->GetComponent<BoxVolume>())
+      throw platform::ContentError(file, boxField, "the product node has no box volume");
     // Every colour part must belong to one of this product's sets.
     for (ColorApplicant* a : node()->GetComponentsInChildren<ColorApplicant>(true))
       if (a->_setIndex >= colorSchemesSetsCount())
-        throw platform::ContentError(file, "node '" + a->node()->PathFromRoot() + "' ColorApplicant._setIndex",
+        throw platform::ContentError(file,
+                                     "node '" + a->node()->PathFromRoot() + "' ColorApplicant._setIndex",
                                      "set " + std::to_string(a->_setIndex) + " but the product has " +
                                          std::to_string(colorSchemesSetsCount()) + " colour sets");
   });
@@ -83,14 +87,18 @@ BoxVolume& Product::box() const {
   return *b;
 }
 
-Vec3 Product::position() const { return node()->position(); }
+Vec3 Product::position() const {
+  return node()->position();
+}
 
 void Product::SetPosition(Vec3 p) {
   if (_pivotFromTop) p.y -= box().size.y * node()->localScale().y * 0.5f;
   node()->SetPosition(p);
 }
 
-Vec3 Product::scale() const { return node()->localScale(); }
+Vec3 Product::scale() const {
+  return node()->localScale();
+}
 
 void Product::SetScale(const Vec3& s) {
   Vec3 c;
@@ -99,11 +107,17 @@ void Product::SetScale(const Vec3& s) {
   ManualUpdate();
 }
 
-Vec3 Product::size() const { return box().size * node()->localScale(); }
+Vec3 Product::size() const {
+  return box().size * node()->localScale();
+}
 
-platform::Bounds Product::bounds() const { return box().WorldBounds(); }
+platform::Bounds Product::bounds() const {
+  return box().WorldBounds();
+}
 
-Vec3 Product::rotatedMin() const { return node()->position() + box().center * node()->localScale() - size() * 0.5f; }
+Vec3 Product::rotatedMin() const {
+  return node()->position() + box().center * node()->localScale() - size() * 0.5f;
+}
 
 const std::vector<const ColorScheme*>& Product::GetColorSchemes(int idx) const {
   return _colorSchemesSets.at(static_cast<size_t>(idx)).colorSchemes;

@@ -57,7 +57,9 @@ class Product : public platform::ComponentOf<Product> {
   bool isInFrustum() const { return _isInFrustum; }
   const std::vector<ColorSchemesSet>& colorSchemesSets() const { return _colorSchemesSets; }
   int colorSchemesSetsCount() const { return static_cast<int>(_colorSchemesSets.size()); }
-  const std::vector<const AnimationIdentifier*>& animationIdentifiers() const { return _animationIdentifiers; }
+  const std::vector<const AnimationIdentifier*>& animationIdentifiers() const {
+    return _animationIdentifiers;
+  }
   platform::Camera* sessionCamera() const { return _sessionCamera; }
   void SetSessionCamera(platform::Camera* camera) { _sessionCamera = camera; }
 

@@ -7,9 +7,10 @@
 #include "analytics/analytics_tracking_controller.h"
 #include "app/app_controller.h"
 #include "app/app_state.h"
+#include "ar/ground_controller.h"
+#include "ar/wall_controller.h"
 #include "platform/ar/ar_plane_manager.h"
 #include "platform/ar/ar_raycast_manager.h"
-#include "platform/content/asset_database.h"
 #include "platform/content/load_context.h"
 #include "platform/di/container.h"
 #include "platform/input/touch_input.h"
@@ -38,6 +39,25 @@ std::string VecText(const Vec3& v) {
          platform::FormatFixed(v.z, 3) + ")";
 }
 
+class GroundControllerPosition final : public GroundPosition {
+ public:
+  explicit GroundControllerPosition(const GroundController& ground) : ground_(ground) {}
+  Vec3 position() const override { return ground_.position(); }
+
+ private:
+  const GroundController& ground_;
+};
+
+class WallControllerPoints final : public WallPoints {
+ public:
+  explicit WallControllerPoints(const WallController& wall) : wall_(wall) {}
+  Vec3 firstPointPosition() const override { return wall_.firstPointPosition(); }
+  Vec3 secondPointPosition() const override { return wall_.secondPointPosition(); }
+
+ private:
+  const WallController& wall_;
+};
+
 }  // namespace
 
 ProductController::ProductController(const ProductController& o)
@@ -61,17 +81,23 @@ void ProductController::Inject(platform::Container& c) {
   c.Resolve(_analyticsTrackingController);
   _sessionCamera = c.TryResolve<platform::Camera>();
   _groundController = c.TryResolve<GroundPosition>();
+  if (!_groundController) {
+    if (auto* ground = c.TryResolve<GroundController>()) {
+      groundAdapter_ = std::make_unique<GroundControllerPosition>(*ground);
+      _groundController = groundAdapter_.get();
+    }
+  }
   _wallController = c.TryResolve<WallPoints>();
+  if (!_wallController) {
+    if (auto* wall = c.TryResolve<WallController>()) {
+      wallAdapter_ = std::make_unique<WallControllerPoints>(*wall);
+      _wallController = wallAdapter_.get();
+    }
+  }
   _planeManager = c.TryResolve<platform::ARPlaneManager>();
   _raycastManager = c.TryResolve<platform::ARRaycastManager>();
   _touchInput = c.TryResolve<platform::TouchInput>();
   _physics = c.TryResolve<platform::Physics>();
-  if (!_physics) {
-    if (auto* w = c.TryResolve<platform::World>()) {
-      ownPhysics_ = std::make_unique<platform::Physics>(*w, c.TryResolve<platform::AssetDatabase>());
-      _physics = ownPhysics_.get();
-    }
-  }
 }
 
 void ProductController::Subscribe() {
@@ -90,6 +116,13 @@ void ProductController::Unsubscribe() {
 void ProductController::Start() {
   started_ = true;
   Subscribe();
+  if (_physics) {
+    try {
+      wallMask_ = _physics->GetMask({"Wall"});
+    } catch (const std::invalid_argument& e) {
+      platform::LogLine(std::string("ProductController: no wall layer, drags stay off: ") + e.what());
+    }
+  }
 }
 
 void ProductController::OnEnable() {
@@ -354,10 +387,11 @@ const std::string& ProductController::GetColorSchemesSetName(int setIdx) const {
 }
 
 void ProductController::SelectColorSchemeOfSet(int idx, int setIdx) {
-  Product& p = requireProduct();
-  const ColorScheme* scheme = p.GetColorSchemes(setIdx).at(static_cast<size_t>(idx));
+  Product* p = _product.get();
+  if (!p) return;
+  const ColorScheme* scheme = p->GetColorSchemes(setIdx).at(static_cast<size_t>(idx));
   _selectedColorSchemeIdxs.at(static_cast<size_t>(setIdx)) = idx;
-  p.ApplyColorScheme(scheme, setIdx);
+  p->ApplyColorScheme(scheme, setIdx);
 }
 
 int ProductController::GetSelectedColorSchemeIdxOfSet(int setIdx) const {
@@ -425,30 +459,28 @@ float ProductController::DefaultDepth() const {
 void ProductController::Update() {
   if (!_product.get()) return;
   if (!_isEditingProduct) return;
-  DragStep();
-  PinchStep();
+  if (_touchInput) {
+    const auto fingers = _touchInput->GetFingers(true, true);
+    DragStep(fingers);
+    PinchStep(fingers);
+  }
   StickOnGroundCheck();
 }
 
-void ProductController::DragStep() {
-  if (!_touchInput || !_sessionCamera || !_physics) return;
-  const auto fingers = _touchInput->GetFingers(true, true);
-  if (fingers.empty()) return;
+void ProductController::DragStep(const std::vector<platform::Finger>& fingers) {
+  if (fingers.empty() || !_sessionCamera || !_physics || !wallMask_) return;
   const Vec2 delta = platform::TouchInput::GetScreenDelta(fingers);
   if (delta == Vec2(0.f)) return;
   const Vec3 screen = _sessionCamera->WorldToScreenPoint(_zeroDepthPosition);
   const Vec2 viewport((screen.x + delta.x) / static_cast<float>(_sessionCamera->pixelWidth),
                       (screen.y + delta.y) / static_cast<float>(_sessionCamera->pixelHeight));
   platform::RaycastHit hit;
-  if (!_physics->Raycast(_sessionCamera->ViewportPointToRay(viewport), hit, kWallRayLength,
-                         _physics->GetMask({"Wall"})))
+  if (!_physics->Raycast(_sessionCamera->ViewportPointToRay(viewport), hit, kWallRayLength, wallMask_))
     return;  // off the wall: the product stays where it was
   SetPosition(hit.point + forward() * _depth);
 }
 
-void ProductController::PinchStep() {
-  if (!_touchInput) return;
-  const auto fingers = _touchInput->GetFingers(true, true);
+void ProductController::PinchStep(const std::vector<platform::Finger>& fingers) {
   if (fingers.size() < 2) {
     _gestureState = GestureState::noScale;
     return;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "ar/product_selection.h"
 #include "platform/math/math.h"
 #include "platform/render/mesh.h"
 #include "platform/runtime/event.h"
@@ -19,6 +20,7 @@ namespace platform {
 class ARPlaneManager;
 class ARRaycastManager;
 class Camera;
+struct Finger;
 class Physics;
 class TouchInput;
 }  // namespace platform
@@ -35,7 +37,7 @@ class Product;
 class ProductFamily;
 class WallPoints;
 
-class ProductController : public platform::ComponentOf<ProductController> {
+class ProductController : public platform::ComponentOf<ProductController>, public ProductSelection {
  public:
   enum class GestureState : int32_t { noScale = 0, horizontalScale = 1, verticalScale = 2, rotation = 3 };
 
@@ -53,7 +55,7 @@ class ProductController : public platform::ComponentOf<ProductController> {
   void OnDestroy() override;
 
   // Catalogue and selection. Indices out of range are errors (std::out_of_range) and change nothing.
-  int selectedFamilyIdx() const { return _selectedFamilyIdx; }
+  int selectedFamilyIdx() const override { return _selectedFamilyIdx; }
   void SetSelectedFamilyIdx(int idx);
   int selectedProductIdx() const { return _selectedProductIdx; }
   void SetSelectedProductIdx(int idx);
@@ -142,8 +144,8 @@ class ProductController : public platform::ComponentOf<ProductController> {
   void LoadProduct();
   void DestroyProduct();
   void UpdateColorSchemes();
-  void DragStep();
-  void PinchStep();
+  void DragStep(const std::vector<platform::Finger>& fingers);
+  void PinchStep(const std::vector<platform::Finger>& fingers);
   void OnStateChanged(const AppState* state);
   void RelayVisible() { didProductBecameVisible.Raise(); }
   void RelayInvisible() { didProductBecameInvisible.Raise(); }
@@ -168,8 +170,10 @@ class ProductController : public platform::ComponentOf<ProductController> {
   std::vector<int> _selectedColorSchemeIdxs;  // empty: none
   std::map<const AnimationIdentifier*, float> _animationValues;
 
-  std::unique_ptr<platform::Physics> ownPhysics_;    // when the scene binds none
+  std::unique_ptr<GroundPosition> groundAdapter_;    // over the scene's GroundController
+  std::unique_ptr<WallPoints> wallAdapter_;          // over the scene's WallController
   platform::Weak<AppController> appControllerLife_;  // it may go first when the scene ends
+  uint32_t wallMask_ = 0;
   bool started_ = false;
   bool subscribed_ = false;
 };

@@ -13,7 +13,8 @@ void ProductFamily::Load(const nlohmann::json& data, platform::LoadContext& ctx)
   _familyName = ctx.Required<std::string>(data, "_familyName");
   _title = ctx.Optional<std::string>(data, "_title", "");
   _products.clear();
-  if (!data.contains("_products") || !data["_products"].is_array()) ctx.Fail("_products", "expected a list of products");
+  if (!data.contains("_products") || !data["_products"].is_array())
+    ctx.Fail("_products", "expected a list of products");
   const auto& list = data["_products"];
   const std::string where = ctx.where();
   for (size_t i = 0; i < list.size(); ++i) {
@@ -38,10 +39,20 @@ const ProductFamily::ProductDescription& ProductFamily::at(int idx) const {
   return _products[static_cast<size_t>(idx)];
 }
 
-const Product* ProductFamily::GetProduct(int idx) const { return at(idx).prefab->GetComponent<Product>(); }
-const platform::Node& ProductFamily::GetPrefab(int idx) const { return *at(idx).prefab; }
-const std::string& ProductFamily::GetIcon(int idx) const { return at(idx).icon; }
-const std::string& ProductFamily::GetTitle(int idx) const { return at(idx).title; }
-const std::string& ProductFamily::GetType(int idx) const { return at(idx).type; }
+const Product* ProductFamily::GetProduct(int idx) const {
+  return at(idx).prefab->GetComponent<Product>();
+}
+const platform::Node& ProductFamily::GetPrefab(int idx) const {
+  return *at(idx).prefab;
+}
+const std::string& ProductFamily::GetIcon(int idx) const {
+  return at(idx).icon;
+}
+const std::string& ProductFamily::GetTitle(int idx) const {
+  return at(idx).title;
+}
+const std::string& ProductFamily::GetType(int idx) const {
+  return at(idx).type;
+}
 
 }  // namespace parvel

@@ -16,9 +16,9 @@ class Product;
 class ProductFamily : public platform::Asset {
  public:
   struct ProductDescription {
-    std::string icon;   // image path below the content folder
-    std::string title;  // term key of the model's name
-    std::string type;   // term key of the product type's name
+    std::string icon;                        // image path below the content folder
+    std::string title;                       // term key of the model's name
+    std::string type;                        // term key of the product type's name
     const platform::Node* prefab = nullptr;  // the model template; its root carries the Product
   };
 

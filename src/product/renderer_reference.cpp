@@ -19,7 +19,9 @@ void RendererReference::Load(const nlohmann::json& data, platform::LoadContext& 
   });
 }
 
-void RendererReference::Remap(platform::Remapper& map) { map(renderer); }
+void RendererReference::Remap(platform::Remapper& map) {
+  map(renderer);
+}
 
 void BatchMaterialCreator::Load(const nlohmann::json& data, platform::LoadContext& ctx) {
   MyTextArea = ctx.Optional<std::string>(data, "MyTextArea", "");

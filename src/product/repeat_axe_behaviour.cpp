@@ -27,7 +27,8 @@ void RepeatAxeBehaviour::Load(const nlohmann::json& data, platform::LoadContext&
   const std::string file = ctx.file();
   const int a = axis();
   ctx.Defer([this, field, file, ownRenderer, a](platform::Node&) {
-    if (_element->parent() != node()) throw platform::ContentError(file, field, "the element must be a child of this node");
+    if (_element->parent() != node())
+      throw platform::ContentError(file, field, "the element must be a child of this node");
     if (ownRenderer) _elementMeshRenderer = _element->GetComponent<platform::Renderer>();
     if (!_elementMeshRenderer) throw platform::ContentError(file, field, "the element has no renderer");
     if (!(AxisOf(RendererLocalBounds(*_elementMeshRenderer).extents, a) > 0.f))
@@ -63,9 +64,10 @@ void RepeatAxeBehaviour::ManualUpdate() {
   const float rr = scaleSource ? AxisOf(scaleSource->localScale(), a) : 1.f;
   node()->SetLocalScale(WithAxis(node()->localScale(), a, 1.f / rr));
   const float wp = parentBoxColliderSizeInWorldSpace(), wo = boxColliderSizeInWorldSpace();
-  _boxCollider->size = WithAxis(_boxCollider->size, a,
-                                AxisOf(_boxCollider->size, a) + (wp - wo) - _minSideDistance - _maxSideDistance);
-  _boxCollider->center = WithAxis(_boxCollider->center, a, AxisOf(node()->localScale(), a) * _originalBoxColliderCenter);
+  _boxCollider->size = WithAxis(
+      _boxCollider->size, a, AxisOf(_boxCollider->size, a) + (wp - wo) - _minSideDistance - _maxSideDistance);
+  _boxCollider->center =
+      WithAxis(_boxCollider->center, a, AxisOf(node()->localScale(), a) * _originalBoxColliderCenter);
   node()->SetLocalPosition(WithAxis(node()->localPosition(), a, _originalLocalPosition));
   UpdateElements();
 }
@@ -101,7 +103,8 @@ void RepeatAxeBehaviour::UpdateElements() {
       if (f == g) places.pop_back();
     } else {
       if ((f - g) / d + 1.f > static_cast<float>(kMaxPartCopies))
-        throw std::runtime_error(name() + ": the row would need more than " + std::to_string(kMaxPartCopies) + " copies");
+        throw std::runtime_error(name() + ": the row would need more than " + std::to_string(kMaxPartCopies) +
+                                 " copies");
       for (float x = g; x <= f; x += d) places.push_back(x);
     }
   }

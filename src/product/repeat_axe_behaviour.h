@@ -13,9 +13,9 @@ namespace parvel {
 
 class RepeatAxeBehaviour : public platform::ComponentOf<RepeatAxeBehaviour, AxeBehaviour> {
  public:
-  platform::Node* _element = nullptr;                     // template, a child of this node
-  platform::Renderer* _elementMeshRenderer = nullptr;     // the template's renderer
-  float _elementDistance = 0.25f;                         // spacing, metres
+  platform::Node* _element = nullptr;                  // template, a child of this node
+  platform::Renderer* _elementMeshRenderer = nullptr;  // the template's renderer
+  float _elementDistance = 0.25f;                      // spacing, metres
   bool _hasBorderElements = false;
   float _minSideDistance = 0.f;
   float _maxSideDistance = 0.f;

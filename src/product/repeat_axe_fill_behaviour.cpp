@@ -54,8 +54,8 @@ void RepeatAxeFillBehaviour::ManualUpdate() {
   if (_perserveParentScale) node()->SetLocalScale(WithAxis(node()->localScale(), a, 1.f / rootR));
   const float ratio = w / r;
   if (!std::isfinite(ratio) || ratio > static_cast<float>(kMaxPartCopies))
-    throw std::runtime_error(name() + ": cannot fill " + std::to_string(w) + " m with elements of " + std::to_string(r) +
-                             " m");
+    throw std::runtime_error(name() + ": cannot fill " + std::to_string(w) + " m with elements of " +
+                             std::to_string(r) + " m");
   // Nearest integer, halves to the even neighbour.
   const int saved = std::fegetround();
   std::fesetround(FE_TONEAREST);

@@ -38,7 +38,8 @@ void ScaleAnimator::ManualStart() {
   _boxCollider = &OwnBox();
   _parentBoxCollider = &RootParentBox();
   _originalBoxColliderSizeSize = AxisOf(_boxCollider->size, axis()) * AxisOf(node()->lossyScale(), axis());
-  if (!(_originalBoxColliderSizeSize > 0.f)) throw std::runtime_error("animator " + name() + " has no length");
+  if (!(_originalBoxColliderSizeSize > 0.f))
+    throw std::runtime_error("animator " + name() + " has no length");
   MeasureGaps(_snapedMaxDistance, _snapedMinDistance);
 }
 
@@ -64,7 +65,8 @@ void RepeaterAnimator::Load(const nlohmann::json& data, platform::LoadContext& c
   const std::string field = ctx.FieldPath("type");
   const std::string file = ctx.file();
   ctx.Defer([this, field, file](platform::Node&) {
-    if (!GetComponent<RepeatAxeBehaviour>()) throw platform::ContentError(file, field, "the node has no repeat behaviour");
+    if (!GetComponent<RepeatAxeBehaviour>())
+      throw platform::ContentError(file, field, "the node has no repeat behaviour");
   });
 }
 
@@ -93,8 +95,8 @@ void RepeaterAnimator::Animate(float value) {
   const bool max = _snapTo == SnapTo::Max;
   const float gap = max ? _snapedMaxDistance : _snapedMinDistance;
   const float sign = max ? 1.f : -1.f;
-  node()->SetLocalPosition(
-      WithAxis(node()->localPosition(), a, sign * ((p - length) * 0.5f - gap) * AxisOf(node()->localScale(), a)));
+  node()->SetLocalPosition(WithAxis(node()->localPosition(), a,
+                                    sign * ((p - length) * 0.5f - gap) * AxisOf(node()->localScale(), a)));
   _repeater->UpdateElements();
 }
 

@@ -31,8 +31,9 @@ void ScaleAxeBehaviour::ManualUpdate() {
   const int a = axis();
   const float r = rootScale();
   // A root narrower than both margins would turn the part inside out; keep it a sliver instead.
-  const float k = std::max(1e-4f, (parentBoxColliderSizeInWorldSpace() - _minSideDistance - _maxSideDistance) /
-                                      _originalBoxColliderSizeSize);
+  const float k =
+      std::max(1e-4f, (parentBoxColliderSizeInWorldSpace() - _minSideDistance - _maxSideDistance) /
+                          _originalBoxColliderSizeSize);
   const float s = k / r;
   node()->SetLocalScale(WithAxis(node()->localScale(), a, s));
   _boxCollider->center = WithAxis(_boxCollider->center, a, _originalBoxColliderCenter / s / r);

@@ -14,13 +14,18 @@ void ScaleTileMaterialUtil::Load(const nlohmann::json& data, platform::LoadConte
   const std::string file = ctx.file();
   ctx.Defer([this, field, file](platform::Node&) {
     auto* r = node()->GetComponent<platform::Renderer>();
-    if (!r || r->materials.empty()) throw platform::ContentError(file, field, "the node has no renderer with a material");
+    if (!r || r->materials.empty())
+      throw platform::ContentError(file, field, "the node has no renderer with a material");
   });
 }
 
-void ScaleTileMaterialUtil::Remap(platform::Remapper& map) { map(_meshRenderer); }
+void ScaleTileMaterialUtil::Remap(platform::Remapper& map) {
+  map(_meshRenderer);
+}
 
-void ScaleTileMaterialUtil::Awake() { _meshRenderer = GetComponent<platform::Renderer>(); }
+void ScaleTileMaterialUtil::Awake() {
+  _meshRenderer = GetComponent<platform::Renderer>();
+}
 
 platform::Vec2 ScaleTileMaterialUtil::Tiling() const {
   if (_useLocalScale) {
@@ -37,6 +42,8 @@ void ScaleTileMaterialUtil::Apply() {
   _meshRenderer->InstanceMaterial(0).mainTextureScale = Tiling();
 }
 
-void ScaleTileMaterialUtil::Update() { Apply(); }
+void ScaleTileMaterialUtil::Update() {
+  Apply();
+}
 
 }  // namespace parvel

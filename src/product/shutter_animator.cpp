@@ -21,19 +21,23 @@ using platform::Vec3;
 void ShutterAnimator::Load(const nlohmann::json& data, platform::LoadContext& ctx) {
   ProceduralAnimator::Load(data, ctx);
   slideDistance = ctx.Optional<float>(data, "slideDistance", slideDistance);
-  if (data.contains("BlendShapeCurve")) BlendShapeCurve = platform::AnimationCurve::Read(data, ctx, "BlendShapeCurve");
+  if (data.contains("BlendShapeCurve"))
+    BlendShapeCurve = platform::AnimationCurve::Read(data, ctx, "BlendShapeCurve");
   _title = ctx.Optional<std::string>(data, "_title", "");
   ctx.ComponentRef(data, "_repeatAxeBehaviour", _repeatAxeBehaviour);
   const std::string field = ctx.FieldPath("_repeatAxeBehaviour");
   const std::string file = ctx.file();
   // The second round sees the fill behaviour's own template resolved: the slats must carry the
   // skinned mesh the shutter tilts.
-  ctx.Defer([this, field, file, &ctx](platform::Node&) { ctx.Defer([this, field, file](platform::Node&) {
-    const platform::Node* templ = _repeatAxeBehaviour ? _repeatAxeBehaviour->_elementMeshRenderer : nullptr;
-    const auto* ref = templ ? templ->GetComponent<RendererReference>() : nullptr;
-    if (!ref || !ref->renderer)
-      throw platform::ContentError(file, field, "the repeated element has no renderer reference to a skinned mesh");
-  }); });
+  ctx.Defer([this, field, file, &ctx](platform::Node&) {
+    ctx.Defer([this, field, file](platform::Node&) {
+      const platform::Node* templ = _repeatAxeBehaviour ? _repeatAxeBehaviour->_elementMeshRenderer : nullptr;
+      const auto* ref = templ ? templ->GetComponent<RendererReference>() : nullptr;
+      if (!ref || !ref->renderer)
+        throw platform::ContentError(file, field,
+                                     "the repeated element has no renderer reference to a skinned mesh");
+    });
+  });
 }
 
 void ShutterAnimator::Remap(platform::Remapper& map) {

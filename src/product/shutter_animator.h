@@ -1,6 +1,7 @@
 #pragma once
 // Animators of a blind's slats: the shutter stacks the slats of a fill row into a package and
-// tilts them through a blend shape (start and target positions along the fill's axis); the blend-shape animator drives one mesh's first shape.
+// tilts them through a blend shape (start and target positions along the fill's axis); the blend-shape
+// animator drives one mesh's first shape.
 #include <string>
 
 #include "platform/math/animation_curve.h"

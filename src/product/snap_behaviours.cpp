@@ -31,9 +31,15 @@ void SnapAxeBehaviour::ManualStart(platform::Node* root) {
   AxeBehaviour::ManualStart(root);
   const float cp = boxColliderCenterInParent();
   switch (_snapTo) {
-    case SnapTo::Farest: _snapSide = cp < 0.f ? SnapSide::Max : SnapSide::Min; break;
-    case SnapTo::Nearest: _snapSide = cp > 0.f ? SnapSide::Max : SnapSide::Min; break;
-    case SnapTo::center: _snapSide = SnapSide::Center; break;
+    case SnapTo::Farest:
+      _snapSide = cp < 0.f ? SnapSide::Max : SnapSide::Min;
+      break;
+    case SnapTo::Nearest:
+      _snapSide = cp > 0.f ? SnapSide::Max : SnapSide::Min;
+      break;
+    case SnapTo::center:
+      _snapSide = SnapSide::Center;
+      break;
   }
   const float wp = parentBoxColliderSizeInWorldSpace(), pu = boxColliderCenterInParentUnscaled();
   _centerDistance = _snapSide == SnapSide::Min ? wp * 0.5f + pu : wp * 0.5f - pu;
@@ -48,9 +54,15 @@ void SnapAxeBehaviour::ManualUpdate() {
   const float wp = parentBoxColliderSizeInWorldSpace(), pu = boxColliderCenterInParentUnscaled();
   float pos = 0.f;
   switch (_snapSide) {
-    case SnapSide::Max: pos = s * (((wp * 0.5f - pu) - _centerDistance) + pu); break;
-    case SnapSide::Min: pos = s * ((_centerDistance - (wp * 0.5f + pu)) + pu); break;
-    case SnapSide::Center: pos = _startPosition; break;
+    case SnapSide::Max:
+      pos = s * (((wp * 0.5f - pu) - _centerDistance) + pu);
+      break;
+    case SnapSide::Min:
+      pos = s * ((_centerDistance - (wp * 0.5f + pu)) + pu);
+      break;
+    case SnapSide::Center:
+      pos = _startPosition;
+      break;
   }
   node()->SetLocalPosition(WithAxis(node()->localPosition(), a, pos));
 }

@@ -4,33 +4,38 @@
 
 #include "platform/content/load_context.h"
 #include "platform/log/log.h"
-#include "platform/runtime/trigger_target.h"
 #include "platform/runtime/world.h"
 #include "platform/scene/node.h"
+#include "platform/ui/animator.h"
 
 namespace parvel {
 
 void TriggerAnimator::Load(const nlohmann::json& data, platform::LoadContext& ctx) {
   triggerTime = ctx.Optional<float>(data, "triggerTime", triggerTime);
-  if (!(triggerTime >= 0.f) || !std::isfinite(triggerTime)) ctx.Fail("triggerTime", "must be zero or more seconds");
+  if (!(triggerTime >= 0.f) || !std::isfinite(triggerTime))
+    ctx.Fail("triggerTime", "must be zero or more seconds");
   triggerName = ctx.Required<std::string>(data, "triggerName");
 }
 
-void TriggerAnimator::Remap(platform::Remapper&) { _animator = nullptr; }
-
-void TriggerAnimator::FindAnimator() {
-  for (const auto& c : node()->components())
-    if (auto* t = dynamic_cast<platform::TriggerTarget*>(c.get())) {
-      _animator = t;
-      return;
-    }
+void TriggerAnimator::Remap(platform::Remapper&) {
+  _animator = nullptr;
 }
 
-void TriggerAnimator::Start() { FindAnimator(); }
+void TriggerAnimator::FindAnimator() {
+  _animator = GetComponent<platform::Animator>();
+}
 
-void TriggerAnimator::OnEnable() { StartTask(FireLater(world()->clock().time + triggerTime)); }
+void TriggerAnimator::Start() {
+  FindAnimator();
+}
 
-void TriggerAnimator::OnDisable() { StopAllTasks(); }
+void TriggerAnimator::OnEnable() {
+  StartTask(FireLater(world()->clock().time + triggerTime));
+}
+
+void TriggerAnimator::OnDisable() {
+  StopAllTasks();
+}
 
 platform::Task TriggerAnimator::FireLater(double due) {
   // At least one frame later, so that Start has found the player.

@@ -6,7 +6,7 @@
 #include "platform/scene/component.h"
 
 namespace platform {
-class TriggerTarget;
+class Animator;
 }
 
 namespace parvel {
@@ -15,8 +15,8 @@ class TriggerAnimator : public platform::ComponentOf<TriggerAnimator> {
  public:
   float triggerTime = 0.f;
   std::string triggerName;
-  platform::TriggerTarget* _animator = nullptr;
-  int firedCount = 0;
+  platform::Animator* _animator = nullptr;
+  int firedCount = 0;  // triggers set so far
 
   void OnEnable() override;
   void Start() override;

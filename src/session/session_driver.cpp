@@ -46,6 +46,18 @@ void CollectNamed(platform::Node* n, const std::string& name, std::vector<platfo
 SessionDriver::SessionDriver(Application& app, fs::path outDir, PictureSource* pictures, int every)
     : app_(app), out_(std::move(outDir)), pictures_(pictures), every_(every) {
   progress = [](const std::string& line) { std::cerr << line << "\n"; };
+  // The phone is the tracker's device; the AR camera follows it on the next tracking frame, and
+  // the camera node is placed at once for a picture taken before that.
+  getPhonePose = [this](Vec3& p, platform::Quat& r) {
+    const platform::Pose& pose = app_.arProvider().devicePose();
+    p = pose.position;
+    r = pose.rotation;
+  };
+  setPhonePose = [this](const Vec3& p, const platform::Quat& r) {
+    app_.arProvider().SetDevicePose(platform::Pose{p, r});
+    phone().node()->SetPosition(p);
+    phone().node()->SetRotation(r);
+  };
 }
 
 SessionDriver::~SessionDriver() = default;
@@ -148,21 +160,20 @@ platform::Selectable& SessionDriver::Reachable(const std::string& path) {
   return *control;
 }
 
+// Fingers go to the touch input, which the toolkit and the gestures of the scene both read at
+// the next frame's input phase.
 void SessionDriver::Press(int finger, Vec2 pixel) {
   fingers_[finger] = pixel;
-  app_.ui().PointerDown(finger, pixel);
-  app_.touch().Press(finger, pixel);  // the gestures of the AR work read the same fingers
+  app_.touch().Press(finger, pixel);
 }
 
 void SessionDriver::Move(int finger, Vec2 pixel) {
   fingers_[finger] = pixel;
-  app_.ui().PointerMove(finger, pixel);
   app_.touch().Move(finger, pixel);
 }
 
 void SessionDriver::Release(int finger, Vec2 pixel) {
   fingers_.erase(finger);
-  app_.ui().PointerUp(finger, pixel);
   app_.touch().Move(finger, pixel);
   app_.touch().Release(finger);
 }
@@ -209,25 +220,22 @@ void SessionDriver::WaitFor(const ScenarioStep& s) {
 }
 
 void SessionDriver::MovePhone(const ScenarioStep& s) {
-  platform::Node* node = phone().node();
-  const Vec3 p0 = node->position();
-  const Vec3 look0 = p0 + node->forward() * 5.f;
+  Vec3 p0;
+  platform::Quat r0;
+  getPhonePose(p0, r0);
+  const Vec3 look0 = p0 + (r0 * platform::math::kForward) * 5.f;
+  platform::Quat r = r0;
   const Vec3 p1 = ReadVec3(s.data["position"]);
   const Vec3 look1 = ReadVec3(s.data["lookAt"]);
   if (glm::length(look1 - p1) < 1e-4f) throw StepFailure("the phone cannot look at its own position");
   const double seconds = s.data.value("seconds", 0.0);
   const int n = seconds > 0 ? FramesFor(seconds) : 0;
-  // With AR tracking the phone is the tracker's device: the AR camera follows its pose.
-  platform::SimulatedYardProvider& tracker = app_.arProvider();
   auto place = [&](float t) {
     const float k = Smooth(t);
     const Vec3 p = p0 + (p1 - p0) * k;
     const Vec3 look = look0 + (look1 - look0) * k;
-    node->SetPosition(p);
-    if (glm::length(look - p) > 1e-4f) {
-      node->SetRotation(platform::math::LookRotation(look - p));
-      tracker.AimAt(p, look);
-    }
+    if (glm::length(look - p) > 1e-4f) r = platform::math::LookRotation(look - p);
+    setPhonePose(p, r);
   };
   for (int i = 1; i <= n; ++i) {
     place(static_cast<float>(i) / static_cast<float>(n));

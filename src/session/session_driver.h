@@ -52,6 +52,10 @@ class SessionDriver {
 
   // One progress line per step (stderr by default).
   std::function<void(const std::string&)> progress;
+  // Where the phone is and how it is held; by default the phone camera's node. With AR tracking
+  // the pose goes to the tracker, which places the camera.
+  std::function<void(platform::Vec3& position, platform::Quat& rotation)> getPhonePose;
+  std::function<void(const platform::Vec3& position, const platform::Quat& rotation)> setPhonePose;
   // The phone's camera: the scene's first camera, or a stand-in the driver adds.
   platform::Camera& phone();
   // A node by name path: the first name anywhere in the scene, the rest below it.

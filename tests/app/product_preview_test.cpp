@@ -38,10 +38,12 @@ class ProductPreviewTest : public ::testing::Test {
 // Each family's model stands on the wall (the picture changes where it is seen) and casts a
 // shadow onto the ground or the wall (pixels darken that the product itself does not cover).
 TEST_F(ProductPreviewTest, ProductStandsOnTheWallAndItsShadowFallsOnTheRealWorld) {
-  for (int family = 0; family < 3; ++family) {
-    SCOPED_TRACE(StandInFamilies()[static_cast<size_t>(family)].name);
+  for (const auto& [family, product] : {std::pair{0, 0}, std::pair{0, 1}, std::pair{1, 0}, std::pair{1, 1},
+                                        std::pair{2, 0}, std::pair{2, 1}}) {
+    SCOPED_TRACE("family " + std::to_string(family) + " product " + std::to_string(product));
     ProductPreviewRequest q;
     q.family = family;
+    q.product = product;
     q.timeInHours = 15.f;
     const auto shown = Render(q);
     q.drawProduct = false;
@@ -73,13 +75,29 @@ TEST_F(ProductPreviewTest, ProductStandsOnTheWallAndItsShadowFallsOnTheRealWorld
   }
 }
 
+// Frames of an unchanged product scene upload nothing again.
+TEST_F(ProductPreviewTest, UnchangedSceneUploadsNothingAgain) {
+  ProductPreviewRequest q;
+  q.family = 2;
+  q.width = 90;
+  q.height = 160;
+  ProductPreviewScene scene(q, *backend_);
+  scene.RenderFrame();
+  const int meshes = backend_->meshUploads(), textures = backend_->textureUploads();
+  EXPECT_GT(meshes, 0);
+  scene.RenderFrame();
+  scene.RenderFrame();
+  EXPECT_EQ(backend_->meshUploads(), meshes);
+  EXPECT_EQ(backend_->textureUploads(), textures);
+}
+
 TEST_F(ProductPreviewTest, SizeOutsideTheLimitsIsClampedAndSaid) {
   ProductPreviewRequest q;
   q.family = 1;
-  q.size = platform::Vec3(9.f, 0.3f, 0.2f);
+  q.size = platform::Vec3(9.f, 0.5f, 0.2f);  // Casa: 2 to 7 m wide, 1.5 to 4 m deep
   const auto r = Render(q);
-  EXPECT_FLOAT_EQ(r.size.x, 6.f);
-  EXPECT_FLOAT_EQ(r.size.z, 1.f);
+  EXPECT_NEAR(r.size.x, 7.f, 1e-3f);
+  EXPECT_NEAR(r.size.z, 1.5f, 1e-3f);
   ASSERT_EQ(r.notes.size(), 2u);
   EXPECT_NE(r.notes[0].find("width 9.00 m"), std::string::npos) << r.notes[0];
 }

@@ -10,8 +10,8 @@ namespace {
 
 std::string RunParvel(const std::string& args, int& status) {
   std::string out;
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen((std::string(PARVEL_BINARY) + " " + args + " 2>&1").c_str(), "r"),
-                                             pclose);
+  std::unique_ptr<FILE, int (*)(FILE*)> pipe(
+      popen((std::string(PARVEL_BINARY) + " " + args + " 2>&1").c_str(), "r"), pclose);
   if (!pipe) return out;
   std::array<char, 4096> buf{};
   size_t n;
@@ -31,8 +31,8 @@ TEST(CatalogueCommand, ListsThreeFamiliesOfAtLeastTwoModels) {
   ASSERT_NE(pergolas, std::string::npos) << out;
   EXPECT_LT(blinds, awnings);
   EXPECT_LT(awnings, pergolas);
-  const std::string sections[] = {out.substr(blinds, awnings - blinds), out.substr(awnings, pergolas - awnings),
-                                  out.substr(pergolas)};
+  const std::string sections[] = {out.substr(blinds, awnings - blinds),
+                                  out.substr(awnings, pergolas - awnings), out.substr(pergolas)};
   for (const auto& s : sections) {
     int models = 0;
     for (size_t at = s.find("\n   - "); at != std::string::npos; at = s.find("\n   - ", at + 1)) ++models;

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/log/log.h"
-#include "platform/runtime/trigger_target.h"
+#include "platform/ui/animator.h"
 #include "product/animation_identifier.h"
 #include "product/motion_animators.h"
 #include "product/product_test_scene.h"
@@ -29,8 +29,12 @@ struct ArmScene : test::TestScene {
     animator->_minValue = 0.5f;
     animator->ManualStart();
   }
-  float MaxFace() const { return arm->position().x + animator->_boxCollider->size.x * arm->lossyScale().x * 0.5f; }
-  float MinFace() const { return arm->position().x - animator->_boxCollider->size.x * arm->lossyScale().x * 0.5f; }
+  float MaxFace() const {
+    return arm->position().x + animator->_boxCollider->size.x * arm->lossyScale().x * 0.5f;
+  }
+  float MinFace() const {
+    return arm->position().x - animator->_boxCollider->size.x * arm->lossyScale().x * 0.5f;
+  }
 };
 
 TEST(ScaleAnimator, StaysGluedToItsFaceAfterASizeChange) {
@@ -80,6 +84,10 @@ struct RangeCase {
   bool reverse;
   float at0, at1;
 };
+
+void PrintTo(const RangeCase& c, std::ostream* os) {
+  *os << c.label;
+}
 
 class Translation : public ::testing::TestWithParam<RangeCase> {};
 
@@ -199,7 +207,8 @@ TEST(ShutterAnimator, OpenLeavesSlatsOnDefaultsClosedStacksThem) {
   }
   s.shutter->Animate(0.f);
   for (size_t i = 0; i < 4; ++i) {
-    EXPECT_NEAR(s.fill->elements[i]->localPosition().y, d[3 - i].y - 0.25f * static_cast<float>(i + 1), 1e-6f);
+    EXPECT_NEAR(s.fill->elements[i]->localPosition().y, d[3 - i].y - 0.25f * static_cast<float>(i + 1),
+                1e-6f);
     // Every slat lands one spacing beyond the lowest default position: the package.
     EXPECT_NEAR(s.fill->elements[i]->localPosition().y, -0.5f, 1e-6f);
     EXPECT_FLOAT_EQ(s.WeightOf(i), 0.f);
@@ -219,7 +228,8 @@ TEST(ShutterAnimator, ZRowMovesByItsZScale) {
   for (Node* e : s.fill->elements) e->SetLocalScale(Vec3(1.f, 1.f, 0.5f));
   s.shutter->Animate(0.f);
   for (size_t i = 0; i < 4; ++i)
-    EXPECT_NEAR(s.fill->elements[i]->localPosition().z, d[3 - i].z - 0.25f * 0.5f * static_cast<float>(i + 1), 1e-6f);
+    EXPECT_NEAR(s.fill->elements[i]->localPosition().z, d[3 - i].z - 0.25f * 0.5f * static_cast<float>(i + 1),
+                1e-6f);
 }
 
 // Two animators of one movement on different parts move together from one value.
@@ -239,23 +249,30 @@ TEST(ProceduralAnimator, OneIdentifierMovesAllItsParts) {
   EXPECT_NEAR(b->localEulerAngles().x, 20.f, 1e-3f);
 }
 
-struct Player : platform::ComponentOf<Player>, platform::TriggerTarget {
-  std::vector<std::pair<long long, std::string>> fired;
-  void SetTrigger(const std::string& name) override { fired.emplace_back(world()->clock().frameCount, name); }
-};
-
 TEST(TriggerAnimator, FiresOnceAfterTheLastActivation) {
   test::TestScene s;
+  platform::AnimatorController bell;
+  bell.defaultState = "Idle";
+  bell.states.resize(2);
+  bell.states[0].name = "Idle";
+  bell.states[1].name = "Ringing";
+  bell.transitions.push_back({});
+  bell.transitions[0].from = "Idle";
+  bell.transitions[0].to = "Ringing";
+  bell.transitions[0].trigger = "play";
   s.world.Step();
   Node* n = s.group->AddChild("Bell");
-  auto* player = n->AddComponent<Player>();
+  auto made = std::make_unique<platform::Animator>();
+  made->controller = &bell;
+  auto* player = static_cast<platform::Animator*>(n->AddComponent(std::move(made)));
   auto* trigger = n->AddComponent<TriggerAnimator>();
   trigger->triggerName = "play";
   // triggerTime 0: the frame after activation, with the player already known.
-  const long long activated = s.world.clock().frameCount;
+  EXPECT_EQ(trigger->firedCount, 0);
   s.world.Step();
-  ASSERT_EQ(player->fired.size(), 1u);
-  EXPECT_EQ(player->fired[0], std::make_pair(activated + 1, std::string("play")));
+  EXPECT_EQ(trigger->firedCount, 1);
+  EXPECT_EQ(trigger->_animator, player);
+  EXPECT_EQ(player->currentState(), "Ringing");
 
   // Off and on again before the delay: one trigger, the delay after the last activation.
   trigger->triggerTime = 0.1f;
@@ -264,11 +281,13 @@ TEST(TriggerAnimator, FiresOnceAfterTheLastActivation) {
   s.world.Step();
   n->SetActive(false);
   s.world.RunFrames(10);
-  EXPECT_EQ(player->fired.size(), 1u) << "a deactivation drops the pending trigger";
+  EXPECT_EQ(trigger->firedCount, 1) << "a deactivation drops the pending trigger";
   n->SetActive(true);
   const double start = s.world.clock().time;
-  s.world.RunFrames(10);
-  ASSERT_EQ(player->fired.size(), 2u);
+  s.world.RunFrames(3);
+  EXPECT_EQ(trigger->firedCount, 1) << "not before 0.1 s";
+  s.world.RunFrames(5);
+  EXPECT_EQ(trigger->firedCount, 2);
   EXPECT_GE(s.world.clock().time, start + 0.1);
 }
 

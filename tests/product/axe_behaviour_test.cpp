@@ -21,6 +21,10 @@ struct RepeatCase {
   std::vector<float> expected;
 };
 
+void PrintTo(const RepeatCase& c, std::ostream* os) {
+  *os << c.label;
+}
+
 class RepeatRow : public ::testing::TestWithParam<RepeatCase> {};
 
 // Root (box 2 wide) > Frame > Row (box along X) > Element (renderer 0.2 wide, so its half size is 0.1).
@@ -52,14 +56,15 @@ TEST_P(RepeatRow, LaysOutCopiesOverItsBox) {
 const float kBorderStep = 1.9f / 6.f - 0.001f;
 INSTANTIATE_TEST_SUITE_P(
     Cases, RepeatRow,
-    ::testing::Values(RepeatCase{"spacing", 2.f, false, {-0.95f, -0.70f, -0.45f, -0.20f, 0.05f, 0.30f, 0.55f, 0.80f}},
-                      RepeatCase{"border",
-                                 2.f,
-                                 true,
-                                 {-0.95f, -0.95f + kBorderStep, -0.95f + 2 * kBorderStep, -0.95f + 3 * kBorderStep,
-                                  -0.95f + 4 * kBorderStep, -0.95f + 5 * kBorderStep, 0.944f}},
-                      RepeatCase{"short_span_border", 0.4f, true, {-0.15f, 0.149f}},
-                      RepeatCase{"narrower_than_element", 0.05f, false, {}}),
+    ::testing::Values(
+        RepeatCase{"spacing", 2.f, false, {-0.95f, -0.70f, -0.45f, -0.20f, 0.05f, 0.30f, 0.55f, 0.80f}},
+        RepeatCase{"border",
+                   2.f,
+                   true,
+                   {-0.95f, -0.95f + kBorderStep, -0.95f + 2 * kBorderStep, -0.95f + 3 * kBorderStep,
+                    -0.95f + 4 * kBorderStep, -0.95f + 5 * kBorderStep, 0.944f}},
+        RepeatCase{"short_span_border", 0.4f, true, {-0.15f, 0.149f}},
+        RepeatCase{"narrower_than_element", 0.05f, false, {}}),
     [](const auto& info) { return std::string(info.param.label); });
 
 // A scale write keeps both margins of the row to the root's box, and new copies keep the turn
@@ -95,6 +100,10 @@ struct FillCase {
   float stretch;
 };
 
+void PrintTo(const FillCase& c, std::ostream* os) {
+  *os << "width " << c.width;
+}
+
 class FillRow : public ::testing::TestWithParam<FillCase> {};
 
 TEST_P(FillRow, FillsWithAWholeNumberOfStretchedCopies) {
@@ -123,8 +132,12 @@ TEST_P(FillRow, FillsWithAWholeNumberOfStretchedCopies) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FillRow,
-                         ::testing::Values(FillCase{2.5f, 2, 1.25f}, FillCase{3.5f, 4, 0.875f}, FillCase{3.f, 3, 1.f},
-                                           FillCase{0.5f, 0, 0.f}, FillCase{0.3f, 0, 0.f}));
+                         ::testing::Values(FillCase{2.5f, 2, 1.25f}, FillCase{3.5f, 4, 0.875f},
+                                           FillCase{3.f, 3, 1.f}, FillCase{0.5f, 0, 0.f},
+                                           FillCase{0.3f, 0, 0.f}),
+                         [](const auto& info) {
+                           return "width_" + std::to_string(static_cast<int>(info.param.width * 10));
+                         });
 
 // A scale write that leaves the width unchanged repositions the copies but keeps the same nodes.
 TEST(RepeatAxeFillBehaviour, SameCountKeepsCopiesAndRepositionsThem) {

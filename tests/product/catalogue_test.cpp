@@ -48,6 +48,7 @@ TEST_F(Catalogue, ListsThreeFamiliesInOrderWithTwoModelsEach) {
     for (int i = 0; i < f->productsCount(); ++i) {
       const Product* p = f->GetProduct(i);
       ASSERT_NE(p, nullptr);
+      EXPECT_EQ(p->node()->layer(), db.LayerIndex("Product")) << "the layer the gestures ray-cast against";
       EXPECT_GE(p->colorSchemesSetsCount(), 1);
       EXPECT_LE(p->colorSchemesSetsCount(), 2);
       EXPECT_FALSE(p->animationIdentifiers().empty());
@@ -120,7 +121,8 @@ TEST_F(Catalogue, EveryModelSurvivesItsSizesMovementsAndSchemes) {
             ExpectRowsMatchDefaults(*node);
           }
         for (int set = 0; set < product->colorSchemesSetsCount(); ++set)
-          for (const ColorScheme* scheme : product->GetColorSchemes(set)) product->ApplyColorScheme(scheme, set);
+          for (const ColorScheme* scheme : product->GetColorSchemes(set))
+            product->ApplyColorScheme(scheme, set);
         ExpectFinite(*node);
         ExpectRowsMatchDefaults(*node);
         if (HasFatalFailure()) return;

@@ -36,7 +36,8 @@ struct ColourScene : test::TestScene {
   ColourScene() {
     construction._colorCouples = {{&frame, anthracite}, {&frame, white}};
     cloth._colorCouples = {{&fabric, stripes}, {&frame, white}};
-    product->_colorSchemesSets = {{"COLOR_TITLE_CONSTRUCTION", {&construction}}, {"COLOR_TITLE_FABRIC", {&cloth}}};
+    product->_colorSchemesSets = {{"COLOR_TITLE_CONSTRUCTION", {&construction}},
+                                  {"COLOR_TITLE_FABRIC", {&cloth}}};
     for (Node* n : {frameNode, fabricNode}) {
       auto* r = n->AddComponent<platform::MeshRenderer>();
       r->mesh = test::BoxMesh(Vec3(1.f));
@@ -51,7 +52,9 @@ struct ColourScene : test::TestScene {
     b->_setIndex = 1;
     product->_AOTexture = std::make_shared<platform::Texture>();
   }
-  std::vector<std::shared_ptr<Material>>& Materials(Node* n) { return n->GetComponent<platform::Renderer>()->materials; }
+  std::vector<std::shared_ptr<Material>>& Materials(Node* n) {
+    return n->GetComponent<platform::Renderer>()->materials;
+  }
 };
 
 TEST(ColorScheme, FirstCoupleWinsAndUnknownSlotsHaveNone) {

@@ -14,6 +14,8 @@
 #include "analytics/analytics_tracking_controller.h"
 #include "app/app_controller.h"
 #include "app/app_state.h"
+#include "app/application.h"
+#include "ar/wall_controller.h"
 #include "platform/content/asset_database.h"
 #include "platform/di/registry.h"
 #include "platform/input/touch_input.h"
@@ -62,7 +64,7 @@ struct RecordingAnimator : platform::ComponentOf<RecordingAnimator, ProceduralAn
   void Animate(float value) override { last = value; }
 };
 
-struct ModelSpec {
+struct ModelOptions {
   Vec3 box{2.f, 1.f, 0.5f};
   Vec3 minSize{0.5f, 0.25f, 0.1f};
   Vec3 maxSize{8.f, 4.f, 2.f};
@@ -84,21 +86,21 @@ class ProductControllerTest : public ::testing::Test {
     otherState._stateName = "Other";
     transition.isTransitionState = true;
 
-    ModelSpec pergola;
+    ModelOptions pergola;
     pergola.box = Vec3(2.f, 2.5f, 3.f);
     pergola.maxSize = Vec3(8.f, 4.f, 4.f);
-    ModelSpec grounded;
+    ModelOptions grounded;
     grounded.stickToGround = true;
-    ModelSpec animated;
+    ModelOptions animated;
     animated.animations = {&arms, &slats};
-    ModelSpec narrow;  // a smaller range: a carried-over scale must clamp
+    ModelOptions narrow;  // a smaller range: a carried-over scale must clamp
     narrow.maxSize = Vec3(3.f, 2.f, 1.f);
     narrow.animations = {&arms};
-    AddModel(0, "Blind", ModelSpec{});
+    AddModel(0, "Blind", ModelOptions{});
     AddModel(0, "BlindAnimated", animated);
     AddModel(0, "BlindNarrow", narrow);
     AddModel(0, "BlindGrounded", grounded);
-    AddModel(1, "Awning", ModelSpec{});
+    AddModel(1, "Awning", ModelOptions{});
     AddModel(2, "Pergola", pergola);
     families[0]._familyName = "FAMILY_BLINDS";
     families[1]._familyName = "FAMILY_AWNINGS";
@@ -142,15 +144,15 @@ class ProductControllerTest : public ::testing::Test {
     platform::Registry::Get().Reset();
   }
 
-  void AddModel(int family, const std::string& name, const ModelSpec& spec) {
+  void AddModel(int family, const std::string& name, const ModelOptions& options) {
     auto root = std::make_unique<Node>(name);
-    root->AddComponent<BoxVolume>()->size = spec.box;
+    root->AddComponent<BoxVolume>()->size = options.box;
     auto* p = root->AddComponent<Product>();
-    p->_minSize = spec.minSize;
-    p->_maxSize = spec.maxSize;
-    p->_defaultWidth = spec.defaultWidth;
-    p->_stickToGround = spec.stickToGround;
-    p->_animationIdentifiers = spec.animations;
+    p->_minSize = options.minSize;
+    p->_maxSize = options.maxSize;
+    p->_defaultWidth = options.defaultWidth;
+    p->_stickToGround = options.stickToGround;
+    p->_animationIdentifiers = options.animations;
     for (int set = 0; set < 2; ++set) {
       p->_colorSchemesSets.push_back({"SET_" + std::to_string(set), {&schemes[0], &schemes[1], &schemes[2]}});
       Node* part = root->AddChild("Part" + std::to_string(set));
@@ -161,7 +163,7 @@ class ProductControllerTest : public ::testing::Test {
       a->_setIndex = set;
       a->_renderer = r;
     }
-    for (const AnimationIdentifier* id : spec.animations) {
+    for (const AnimationIdentifier* id : options.animations) {
       Node* holder = root->AddChild("Moving");
       holder->AddComponent<RecordingAnimator>()->_identifier = id;
     }
@@ -300,6 +302,7 @@ TEST_F(ProductControllerTest, MovementValuesOutliveLoadsAndReachAHiddenModel) {
   // Without a product the setters and placement do nothing.
   pc->SetPosition(Vec3(1.f));
   pc->PlaceProductOnWallAuto(2.f);
+  pc->SelectColorSchemeOfSet(1, 0);
   EXPECT_EQ(pc->position(), Vec3(0.f));
 }
 
@@ -564,6 +567,38 @@ INSTANTIATE_TEST_SUITE_P(
                   {GS::horizontalScale, GS::horizontalScale, GS::horizontalScale},
                   {1, 1, 1}}),
     [](const ::testing::TestParamInfo<PinchCase>& i) { return std::string(i.param.name); });
+
+// --- the packaged AR scene ----------------------------------------------------------------------
+
+// The scene's controller gets its services and the catalogue, serves the wall as the product
+// selection, and loads a packaged model.
+TEST(ProductControllerScene, IsWiredToTheARServicesAndTheCatalogue) {
+  parvel::testing::TempFolder folder;
+  Application app({{}, folder.path(), {}, {}, "en"});
+  app.Start();
+  app.RunFrames(10);
+  platform::Container* ar = platform::Registry::Get().FindContainer("AR");
+  ASSERT_NE(ar, nullptr);
+  auto* pc = ar->Resolve<ProductController>();
+  EXPECT_NE(pc->_sessionCamera, nullptr);
+  EXPECT_NE(pc->_groundController, nullptr);
+  EXPECT_NE(pc->_wallController, nullptr);
+  EXPECT_NE(pc->_planeManager, nullptr);
+  EXPECT_NE(pc->_raycastManager, nullptr);
+  EXPECT_NE(pc->_touchInput, nullptr);
+  EXPECT_NE(pc->_physics, nullptr);
+  ASSERT_EQ(pc->productFamilies().size(), 3u);
+  EXPECT_EQ(ar->Resolve<WallController>()->_productController, pc);
+
+  pc->SetSelectedFamilyIdx(1);
+  pc->SetSelectedProductIdx(0);
+  EXPECT_EQ(pc->selectedProductFamilyName(), "Awnings");
+  ASSERT_NE(pc->product(), nullptr);
+  EXPECT_FALSE(pc->isVisible());
+  pc->PlaceProductOnWallAuto(2.5f);
+  EXPECT_TRUE(pc->isVisible());
+  app.RunFrames(2);
+}
 
 }  // namespace
 }  // namespace parvel

@@ -28,12 +28,14 @@ struct TestScene {
   platform::World world;
   platform::Node* group = world.CreateGroup("Test");
 
-  platform::Node* Add(platform::Node* parent, const std::string& name, platform::Vec3 pos = platform::Vec3(0.f)) {
+  platform::Node* Add(platform::Node* parent, const std::string& name,
+                      platform::Vec3 pos = platform::Vec3(0.f)) {
     platform::Node* n = parent->AddChild(name);
     n->SetLocalPosition(pos);
     return n;
   }
-  platform::Node* AddBox(platform::Node* parent, const std::string& name, platform::Vec3 pos, platform::Vec3 boxSize) {
+  platform::Node* AddBox(platform::Node* parent, const std::string& name, platform::Vec3 pos,
+                         platform::Vec3 boxSize) {
     platform::Node* n = Add(parent, name, pos);
     n->AddComponent<BoxVolume>()->size = boxSize;
     return n;

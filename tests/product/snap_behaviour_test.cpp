@@ -17,6 +17,15 @@ struct SnapCase {
   float positionAfter;  // local, root scaled to 1.5
 };
 
+void PrintTo(const SnapCase& c, std::ostream* os) {
+  *os << "snap to " << static_cast<int>(c.snapTo);
+}
+
+std::string SnapName(const ::testing::TestParamInfo<SnapCase>& info) {
+  static const char* const kNames[] = {"nearest", "farest", "center"};
+  return kNames[static_cast<int>(info.param.snapTo)];
+}
+
 class SnapAxe : public ::testing::TestWithParam<SnapCase> {};
 
 // Root box 2 wide, node at local 0.8; the root is then scaled to 1.5 (3 m wide).
@@ -42,10 +51,12 @@ TEST_P(SnapAxe, HoldsItsDistanceToTheChosenFace) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SnapAxe,
-    ::testing::Values(SnapCase{SnapAxeBehaviour::SnapTo::Nearest, SnapAxeBehaviour::SnapSide::Max, 0.2f, 1.3f / 1.5f},
-                      SnapCase{SnapAxeBehaviour::SnapTo::Farest, SnapAxeBehaviour::SnapSide::Min, 1.8f, 0.2f},
-                      // A centred part keeps its position instead of drifting on every update.
-                      SnapCase{SnapAxeBehaviour::SnapTo::center, SnapAxeBehaviour::SnapSide::Center, 0.2f, 0.8f}));
+    ::testing::Values(
+        SnapCase{SnapAxeBehaviour::SnapTo::Nearest, SnapAxeBehaviour::SnapSide::Max, 0.2f, 1.3f / 1.5f},
+        SnapCase{SnapAxeBehaviour::SnapTo::Farest, SnapAxeBehaviour::SnapSide::Min, 1.8f, 0.2f},
+        // A centred part keeps its position instead of drifting on every update.
+        SnapCase{SnapAxeBehaviour::SnapTo::center, SnapAxeBehaviour::SnapSide::Center, 0.2f, 0.8f}),
+    SnapName);
 
 TEST(SnapAxeBehaviour, NodeAtTheCentreChoosesMinForNearestAndFarest) {
   for (auto to : {SnapAxeBehaviour::SnapTo::Nearest, SnapAxeBehaviour::SnapTo::Farest}) {
@@ -63,6 +74,10 @@ struct BoneCase {
   bool perserveScale, perservePosition, overrideToZ;
   Vec3 position, scale;
 };
+
+void PrintTo(const BoneCase& c, std::ostream* os) {
+  *os << c.label;
+}
 
 class EdgeBone : public ::testing::TestWithParam<BoneCase> {};
 
@@ -86,13 +101,14 @@ TEST_P(EdgeBone, RepositionsOrCounterScales) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, EdgeBone,
-    ::testing::Values(BoneCase{"keep_scale", true, false, false, Vec3(0.8f, 0.1f, 0.2f), Vec3(1.f)},
-                      BoneCase{"counter_scale", false, false, false, Vec3(0.4f, 0.1f, 0.2f), Vec3(0.5f, 1.f, 1.f)},
-                      BoneCase{"override_to_z", false, false, true, Vec3(0.4f, 0.1f, 0.2f), Vec3(1.f, 1.f, 0.5f)},
-                      // Position from the own (counter) scale: 0.5 * 0.4.
-                      BoneCase{"keep_position", false, true, false, Vec3(0.2f, 0.1f, 0.2f), Vec3(0.5f, 1.f, 1.f)},
-                      // Both: the second step overrides the first; own scale stays 1.
-                      BoneCase{"both", true, true, false, Vec3(0.4f, 0.1f, 0.2f), Vec3(1.f)}),
+    ::testing::Values(
+        BoneCase{"keep_scale", true, false, false, Vec3(0.8f, 0.1f, 0.2f), Vec3(1.f)},
+        BoneCase{"counter_scale", false, false, false, Vec3(0.4f, 0.1f, 0.2f), Vec3(0.5f, 1.f, 1.f)},
+        BoneCase{"override_to_z", false, false, true, Vec3(0.4f, 0.1f, 0.2f), Vec3(1.f, 1.f, 0.5f)},
+        // Position from the own (counter) scale: 0.5 * 0.4.
+        BoneCase{"keep_position", false, true, false, Vec3(0.2f, 0.1f, 0.2f), Vec3(0.5f, 1.f, 1.f)},
+        // Both: the second step overrides the first; own scale stays 1.
+        BoneCase{"both", true, true, false, Vec3(0.4f, 0.1f, 0.2f), Vec3(1.f)}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST(SnapToPointBehaviour, FollowsTheTargetInItsParentsFrame) {

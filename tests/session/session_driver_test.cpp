@@ -113,6 +113,49 @@ TEST_F(SessionDriverTest, UnreachableControlsFailTheStep) {
   EXPECT_EQ(goes, 0);
 }
 
+// Typing, switching and sliding go through the controls' own events, as the screens hear them.
+TEST_F(SessionDriverTest, TypeToggleAndSlideReachTheControls) {
+  auto row = [](const std::string& name, float y, json control, json children = json::array()) {
+    return json{{"name", name},
+                {"components",
+                 {{{"type", "RectTransform"},
+                   {"anchorMin", {0, 0}},
+                   {"anchorMax", {1, 0}},
+                   {"pivot", {0, 0}},
+                   {"anchoredPosition", {0, y}},
+                   {"sizeDelta", {0, 150}}},
+                  {{"type", "Image"}},
+                  control}},
+                {"children", children}};
+  };
+  auto tree = app->assets().BuildTree(
+      {{"name", "Form"},
+       {"components", {{{"type", "Canvas"}, {"sortingOrder", 10}}}},
+       {"children",
+        {row("Mail", 1000, {{"type", "InputField"}, {"textComponent", "Mail/Text"}},
+             {{{"name", "Text"}, {"components", {{{"type", "RectTransform"}}, {{"type", "Text"}}}}}}),
+         row("Gdpr", 800, {{"type", "Toggle"}}),
+         row("Day", 600, {{"type", "Slider"}, {"minValue", 1}, {"maxValue", 365}, {"wholeNumbers", true}})}}},
+      "test");
+  platform::Node* root = app->world().AttachGroup("Form", std::move(tree));
+  std::vector<std::string> seen;
+  root->Find("Mail")->GetComponent<platform::InputField>()->onEndEdit.Add(
+      this, [&](const std::string& t) { seen.push_back("mail:" + t); });
+  root->Find("Gdpr")->GetComponent<platform::Toggle>()->onValueChanged.Add(
+      this, [&](bool on) { seen.push_back(on ? "gdpr:on" : "gdpr:off"); });
+  root->Find("Day")->GetComponent<platform::Slider>()->onValueChanged.Add(
+      this, [&](float v) { seen.push_back("day:" + std::to_string(static_cast<int>(v))); });
+  const auto r = Play({{{"do", "type"}, {"control", "Form/Mail"}, {"text", "kim@example.org"}},
+                       {{"do", "toggle"}, {"control", "Form/Gdpr"}, {"on", true}},
+                       {{"do", "toggle"}, {"control", "Form/Gdpr"}, {"on", true}},
+                       {{"do", "slider"}, {"control", "Form/Day"}, {"value", 200}},
+                       {{"do", "expect"}, {"control", "Form/Mail"}, {"text", "kim@example.org"}},
+                       {{"do", "slider"}, {"control", "Form/Day"}, {"value", 400}}});
+  EXPECT_EQ(seen, (std::vector<std::string>{"mail:kim@example.org", "gdpr:on", "day:200"}));
+  EXPECT_EQ(r.failedStep, 6);
+  EXPECT_NE(r.message.find("runs from 1 to 365, not to 400"), std::string::npos) << r.message;
+}
+
 TEST_F(SessionDriverTest, ExpectationsReportWhatTheyFound) {
   const auto r = Play({{{"do", "waitFor"}, {"state", "MainMenu"}},
                        {{"do", "expect"}, {"control", "MainMenu/Families/Awning"}, {"text", "Awnings"}},

@@ -21,7 +21,8 @@ class SimulatedYardProvider : public ARProvider {
   static std::unique_ptr<SimulatedYardProvider> FromFile(const std::filesystem::path& file);
 
   const Environment& environment() const { return env_; }
-  // Takes effect for planes found or updated afterwards; set before Start for a whole run.
+  // Errors, growth and timing apply from the next frame; the seed and detectVertical from the
+  // next Reset.
   SimulatedTrackingSettings& settings() { return settings_; }
 
   // The phone in the user's hand.

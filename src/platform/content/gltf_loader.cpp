@@ -18,10 +18,14 @@ namespace {
 
 nlohmann::json ToJson(const tinygltf::Value& v) {
   switch (v.Type()) {
-    case tinygltf::BOOL_TYPE: return v.Get<bool>();
-    case tinygltf::INT_TYPE: return v.Get<int>();
-    case tinygltf::REAL_TYPE: return v.Get<double>();
-    case tinygltf::STRING_TYPE: return v.Get<std::string>();
+    case tinygltf::BOOL_TYPE:
+      return v.Get<bool>();
+    case tinygltf::INT_TYPE:
+      return v.Get<int>();
+    case tinygltf::REAL_TYPE:
+      return v.Get<double>();
+    case tinygltf::STRING_TYPE:
+      return v.Get<std::string>();
     case tinygltf::ARRAY_TYPE: {
       nlohmann::json a = nlohmann::json::array();
       for (size_t i = 0; i < v.ArrayLen(); ++i) a.push_back(ToJson(v.Get(static_cast<int>(i))));
@@ -32,13 +36,18 @@ nlohmann::json ToJson(const tinygltf::Value& v) {
       for (const auto& k : v.Keys()) o[k] = ToJson(v.Get(k));
       return o;
     }
-    default: return nullptr;
+    default:
+      return nullptr;
   }
 }
 
 // Mirrors glTF's right-handed frame into the scene's left-handed one.
-Vec3 Mirror(const Vec3& v) { return {-v.x, v.y, v.z}; }
-Quat Mirror(const Quat& q) { return Quat(q.w, q.x, -q.y, -q.z); }
+Vec3 Mirror(const Vec3& v) {
+  return {-v.x, v.y, v.z};
+}
+Quat Mirror(const Quat& q) {
+  return Quat(q.w, q.x, -q.y, -q.z);
+}
 
 class GltfReader {
  public:
@@ -64,14 +73,16 @@ class GltfReader {
   }
 
  private:
-  [[noreturn]] void Fail(const std::string& where, const std::string& field, const std::string& message) const {
+  [[noreturn]] void Fail(const std::string& where, const std::string& field,
+                         const std::string& message) const {
     throw ContentError(file_, where.empty() ? field : where + "." + field, message);
   }
 
   std::unique_ptr<Node> BuildNode(int index, const std::string& parentPath) {
     if (index < 0 || index >= static_cast<int>(model_.nodes.size()))
       Fail("", "nodes[" + std::to_string(index) + "]", "no such node");
-    if (!visited_.insert(index).second) Fail("", "nodes[" + std::to_string(index) + "]", "node used twice in the tree");
+    if (!visited_.insert(index).second)
+      Fail("", "nodes[" + std::to_string(index) + "]", "node used twice in the tree");
     const tinygltf::Node& g = model_.nodes[static_cast<size_t>(index)];
     const std::string name = g.name.empty() ? "node" + std::to_string(index) : g.name;
     const bool isRoot = !rooted_;
@@ -131,9 +142,11 @@ class GltfReader {
         r = glm::normalize(Quat(static_cast<float>(g.rotation[3]), static_cast<float>(g.rotation[0]),
                                 static_cast<float>(g.rotation[1]), static_cast<float>(g.rotation[2])));
       if (g.scale.size() == 3)
-        s = Vec3(static_cast<float>(g.scale[0]), static_cast<float>(g.scale[1]), static_cast<float>(g.scale[2]));
+        s = Vec3(static_cast<float>(g.scale[0]), static_cast<float>(g.scale[1]),
+                 static_cast<float>(g.scale[2]));
     }
-    if (!math::IsFinite(t) || !math::IsFinite(s) || !math::IsFinite(r)) Fail(where, "transform", "not finite");
+    if (!math::IsFinite(t) || !math::IsFinite(s) || !math::IsFinite(r))
+      Fail(where, "transform", "not finite");
     node.SetLocalPosition(Mirror(t));
     node.SetLocalRotation(Mirror(r));
     node.SetLocalScale(s);
@@ -149,13 +162,15 @@ class GltfReader {
   };
 
   View Access(int accessor, const std::string& where, const std::string& field) const {
-    if (accessor < 0 || accessor >= static_cast<int>(model_.accessors.size())) Fail(where, field, "no such accessor");
+    if (accessor < 0 || accessor >= static_cast<int>(model_.accessors.size()))
+      Fail(where, field, "no such accessor");
     const auto& a = model_.accessors[static_cast<size_t>(accessor)];
     if (a.sparse.isSparse) Fail(where, field, "sparse accessors are not supported");
     if (a.bufferView < 0 || a.bufferView >= static_cast<int>(model_.bufferViews.size()))
       Fail(where, field, "accessor without buffer view");
     const auto& bv = model_.bufferViews[static_cast<size_t>(a.bufferView)];
-    if (bv.buffer < 0 || bv.buffer >= static_cast<int>(model_.buffers.size())) Fail(where, field, "no such buffer");
+    if (bv.buffer < 0 || bv.buffer >= static_cast<int>(model_.buffers.size()))
+      Fail(where, field, "no such buffer");
     const auto& buf = model_.buffers[static_cast<size_t>(bv.buffer)];
     const int compSize = tinygltf::GetComponentSizeInBytes(static_cast<uint32_t>(a.componentType));
     const int comps = tinygltf::GetNumComponentsInType(static_cast<uint32_t>(a.type));
@@ -164,8 +179,10 @@ class GltfReader {
     const size_t elem = static_cast<size_t>(compSize) * static_cast<size_t>(comps);
     const size_t begin = bv.byteOffset + a.byteOffset;
     const size_t end = a.count == 0 ? begin : begin + (a.count - 1) * static_cast<size_t>(stride) + elem;
-    if (end > bv.byteOffset + bv.byteLength || end > buf.data.size()) Fail(where, field, "accessor runs past its buffer");
-    return {buf.data.data() + begin, a.count, static_cast<size_t>(stride), a.componentType, comps, a.normalized};
+    if (end > bv.byteOffset + bv.byteLength || end > buf.data.size())
+      Fail(where, field, "accessor runs past its buffer");
+    return {buf.data.data() + begin, a.count, static_cast<size_t>(stride),
+            a.componentType,         comps,   a.normalized};
   }
 
   float ComponentValue(const View& v, size_t i, int c) const {
@@ -176,18 +193,21 @@ class GltfReader {
         std::memcpy(&f, p + 4 * c, 4);
         return f;
       }
-      case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: return p[c] / 255.f;
+      case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
+        return p[c] / 255.f;
       case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: {
         uint16_t u;
         std::memcpy(&u, p + 2 * c, 2);
         return u / 65535.f;
       }
-      default: return 0.f;
+      default:
+        return 0.f;
     }
   }
 
   template <typename V, int N>
-  std::vector<V> ReadVectors(int accessor, const std::string& where, const std::string& field, bool floatsOnly) const {
+  std::vector<V> ReadVectors(int accessor, const std::string& where, const std::string& field,
+                             bool floatsOnly) const {
     const View v = Access(accessor, where, field);
     if (v.components != N) Fail(where, field, "expected " + std::to_string(N) + " components");
     const bool ok = v.componentType == TINYGLTF_COMPONENT_TYPE_FLOAT ||
@@ -212,15 +232,20 @@ class GltfReader {
     for (size_t i = 0; i < v.count; ++i) {
       const unsigned char* p = v.data + i * v.stride;
       switch (v.componentType) {
-        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: out[i] = p[0]; break;
+        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
+          out[i] = p[0];
+          break;
         case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: {
           uint16_t u;
           std::memcpy(&u, p, 2);
           out[i] = u;
           break;
         }
-        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT: std::memcpy(&out[i], p, 4); break;
-        default: Fail(where, field, "unsupported index type");
+        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT:
+          std::memcpy(&out[i], p, 4);
+          break;
+        default:
+          Fail(where, field, "unsupported index type");
       }
     }
     return out;
@@ -249,12 +274,15 @@ class GltfReader {
       auto nor = p.attributes.find("NORMAL");
       std::vector<Vec3> normals;
       if (nor != p.attributes.end()) normals = ReadVectors<Vec3, 3>(nor->second, pw, "NORMAL", true);
-      if (!normals.empty() && normals.size() != positions.size()) Fail(pw, "NORMAL", "count differs from POSITION");
-      for (size_t i = 0; i < positions.size(); ++i) mesh->normals.push_back(normals.empty() ? math::kUp : Mirror(normals[i]));
+      if (!normals.empty() && normals.size() != positions.size())
+        Fail(pw, "NORMAL", "count differs from POSITION");
+      for (size_t i = 0; i < positions.size(); ++i)
+        mesh->normals.push_back(normals.empty() ? math::kUp : Mirror(normals[i]));
       auto uv = p.attributes.find("TEXCOORD_0");
       std::vector<Vec2> uvs;
       if (uv != p.attributes.end()) uvs = ReadVectors<Vec2, 2>(uv->second, pw, "TEXCOORD_0", false);
-      if (!uvs.empty() && uvs.size() != positions.size()) Fail(pw, "TEXCOORD_0", "count differs from POSITION");
+      if (!uvs.empty() && uvs.size() != positions.size())
+        Fail(pw, "TEXCOORD_0", "count differs from POSITION");
       for (size_t i = 0; i < positions.size(); ++i) mesh->uvs.push_back(uvs.empty() ? Vec2(0.f) : uvs[i]);
 
       std::vector<uint32_t> idx;
@@ -276,21 +304,24 @@ class GltfReader {
       }
       mesh->submeshes.push_back(std::move(sub));
 
-      if (p.targets.size() != targetCount) Fail(pw, "targets", "every primitive needs the same morph targets");
+      if (p.targets.size() != targetCount)
+        Fail(pw, "targets", "every primitive needs the same morph targets");
       for (size_t t = 0; t < targetCount; ++t) {
         const auto& target = p.targets[t];
         const std::string tw = pw + ".targets[" + std::to_string(t) + "]";
         auto tp = target.find("POSITION");
         std::vector<Vec3> dp(positions.size(), Vec3(0.f));
         if (tp != target.end()) dp = ReadVectors<Vec3, 3>(tp->second, tw, "POSITION", true);
-        if (dp.size() != positions.size()) Fail(tw, "POSITION", "count differs from the primitive's vertices");
+        if (dp.size() != positions.size())
+          Fail(tw, "POSITION", "count differs from the primitive's vertices");
         for (const auto& d : dp) shapes[t].deltaPositions.push_back(Mirror(d));
         auto tn = target.find("NORMAL");
         if (tn == target.end()) {
           targetNormals = false;
         } else {
           const auto dn = ReadVectors<Vec3, 3>(tn->second, tw, "NORMAL", true);
-          if (dn.size() != positions.size()) Fail(tw, "NORMAL", "count differs from the primitive's vertices");
+          if (dn.size() != positions.size())
+            Fail(tw, "NORMAL", "count differs from the primitive's vertices");
           for (const auto& d : dn) shapes[t].deltaNormals.push_back(Mirror(d));
         }
       }
@@ -309,16 +340,19 @@ class GltfReader {
   }
 
   std::shared_ptr<Texture> GetTexture(int textureIndex, const std::string& where, const std::string& field) {
-    if (textureIndex < 0 || textureIndex >= static_cast<int>(model_.textures.size())) Fail(where, field, "no such texture");
+    if (textureIndex < 0 || textureIndex >= static_cast<int>(model_.textures.size()))
+      Fail(where, field, "no such texture");
     const auto& t = model_.textures[static_cast<size_t>(textureIndex)];
-    if (t.source < 0 || t.source >= static_cast<int>(model_.images.size())) Fail(where, field, "texture without image");
+    if (t.source < 0 || t.source >= static_cast<int>(model_.images.size()))
+      Fail(where, field, "texture without image");
     auto it = textures_.find(t.source);
     if (it != textures_.end()) return it->second;
     const auto& img = model_.images[static_cast<size_t>(t.source)];
     if (img.bits != 8 || img.component < 1 || img.component > 4 || img.width <= 0 || img.height <= 0)
       Fail(where, field, "image '" + img.uri + "' is not an 8-bit image");
     const size_t pixels = static_cast<size_t>(img.width) * static_cast<size_t>(img.height);
-    if (img.image.size() < pixels * static_cast<size_t>(img.component)) Fail(where, field, "image data too short");
+    if (img.image.size() < pixels * static_cast<size_t>(img.component))
+      Fail(where, field, "image data too short");
     auto tex = std::make_shared<Texture>();
     tex->name = img.name.empty() ? img.uri : img.name;
     tex->width = img.width;
@@ -328,10 +362,23 @@ class GltfReader {
       const unsigned char* s = img.image.data() + i * static_cast<size_t>(img.component);
       unsigned char* d = tex->rgba.data() + i * 4;
       switch (img.component) {
-        case 1: d[0] = d[1] = d[2] = s[0]; d[3] = 255; break;
-        case 2: d[0] = d[1] = d[2] = s[0]; d[3] = s[1]; break;
-        case 3: d[0] = s[0]; d[1] = s[1]; d[2] = s[2]; d[3] = 255; break;
-        default: std::memcpy(d, s, 4); break;
+        case 1:
+          d[0] = d[1] = d[2] = s[0];
+          d[3] = 255;
+          break;
+        case 2:
+          d[0] = d[1] = d[2] = s[0];
+          d[3] = s[1];
+          break;
+        case 3:
+          d[0] = s[0];
+          d[1] = s[1];
+          d[2] = s[2];
+          d[3] = 255;
+          break;
+        default:
+          std::memcpy(d, s, 4);
+          break;
       }
     }
     textures_[t.source] = tex;
@@ -355,7 +402,8 @@ class GltfReader {
     m->name = gm.name;
     const auto& f = gm.pbrMetallicRoughness.baseColorFactor;
     if (f.size() == 4)
-      m->SetColor(Vec4(static_cast<float>(f[0]), static_cast<float>(f[1]), static_cast<float>(f[2]), static_cast<float>(f[3])));
+      m->SetColor(Vec4(static_cast<float>(f[0]), static_cast<float>(f[1]), static_cast<float>(f[2]),
+                       static_cast<float>(f[3])));
     m->SetFloat("_Metallic", static_cast<float>(gm.pbrMetallicRoughness.metallicFactor));
     m->SetFloat("_Glossiness", 1.f - static_cast<float>(gm.pbrMetallicRoughness.roughnessFactor));
     if (gm.pbrMetallicRoughness.baseColorTexture.index >= 0)
@@ -372,13 +420,15 @@ class GltfReader {
   void AddRenderer(const tinygltf::Node& g, Node& node, const std::string& where) {
     auto mesh = GetMesh(g.mesh, where);
     std::vector<std::shared_ptr<Material>> materials;
-    for (const auto& p : model_.meshes[static_cast<size_t>(g.mesh)].primitives) materials.push_back(GetMaterial(p.material, where));
+    for (const auto& p : model_.meshes[static_cast<size_t>(g.mesh)].primitives)
+      materials.push_back(GetMaterial(p.material, where));
     if (materials.empty()) materials.push_back(GetMaterial(-1, where));
     if (!mesh->blendShapes.empty()) {
       auto* r = node.AddComponent<SkinnedMeshRenderer>();
       r->mesh = mesh;
       r->materials = std::move(materials);
-      const auto& weights = g.weights.empty() ? model_.meshes[static_cast<size_t>(g.mesh)].weights : g.weights;
+      const auto& weights =
+          g.weights.empty() ? model_.meshes[static_cast<size_t>(g.mesh)].weights : g.weights;
       r->blendShapeWeights.assign(mesh->blendShapes.size(), 0.f);
       for (size_t i = 0; i < weights.size() && i < r->blendShapeWeights.size(); ++i)
         r->blendShapeWeights[i] = static_cast<float>(weights[i]) * 100.f;  // glTF weights are 0..1

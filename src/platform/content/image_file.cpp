@@ -13,7 +13,8 @@
 namespace platform {
 
 std::shared_ptr<Texture> DecodeImage(const unsigned char* data, size_t size, const std::string& name) {
-  if (size == 0 || size > static_cast<size_t>(INT_MAX)) throw ContentError(name, "", "empty or oversized image");
+  if (size == 0 || size > static_cast<size_t>(INT_MAX))
+    throw ContentError(name, "", "empty or oversized image");
   int w = 0, h = 0, comp = 0;
   unsigned char* pixels = stbi_load_from_memory(data, static_cast<int>(size), &w, &h, &comp, 4);
   if (!pixels) throw ContentError(name, "", std::string("cannot decode image: ") + stbi_failure_reason());
@@ -29,7 +30,8 @@ std::shared_ptr<Texture> DecodeImage(const unsigned char* data, size_t size, con
 std::shared_ptr<Texture> LoadImageFile(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
   if (!in) throw ContentError(file.string(), "", "image cannot be read");
-  const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
+                                         std::istreambuf_iterator<char>());
   return DecodeImage(bytes.data(), bytes.size(), file.filename().string());
 }
 

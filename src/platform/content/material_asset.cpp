@@ -11,7 +11,8 @@ void MaterialAsset::Load(const nlohmann::json& data, LoadContext& ctx) {
   if (data.contains("colors")) {
     if (!data["colors"].is_object()) ctx.Fail("colors", "expected an object of colours");
     for (const auto& [name, v] : data["colors"].items()) {
-      if (!v.is_array() || (v.size() != 3 && v.size() != 4)) ctx.Fail("colors." + name, "expected 3 or 4 numbers");
+      if (!v.is_array() || (v.size() != 3 && v.size() != 4))
+        ctx.Fail("colors." + name, "expected 3 or 4 numbers");
       Vec4 c(1.f);
       for (size_t i = 0; i < v.size(); ++i) {
         if (!v[i].is_number()) ctx.Fail("colors." + name, "expected numbers");
@@ -36,7 +37,8 @@ void MaterialAsset::Load(const nlohmann::json& data, LoadContext& ctx) {
       }
       if (!v.is_string()) ctx.Fail("textures." + name, "expected a path or null");
       const std::string path = v.get<std::string>();
-      if (path.find("..") != std::string::npos) ctx.Fail("textures." + name, "path leaves the content folder");
+      if (path.find("..") != std::string::npos)
+        ctx.Fail("textures." + name, "path leaves the content folder");
       try {
         material_->SetTexture(name, LoadImageFile(ctx.assets().root() / path));
       } catch (const ContentError& e) {

@@ -1,8 +1,8 @@
 #pragma once
 // A material of the colour catalogue as a data asset:
 // {"type": "Material", "id": "...", "shader": "Standard", "colors": {"_Color": [r, g, b, a]},
-//  "floats": {"_Glossiness": 0.3}, "textures": {"_MainTex": "catalogue/textures/x.png", "_OcclusionMap": null},
-//  "mainTextureScale": [1, 1]}
+//  "floats": {"_Glossiness": 0.3}, "textures": {"_MainTex": "catalogue/textures/x.png", "_OcclusionMap":
+//  null}, "mainTextureScale": [1, 1]}
 // Texture paths are below the content folder; a null texture declares the slot without filling it.
 #include <memory>
 

@@ -28,7 +28,8 @@ float AnimationCurve::Evaluate(float t) const {
   const float m0 = (a.linear ? (b.value - a.value) / dt : a.outTangent) * dt;
   const float m1 = (b.linear ? (b.value - a.value) / dt : b.inTangent) * dt;
   const float s2 = s * s, s3 = s2 * s;
-  return (2 * s3 - 3 * s2 + 1) * a.value + (s3 - 2 * s2 + s) * m0 + (-2 * s3 + 3 * s2) * b.value + (s3 - s2) * m1;
+  return (2 * s3 - 3 * s2 + 1) * a.value + (s3 - 2 * s2 + s) * m0 + (-2 * s3 + 3 * s2) * b.value +
+         (s3 - s2) * m1;
 }
 
 AnimationCurve AnimationCurve::Read(const nlohmann::json& data, LoadContext& ctx, const std::string& field) {
@@ -39,7 +40,8 @@ AnimationCurve AnimationCurve::Read(const nlohmann::json& data, LoadContext& ctx
   for (size_t i = 0; i < list.size(); ++i) {
     const auto& k = list[i];
     const std::string where = field + "[" + std::to_string(i) + "]";
-    if (!k.is_array() || (k.size() != 2 && k.size() != 4)) ctx.Fail(where, "expected [time, value] or [time, value, in, out]");
+    if (!k.is_array() || (k.size() != 2 && k.size() != 4))
+      ctx.Fail(where, "expected [time, value] or [time, value, in, out]");
     for (const auto& x : k)
       if (!x.is_number()) ctx.Fail(where, "expected numbers");
     Key key;

@@ -1,10 +1,13 @@
 #include "platform/ui/graphic.h"
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "platform/content/asset_database.h"
 #include "platform/content/load_context.h"
 #include "platform/di/container.h"
+#include "platform/render/image.h"
 #include "platform/services/localization.h"
 #include "platform/ui/png_file.h"
 
@@ -81,6 +84,24 @@ void RawImage::Load(const nlohmann::json& data, LoadContext& ctx) {
   LoadGraphic(data, ctx);
   uvMin = ctx.OptionalVec2(data, "uvMin", uvMin);
   uvMax = ctx.OptionalVec2(data, "uvMax", uvMax);
+}
+
+std::shared_ptr<Texture> RawImage::FromPicture(const RgbImage& picture, std::string name) {
+  auto tex = std::make_shared<Texture>();
+  tex->name = std::move(name);
+  tex->width = picture.width;
+  tex->height = picture.height;
+  tex->repeat = false;
+  const size_t pixels =
+      static_cast<size_t>(std::max(0, picture.width)) * static_cast<size_t>(std::max(0, picture.height));
+  tex->rgba.resize(pixels * 4);
+  for (size_t i = 0; i < pixels && i * 3 + 2 < picture.rgb.size(); ++i) {
+    tex->rgba[i * 4] = picture.rgb[i * 3];
+    tex->rgba[i * 4 + 1] = picture.rgb[i * 3 + 1];
+    tex->rgba[i * 4 + 2] = picture.rgb[i * 3 + 2];
+    tex->rgba[i * 4 + 3] = 255;
+  }
+  return tex;
 }
 
 Text::Text() {

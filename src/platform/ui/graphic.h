@@ -14,6 +14,7 @@
 namespace platform {
 
 class Localization;
+struct RgbImage;
 
 class Graphic : public Component {
  public:
@@ -45,6 +46,8 @@ class Image : public ComponentOf<Image, Graphic> {
 class RawImage : public ComponentOf<RawImage, Graphic> {
  public:
   void Load(const nlohmann::json& data, LoadContext& ctx) override;
+  // A texture of a captured picture (opaque), to show a screenshot.
+  static std::shared_ptr<Texture> FromPicture(const RgbImage& picture, std::string name = "Screenshot");
   std::shared_ptr<Texture> texture;
   Vec2 uvMin{0.f};
   Vec2 uvMax{1.f};

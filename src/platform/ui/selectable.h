@@ -14,6 +14,16 @@ namespace platform {
 class Graphic;
 class Text;
 
+// A control's event. Copies of a control (a template instantiated, a live row cloned) start
+// without the listeners of the original: those belong to whoever subscribed to the original.
+template <typename... Args>
+class UiEvent : public Event<Args...> {
+ public:
+  UiEvent() = default;
+  UiEvent(const UiEvent&) : Event<Args...>() {}
+  UiEvent& operator=(const UiEvent&) { return *this; }
+};
+
 struct PointerEvent {
   int fingerId = 0;
   Vec2 screenPosition{0.f};  // pixels
@@ -51,7 +61,7 @@ class Button : public ComponentOf<Button, Selectable> {
   void OnPointerClick(const PointerEvent&) override { Click(); }
   // A press as the user makes it: nothing when the button is not interactable.
   void Click();
-  Event<> onClick;
+  UiEvent<> onClick;
 };
 
 class Toggle : public ComponentOf<Toggle, Selectable> {
@@ -65,7 +75,7 @@ class Toggle : public ComponentOf<Toggle, Selectable> {
   // Raises onValueChanged when the value changes.
   void SetIsOn(bool on);
   void SetIsOnWithoutNotify(bool on);
-  Event<bool> onValueChanged;
+  UiEvent<bool> onValueChanged;
   // Shown while on (a check mark).
   Node* graphic = nullptr;
 
@@ -96,7 +106,7 @@ class Slider : public ComponentOf<Slider, Selectable> {
   void SetValueWithoutNotify(float v);
   float normalizedValue() const;
   void SetNormalizedValue(float t);
-  Event<float> onValueChanged;
+  UiEvent<float> onValueChanged;
 
   // The filled part (its right anchor follows the value) and the handle (its anchors).
   RectTransform* fillRect = nullptr;
@@ -134,8 +144,8 @@ class InputField : public ComponentOf<InputField, Selectable> {
   void DeactivateInputField();
 
   int characterLimit = 0;  // 0: none
-  Event<const std::string&> onValueChanged;
-  Event<const std::string&> onEndEdit;
+  UiEvent<const std::string&> onValueChanged;
+  UiEvent<const std::string&> onEndEdit;
   Text* textComponent = nullptr;
   Node* placeholder = nullptr;
 

@@ -1,8 +1,8 @@
 #include "platform/ui/ui_system.h"
 
 #include <algorithm>
-#include <functional>
 
+#include "platform/input/touch_input.h"
 #include "platform/runtime/world.h"
 #include "platform/scene/node.h"
 #include "platform/ui/canvas.h"
@@ -23,13 +23,6 @@ UiBox Intersect(const UiBox& a, const UiBox& b) {
   return r;
 }
 
-void PostOrderLayout(Node* n) {
-  if (!n->activeSelf()) return;
-  for (const auto& c : n->children()) PostOrderLayout(c.get());
-  for (const auto& c : n->components())
-    if (auto* g = dynamic_cast<VerticalLayoutGroup*>(c.get())) g->Apply();
-}
-
 bool Overlaps(const UiBox& a, const UiBox& b) {
   return a.min.x <= b.max.x && b.min.x <= a.max.x && a.min.y <= b.max.y && b.min.y <= a.max.y;
 }
@@ -45,111 +38,202 @@ void UiSystem::Attach() {
   if (!hook_) hook_ = world_.AddFrameHook(FramePhase::Render, [this] { BuildDrawList(); });
 }
 
+void UiSystem::FollowTouches(TouchInput& touch) {
+  if (touchHook_) world_.RemoveFrameHook(touchHook_);
+  touch_ = &touch;
+  touch.isOverGui = [this](Vec2 p) { return IsOverControl(p); };
+  touchHook_ = world_.AddFrameHook(FramePhase::Input, [this] { OnTouches(); });
+}
+
 void UiSystem::Detach() {
   if (hook_) world_.RemoveFrameHook(hook_);
-  hook_ = 0;
+  if (touchHook_) world_.RemoveFrameHook(touchHook_);
+  if (touch_) touch_->isOverGui = nullptr;
+  hook_ = touchHook_ = 0;
+  touch_ = nullptr;
+}
+
+void UiSystem::OnTouches() {
+  if (!touch_) return;
+  auto follow = [this](const Finger& f) {
+    auto it = followed_.find(f.id);
+    if (it == followed_.end()) {
+      PointerDown(f.id, f.startScreenPosition);
+      it = followed_.emplace(f.id, f.startScreenPosition).first;
+    }
+    if (it->second != f.screenPosition) {
+      PointerMove(f.id, f.screenPosition);
+      it->second = f.screenPosition;
+    }
+  };
+  for (const Finger& f : touch_->GetFingers()) follow(f);
+  // Lifted fingers, also those pressed and lifted between two frames.
+  for (const Finger& f : touch_->fingersUp()) {
+    follow(f);
+    PointerUp(f.id, f.screenPosition);
+    followed_.erase(f.id);
+  }
+}
+
+struct UiSystem::NodeUi {
+  enum class Kind { Image, RawImage, Text, Other };
+  std::weak_ptr<void> life;
+  size_t components = 0;
+  RectTransform* rect = nullptr;
+  Canvas* canvas = nullptr;
+  bool mask = false;
+  std::vector<CanvasGroup*> groups;
+  std::vector<Selectable*> selectables;
+  std::vector<VerticalLayoutGroup*> layouts;
+  std::vector<std::pair<Graphic*, Kind>> graphics;
+};
+
+const UiSystem::NodeUi& UiSystem::Info(const Node& n) const {
+  auto& slot = cache_[&n];
+  const std::weak_ptr<void> life = n.lifetime();
+  // Components are only ever added to a node; a node at a reused address has a new lifetime.
+  const bool same = slot && !slot->life.owner_before(life) && !life.owner_before(slot->life);
+  if (same && slot->components == n.components().size()) return *slot;
+  auto info = std::make_unique<NodeUi>();
+  info->life = life;
+  info->components = n.components().size();
+  for (const auto& c : n.components()) {
+    Component* comp = c.get();
+    if (auto* g = dynamic_cast<Graphic*>(comp)) {
+      auto kind = dynamic_cast<Text*>(g)       ? NodeUi::Kind::Text
+                  : dynamic_cast<Image*>(g)    ? NodeUi::Kind::Image
+                  : dynamic_cast<RawImage*>(g) ? NodeUi::Kind::RawImage
+                                               : NodeUi::Kind::Other;
+      info->graphics.emplace_back(g, kind);
+    } else if (auto* s = dynamic_cast<Selectable*>(comp)) {
+      info->selectables.push_back(s);
+    } else if (auto* r = dynamic_cast<RectTransform*>(comp)) {
+      if (!info->rect) info->rect = r;
+    } else if (auto* g2 = dynamic_cast<CanvasGroup*>(comp)) {
+      info->groups.push_back(g2);
+    } else if (auto* l = dynamic_cast<VerticalLayoutGroup*>(comp)) {
+      info->layouts.push_back(l);
+    } else if (auto* cv = dynamic_cast<Canvas*>(comp)) {
+      if (!info->canvas) info->canvas = cv;
+    } else if (dynamic_cast<RectMask*>(comp)) {
+      info->mask = true;
+    }
+  }
+  slot = std::move(info);
+  return *slot;
+}
+
+void UiSystem::CollectCanvases(const Node& n, std::vector<Canvas*>& out) const {
+  if (!n.activeSelf()) return;
+  // A canvas below another is part of it.
+  if (Canvas* c = Info(n).canvas) {
+    if (c->enabled()) out.push_back(c);
+    return;
+  }
+  for (const auto& child : n.children()) CollectCanvases(*child, out);
 }
 
 std::vector<Canvas*> UiSystem::Canvases() const {
   std::vector<Canvas*> out;
-  for (const auto& group : world_.GroupNames()) {
-    Node* root = world_.GroupRoot(group);
-    if (!root) continue;
-    for (Canvas* c : root->GetComponentsInChildren<Canvas>())
-      if (c->enabled() && c->isRootCanvas()) out.push_back(c);
-  }
+  for (const auto& group : world_.GroupNames())
+    if (Node* root = world_.GroupRoot(group)) CollectCanvases(*root, out);
   std::stable_sort(out.begin(), out.end(),
                    [](const Canvas* a, const Canvas* b) { return a->sortingOrder() < b->sortingOrder(); });
   return out;
 }
 
+void UiSystem::Layout(Node& n) const {
+  if (!n.activeSelf()) return;
+  for (const auto& c : n.children()) Layout(*c);
+  for (VerticalLayoutGroup* g : Info(n).layouts) g->Apply();
+}
+
 void UiSystem::UpdateLayout() {
-  for (Canvas* c : Canvases()) PostOrderLayout(c->node());
+  for (Canvas* c : Canvases()) Layout(*c->node());
+}
+
+void UiSystem::Visit(Canvas& canvas, float k, bool draw, std::vector<Target>* targets, Node& n, WalkState s) {
+  if (!n.activeSelf()) return;
+  const NodeUi& info = Info(n);
+  if (&n == canvas.node()) {
+    s.rect = UiBox{Vec2(0.f), canvas.size()};
+  } else if (const RectTransform* rt = info.rect) {
+    s.toCanvas = s.toCanvas.Then(rt->ToParent(s.rect));
+    s.rect = rt->LocalRect(s.rect);
+  } else {
+    const Vec3 lp = n.localPosition();
+    const Vec3 ls = n.localScale();
+    s.toCanvas = s.toCanvas.Then(UiTransform{Vec2(ls.x, ls.y), Vec2(lp.x, lp.y)});
+  }
+  for (const CanvasGroup* g : info.groups) {
+    if (!g->enabled()) continue;
+    s.alpha *= g->alpha;
+    s.blocks = s.blocks && g->blocksRaycasts;
+  }
+  const UiBox box = s.toCanvas.Apply(s.rect);
+  const UiBox pixels{box.min * k, box.max * k};
+  if (info.mask) {
+    s.clip = s.clipped ? Intersect(s.clip, pixels) : pixels;
+    s.clipped = true;
+  }
+  // Wholly clipped away: neither drawn nor hit, though its children may still show.
+  const bool shown = !s.clipped || Overlaps(s.clip, pixels);
+  const Selectable* sel = info.selectables.empty() ? nullptr : info.selectables.front();
+  for (const auto& [g, kind] : info.graphics) {
+    if (!shown || !g->enabled()) continue;
+    if (targets && g->raycastTarget && s.blocks)
+      targets->push_back({g, &n, &canvas, pixels, s.clip, s.clipped});
+    if (!draw) continue;
+    Vec4 color = g->color;
+    color.w *= s.alpha;
+    if (sel && sel->tintedGraphic() == g && !sel->IsInteractable()) color *= kDisabledTint;
+    if (color.w <= 0.f) continue;
+    if (kind == NodeUi::Kind::Text) {
+      const auto* text = static_cast<const Text*>(g);
+      if (text->text().empty()) continue;
+      UiText item;
+      item.min = pixels.min;
+      item.max = pixels.max;
+      item.runs = Text::ParseRichText(text->text(), text->bold);
+      item.fontSize = text->fontSize * k * s.toCanvas.scale.y;
+      item.color = color;
+      item.align = text->align;
+      item.verticalAlign = text->verticalAlign;
+      item.wrap = text->wrap;
+      item.clipped = s.clipped;
+      item.clipMin = s.clip.min;
+      item.clipMax = s.clip.max;
+      drawList_.AddText(std::move(item));
+    } else {
+      UiRect item;
+      item.min = pixels.min;
+      item.max = pixels.max;
+      item.color = color;
+      if (kind == NodeUi::Kind::Image) {
+        if (const Sprite* sprite = static_cast<const Image*>(g)->sprite) item.texture = sprite->texture();
+      } else if (kind == NodeUi::Kind::RawImage) {
+        const auto* raw = static_cast<const RawImage*>(g);
+        item.texture = raw->texture;
+        item.uvMin = raw->uvMin;
+        item.uvMax = raw->uvMax;
+      }
+      item.clipped = s.clipped;
+      item.clipMin = s.clip.min;
+      item.clipMax = s.clip.max;
+      drawList_.AddRect(std::move(item));
+    }
+  }
+  for (size_t i = 0; i < n.childCount(); ++i) Visit(canvas, k, draw, targets, *n.child(i), s);
 }
 
 void UiSystem::Walk(bool draw, std::vector<Target>* targets) {
   if (draw) drawList_.Clear();
+  // Forget released nodes now and then.
+  if (cache_.size() > 4096)
+    std::erase_if(cache_, [](const auto& e) { return !e.second || e.second->life.expired(); });
   for (Canvas* canvas : Canvases()) {
     if (!canvas->screen()) canvas->SetScreen(screen_);
-    const float k = canvas->scaleFactor();
-    std::function<void(Node*, UiBox, UiTransform, float, UiBox, bool, bool)> visit;
-    visit = [&](Node* n, UiBox rect, UiTransform t, float alpha, UiBox clip, bool clipped, bool blocks) {
-      if (!n->activeSelf()) return;
-      if (n == canvas->node()) {
-        rect = UiBox{Vec2(0.f), canvas->size()};
-      } else if (const auto* rt = n->GetComponent<RectTransform>()) {
-        t = t.Then(rt->ToParent(rect));
-        rect = rt->LocalRect(rect);
-      } else {
-        const Vec3 lp = n->localPosition();
-        const Vec3 ls = n->localScale();
-        t = t.Then(UiTransform{Vec2(ls.x, ls.y), Vec2(lp.x, lp.y)});
-      }
-      const Selectable* sel = nullptr;
-      bool mask = false;
-      for (const auto& comp : n->components()) {
-        if (auto* g = dynamic_cast<const CanvasGroup*>(comp.get()); g && g->enabled()) {
-          alpha *= g->alpha;
-          blocks = blocks && g->blocksRaycasts;
-        } else if (auto* s = dynamic_cast<const Selectable*>(comp.get()); s && !sel) {
-          sel = s;
-        } else if (dynamic_cast<const RectMask*>(comp.get())) {
-          mask = true;
-        }
-      }
-      const UiBox box = t.Apply(rect);
-      const UiBox pixels{box.min * k, box.max * k};
-      if (mask) {
-        clip = clipped ? Intersect(clip, pixels) : pixels;
-        clipped = true;
-      }
-      // Wholly clipped away: neither drawn nor hit, though its children may still show.
-      const bool shown = !clipped || Overlaps(clip, pixels);
-      for (const auto& comp : n->components()) {
-        auto* g = shown ? dynamic_cast<Graphic*>(comp.get()) : nullptr;
-        if (!g || !g->enabled()) continue;
-        if (targets && g->raycastTarget && blocks) targets->push_back({g, n, canvas, pixels, clip, clipped});
-        if (!draw) continue;
-        Vec4 color = g->color;
-        color.w *= alpha;
-        if (sel && sel->tintedGraphic() == g && !sel->IsInteractable()) color *= kDisabledTint;
-        if (color.w <= 0.f) continue;
-        if (auto* text = dynamic_cast<Text*>(g)) {
-          if (text->text().empty()) continue;
-          UiText item;
-          item.min = pixels.min;
-          item.max = pixels.max;
-          item.runs = Text::ParseRichText(text->text(), text->bold);
-          item.fontSize = text->fontSize * k * t.scale.y;
-          item.color = color;
-          item.align = text->align;
-          item.verticalAlign = text->verticalAlign;
-          item.wrap = text->wrap;
-          item.clipped = clipped;
-          item.clipMin = clip.min;
-          item.clipMax = clip.max;
-          drawList_.AddText(std::move(item));
-        } else {
-          UiRect item;
-          item.min = pixels.min;
-          item.max = pixels.max;
-          item.color = color;
-          if (auto* image = dynamic_cast<Image*>(g)) {
-            if (image->sprite) item.texture = image->sprite->texture();
-          } else if (auto* raw = dynamic_cast<RawImage*>(g)) {
-            item.texture = raw->texture;
-            item.uvMin = raw->uvMin;
-            item.uvMax = raw->uvMax;
-          }
-          item.clipped = clipped;
-          item.clipMin = clip.min;
-          item.clipMax = clip.max;
-          drawList_.AddRect(std::move(item));
-        }
-      }
-      for (size_t i = 0; i < n->childCount(); ++i) visit(n->child(i), rect, t, alpha, clip, clipped, blocks);
-    };
-    visit(canvas->node(), {}, {}, 1.f, {}, false, true);
+    Visit(*canvas, canvas->scaleFactor(), draw, targets, *canvas->node(), WalkState{});
   }
 }
 
@@ -175,7 +259,7 @@ UiHit UiSystem::Raycast(Vec2 pixel) {
   // swallows it. A scroll area further up still takes drags.
   bool owned = false;
   for (Node* n = hit.node; n; n = n->parent()) {
-    for (auto* s : n->GetComponents<Selectable>()) {
+    for (Selectable* s : Info(*n).selectables) {
       if (!owned) {
         owned = true;
         if (s->IsInteractable()) hit.control = s;

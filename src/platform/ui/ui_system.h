@@ -3,6 +3,8 @@
 // renderer, hit testing of fingers and the routing of touches to the controls they hit.
 // Positions are screen pixels, origin at the lower left, y up (as in the draw list).
 #include <map>
+#include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/math/math.h"
@@ -20,6 +22,7 @@ class Graphic;
 class Selectable;
 class ScrollRect;
 class InputField;
+class TouchInput;
 
 struct UiHit {
   Node* node = nullptr;              // the topmost graphic that takes touches, if any
@@ -41,6 +44,9 @@ class UiSystem {
 
   // Builds the draw list in every frame's render phase, ahead of renderers attached later.
   void Attach();
+  // Takes the fingers of the touch input, in the input phase after it has sampled them, and
+  // answers its question whether a point is over a control.
+  void FollowTouches(TouchInput& touch);
   void Detach();
 
   // Active root canvases in drawing order.
@@ -84,6 +90,21 @@ class UiSystem {
     bool dragging = false;
     Canvas* canvas = nullptr;
   };
+  // The toolkit's components of a node, found once: the walks ask every node every frame, and
+  // finding them by kind each time costs most of a walk.
+  struct NodeUi;
+  const NodeUi& Info(const Node& node) const;
+  void CollectCanvases(const Node& node, std::vector<Canvas*>& out) const;
+  void Layout(Node& node) const;
+  struct WalkState {
+    UiBox rect;
+    UiTransform toCanvas;
+    float alpha = 1.f;
+    UiBox clip;
+    bool clipped = false;
+    bool blocks = true;
+  };
+  void Visit(Canvas& canvas, float k, bool draw, std::vector<Target>* targets, Node& n, WalkState s);
   void Walk(bool draw, std::vector<Target>* targets);
   PointerEvent MakeEvent(int finger, Vec2 pixel, Vec2 previous, const Canvas* canvas) const;
   void Focus(Selectable* control);
@@ -92,8 +113,15 @@ class UiSystem {
   const Screen* screen_;
   UiDrawList drawList_;
   std::map<int, Press> presses_;
+  void OnTouches();
+
+  mutable std::unordered_map<const Node*, std::unique_ptr<NodeUi>> cache_;
+
   Weak<InputField> focused_;
   int hook_ = 0;
+  TouchInput* touch_ = nullptr;
+  int touchHook_ = 0;
+  std::map<int, Vec2> followed_;  // fingers of the touch input pressed here, at their last position
 };
 
 }  // namespace platform

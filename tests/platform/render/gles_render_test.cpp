@@ -207,6 +207,38 @@ TEST_F(GlesRender, LinesTextAndUiAreDrawn) {
   EXPECT_GT(ink[1], ink[0] * 1.15f);
 }
 
+// A clipped rect or text draws only inside its clip box (a scrolling list's viewport).
+TEST_F(GlesRender, UiClipBoxesCutWhatIsOutside) {
+  AddCamera({0.f, 0.f, -3.f}, {0.f, 0.f, 0.f}, 100, 100);
+  camera_->backgroundColor = Vec4(0.f, 0.f, 0.f, 1.f);
+  UiDrawList ui;
+  UiRect rect;
+  rect.min = {0.f, 50.f};
+  rect.max = {100.f, 100.f};
+  rect.color = Vec4(1.f, 0.f, 0.f, 1.f);
+  rect.clipped = true;
+  rect.clipMin = {0.f, 0.f};
+  rect.clipMax = {50.f, 100.f};
+  ui.AddRect(rect);
+  UiText text;
+  text.min = {0.f, 0.f};
+  text.max = {100.f, 50.f};
+  text.runs = {{"MMMMMMMMMMMM", true}};
+  text.fontSize = 20.f;
+  text.color = Vec4(1.f);
+  text.wrap = false;
+  text.clipped = true;
+  text.clipMin = {0.f, 0.f};
+  text.clipMax = {50.f, 50.f};
+  ui.AddText(text);
+  system_->SetUiDrawList(&ui);
+  const RgbImage img = Render();  // rows top-down: the rect's band is y 0..49
+  EXPECT_GT(img.Mean(5, 5, 45, 45).x, 0.95f);
+  EXPECT_LT(img.Mean(55, 5, 95, 45).x, 0.02f);
+  EXPECT_GT(img.Luminance(0, 50, 50, 100), 0.1f);
+  EXPECT_LT(img.Luminance(52, 50, 100, 100), 0.01f);
+}
+
 // UI text keeps to its box: aligned left, centre or right, and wrapped onto more lines when asked.
 TEST_F(GlesRender, UiTextAlignsAndWrapsInItsBox) {
   AddCamera({0.f, 0.f, -3.f}, {0.f, 0.f, 0.f}, 160, 120);

@@ -1,6 +1,8 @@
 // What the canvas hands the renderer: pixels, colours with group alpha, rich-text runs,
 // clipping by masks; hidden parts are left out.
 #include "platform/ui/graphic.h"
+
+#include "platform/render/image.h"
 #include "platform/ui/selectable.h"
 #include "ui_fixture.h"
 
@@ -33,6 +35,16 @@ TEST(RichText, SplitsBoldRuns) {
 }
 
 class DrawListTest : public uitest::UiFixture {};
+
+// A screenshot shown on a raw image keeps its pixels, opaque, rows in the same order.
+TEST(RawImage, ShowsACapturedPicture) {
+  platform::RgbImage picture(2, 1);
+  picture.rgb = {10, 20, 30, 40, 50, 60};
+  const auto tex = platform::RawImage::FromPicture(picture);
+  EXPECT_EQ(tex->width, 2);
+  EXPECT_EQ(tex->height, 1);
+  EXPECT_EQ(tex->rgba, (std::vector<uint8_t>{10, 20, 30, 255, 40, 50, 60, 255}));
+}
 
 TEST_F(DrawListTest, ItemsInPixelsInSceneOrder) {
   auto* root = Build(uitest::CanvasWith(

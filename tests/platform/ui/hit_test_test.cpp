@@ -1,5 +1,6 @@
 // Hit testing goes through nested rectangles and the canvas scaler; only active, interactable
 // controls that no group forbids are hit, and the topmost graphic decides.
+#include "platform/input/touch_input.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/selectable.h"
 #include "ui_fixture.h"
@@ -100,6 +101,44 @@ TEST_F(HitTest, ClickNeedsTheFingerToEndOverTheSameControl) {
   ui.PointerMove(3, Vec2(125, 72));
   ui.PointerUp(3, Vec2(125, 72));
   EXPECT_EQ(clicks, 1);
+}
+
+// A copy of a live control (a list row made from a shown one) does not call the original's listeners.
+TEST_F(HitTest, CopiesOfAControlStartWithoutListeners) {
+  platform::Node* copy = world.Instantiate(*go->node(), go->node()->parent());
+  copy->SetLocalPosition(platform::Vec3(200, 0, 0));  // beside the original: 420..620 px across
+  auto* copied = copy->GetComponent<platform::Button>();
+  int copyClicks = 0;
+  copied->onClick.Add(&copyClicks, [&] { ++copyClicks; });
+  Tap(Vec2(520, 70));
+  EXPECT_EQ(copyClicks, 1);
+  EXPECT_EQ(clicks, 0);
+}
+
+// Fingers of the touch input reach the controls at the next frame, and the touch input learns
+// which fingers are over a control, so that scene gestures can leave them out.
+TEST_F(HitTest, TouchInputFingersPressControlsAndAreMarkedOverThem) {
+  platform::TouchInput touch;
+  touch.AttachTo(world);
+  ui.FollowTouches(touch);
+  touch.Press(1, Vec2(120, 70));    // on the button
+  touch.Press(2, Vec2(600, 1500));  // on nothing
+  world.Step();
+  ASSERT_EQ(touch.GetFingers().size(), 2u);
+  const auto free = touch.GetFingers(true, true);
+  ASSERT_EQ(free.size(), 1u);
+  EXPECT_EQ(free[0].id, 2);
+  touch.Release(1);
+  touch.Release(2);
+  world.Step();
+  EXPECT_EQ(clicks, 1);
+  // Down and up between two frames still clicks.
+  touch.Press(3, Vec2(100, 60));
+  touch.Release(3);
+  world.Step();
+  EXPECT_EQ(clicks, 2);
+  ui.Detach();
+  touch.Detach();
 }
 
 TEST_F(HitTest, SecondCanvasWithHigherSortingOrderIsOnTop) {

@@ -675,17 +675,34 @@ struct GlesBackend::Impl {
         glm::ortho(0.f, static_cast<float>(f.width), 0.f, static_cast<float>(f.height), -1.f, 1.f);
     std::vector<SpriteVertex> batch;
     GLuint batchTexture = white;
+    // A batch shares one texture and one clip box (none: the whole screen).
+    bool batchClipped = false;
+    Vec2 clipMin(0.f), clipMax(0.f);
     const auto flush = [&] {
+      if (batch.empty()) return;
+      if (batchClipped) {
+        glEnable(GL_SCISSOR_TEST);
+        const int x0 = static_cast<int>(std::floor(clipMin.x)), y0 = static_cast<int>(std::floor(clipMin.y));
+        const int x1 = static_cast<int>(std::ceil(clipMax.x)), y1 = static_cast<int>(std::ceil(clipMax.y));
+        glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
+      }
       DrawSprites(batch, ortho, batchTexture);
+      glDisable(GL_SCISSOR_TEST);
       batch.clear();
     };
+    const auto use = [&](GLuint tex, bool clipped, const Vec2& cmin, const Vec2& cmax) {
+      if (tex != batchTexture || clipped != batchClipped || (clipped && (cmin != clipMin || cmax != clipMax)))
+        flush();
+      batchTexture = tex;
+      batchClipped = clipped;
+      clipMin = cmin;
+      clipMax = cmax;
+    };
     for (const UiDrawItem& item : f.ui->items) {
-      GLuint tex = white;
       if (item.kind == UiDrawItem::Kind::Rect) {
-        tex = item.rect.texture ? TextureId(item.rect.texture) : white;
-        if (tex != batchTexture) flush();
-        batchTexture = tex;
-        AddQuad(batch, item.rect.min, item.rect.max, item.rect.uvMin, item.rect.uvMax, item.rect.color);
+        const UiRect& r = item.rect;
+        use(r.texture ? TextureId(r.texture) : white, r.clipped, r.clipMin, r.clipMax);
+        AddQuad(batch, r.min, r.max, r.uvMin, r.uvMax, r.color);
       } else {
         const UiText& t = item.text;
         TextBlock block;
@@ -697,9 +714,7 @@ struct GlesBackend::Impl {
         block.valign = static_cast<int>(t.verticalAlign);
         block.wrap = t.wrap;
         const auto quads = LayoutTextBlock(Atlas(), block);
-        tex = TextureId(Atlas().texture());
-        if (tex != batchTexture) flush();
-        batchTexture = tex;
+        use(TextureId(Atlas().texture()), t.clipped, t.clipMin, t.clipMax);
         for (const auto& q : quads) AddQuad(batch, q.min, q.max, FlipV(q.uvMin), FlipV(q.uvMax), t.color);
       }
     }
@@ -839,6 +854,7 @@ GlesBackend::GlesBackend() : impl_(std::make_unique<Impl>()) {}
 GlesBackend::~GlesBackend() = default;
 
 std::string GlesBackend::name() const {
+  impl_->egl.MakeCurrent();
   const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   return "gles (" + impl_->egl.description() + ", " + (renderer ? renderer : "?") + ")";
 }
