@@ -33,17 +33,7 @@ platform::Bounds RendererLocalBounds(const platform::Renderer& r) {
 platform::Bounds RendererWorldBounds(const platform::Renderer& r) {
   const platform::Mesh* mesh = MeshOf(r);
   if (!mesh || !r.node()) return {};
-  const platform::Bounds local = mesh->ComputeBounds();
-  const platform::Mat4 m = r.node()->localToWorld();
-  Vec3 lo(1e30f), hi(-1e30f);
-  for (int i = 0; i < 8; ++i) {
-    const Vec3 c =
-        local.center + local.extents * Vec3(i & 1 ? 1.f : -1.f, i & 2 ? 1.f : -1.f, i & 4 ? 1.f : -1.f);
-    const Vec3 wp = Vec3(m * Vec4(c, 1.f));
-    lo = glm::min(lo, wp);
-    hi = glm::max(hi, wp);
-  }
-  return {(lo + hi) * 0.5f, (hi - lo) * 0.5f};
+  return platform::TransformBounds(mesh->ComputeBounds(), r.node()->localToWorld());
 }
 
 }  // namespace parvel

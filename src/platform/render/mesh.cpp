@@ -4,6 +4,18 @@
 
 namespace platform {
 
+Bounds TransformBounds(const Bounds& local, const Mat4& m) {
+  Vec3 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
+  for (int i = 0; i < 8; ++i) {
+    const Vec3 corner =
+        local.center + local.extents * Vec3(i & 1 ? 1.f : -1.f, i & 2 ? 1.f : -1.f, i & 4 ? 1.f : -1.f);
+    const Vec3 w = Vec3(m * Vec4(corner, 1.f));
+    lo = glm::min(lo, w);
+    hi = glm::max(hi, w);
+  }
+  return {(lo + hi) * 0.5f, (hi - lo) * 0.5f};
+}
+
 Bounds Mesh::ComputeBounds() const {
   if (positions.empty()) return {};
   Vec3 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());

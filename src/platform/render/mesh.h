@@ -23,6 +23,9 @@ struct Bounds {
   Vec3 size() const { return extents * 2.f; }
 };
 
+// The axis-aligned box around a box moved by a transform.
+Bounds TransformBounds(const Bounds& local, const Mat4& transform);
+
 struct Mesh {
   std::string name;
   std::vector<Vec3> positions;

@@ -17,17 +17,7 @@ Material& Renderer::InstanceMaterial(size_t slot) {
 
 Bounds MeshRenderer::WorldBounds() const {
   if (!mesh || !node()) return {};
-  const Bounds local = mesh->ComputeBounds();
-  const Mat4 m = node()->localToWorld();
-  Vec3 lo(1e30f), hi(-1e30f);
-  for (int i = 0; i < 8; ++i) {
-    const Vec3 corner =
-        local.center + local.extents * Vec3(i & 1 ? 1.f : -1.f, i & 2 ? 1.f : -1.f, i & 4 ? 1.f : -1.f);
-    const Vec3 w = Vec3(m * Vec4(corner, 1.f));
-    lo = glm::min(lo, w);
-    hi = glm::max(hi, w);
-  }
-  return {(lo + hi) * 0.5f, (hi - lo) * 0.5f};
+  return TransformBounds(mesh->ComputeBounds(), node()->localToWorld());
 }
 
 }  // namespace platform
