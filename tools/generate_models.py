@@ -290,14 +290,14 @@ class Gltf:
 
     def material(self, key):
         if key not in self.material_index:
-            spec = self.MATERIALS[key]
-            m = {"name": key, "pbrMetallicRoughness": {"baseColorFactor": [*spec["color"], 1.0],
-                                                        "metallicFactor": spec["metallic"],
-                                                        "roughnessFactor": spec["roughness"]}}
-            if "texture" in spec:
-                m["pbrMetallicRoughness"]["baseColorTexture"] = {"index": self._image_texture(spec["texture"])}
-            if "occlusion" in spec:
-                m["occlusionTexture"] = {"index": self._image_texture(spec["occlusion"])}
+            props = self.MATERIALS[key]
+            m = {"name": key, "pbrMetallicRoughness": {"baseColorFactor": [*props["color"], 1.0],
+                                                        "metallicFactor": props["metallic"],
+                                                        "roughnessFactor": props["roughness"]}}
+            if "texture" in props:
+                m["pbrMetallicRoughness"]["baseColorTexture"] = {"index": self._image_texture(props["texture"])}
+            if "occlusion" in props:
+                m["occlusionTexture"] = {"index": self._image_texture(props["occlusion"])}
             self.doc["materials"].append(m)
             self.material_index[key] = len(self.doc["materials"]) - 1
         return self.material_index[key]
@@ -341,28 +341,28 @@ class Gltf:
         self.mesh_index[data.name] = len(self.doc["meshes"]) - 1
         return self.mesh_index[data.name]
 
-    def node(self, spec):
+    def node(self, props):
         index = len(self.doc["nodes"])
-        n = {"name": spec["name"]}
+        n = {"name": props["name"]}
         self.doc["nodes"].append(n)
-        t = spec.get("t", (0.0, 0.0, 0.0))
+        t = props.get("t", (0.0, 0.0, 0.0))
         if any(t):
             n["translation"] = [round(x, 6) for x in mirror(t)]
-        if "r" in spec:
-            w, x, y, z = spec["r"]
+        if "r" in props:
+            w, x, y, z = props["r"]
             n["rotation"] = [round(x, 7), round(-y, 7), round(-z, 7), round(w, 7)]
-        if "mesh" in spec:
-            n["mesh"] = self.mesh(spec["mesh"])
+        if "mesh" in props:
+            n["mesh"] = self.mesh(props["mesh"])
         extras = {}
-        if spec.get("components"):
-            extras["components"] = spec["components"]
-        if spec.get("active") is False:
+        if props.get("components"):
+            extras["components"] = props["components"]
+        if props.get("active") is False:
             extras["active"] = False
-        if "layer" in spec:
-            extras["layer"] = spec["layer"]
+        if "layer" in props:
+            extras["layer"] = props["layer"]
         if extras:
             n["extras"] = extras
-        children = [self.node(c) for c in spec.get("children", [])]
+        children = [self.node(c) for c in props.get("children", [])]
         if children:
             n["children"] = children
         return index
