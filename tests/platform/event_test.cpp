@@ -52,4 +52,17 @@ TEST(Event, RaiseWithoutSubscribersAndRemoveOfUnknownAreHarmless) {
   EXPECT_TRUE(calls.empty());
 }
 
+// A copied event (as in a copied component) does not call the original's subscribers.
+TEST(Event, ACopyStartsWithoutSubscribers) {
+  std::vector<std::string> calls;
+  platform::Event<int> ev;
+  Listener a{&calls, "a"};
+  ev.Add(&a, &Listener::OnValue);
+  platform::Event<int> copy(ev);
+  copy.Raise(1);
+  EXPECT_TRUE(calls.empty());
+  ev.Raise(2);
+  EXPECT_EQ(calls, std::vector<std::string>{"a2"});
+}
+
 }  // namespace

@@ -12,6 +12,14 @@ namespace platform {
 template <typename... Args>
 class Event {
  public:
+  Event() = default;
+  // A copy (a component copied from a template or a live node) starts without subscribers: the
+  // subscribers listen to the original, not to the copy.
+  Event(const Event&) {}
+  Event& operator=(const Event&) { return *this; }
+  Event(Event&&) noexcept = default;
+  Event& operator=(Event&&) noexcept = default;
+
   // Member function of an object: identity is (object, function).
   template <typename T>
   void Add(T* object, void (T::*method)(Args...)) {
