@@ -5,11 +5,11 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/content/asset_database.h"
+#include "platform/content/image_file.h"
 #include "platform/content/load_context.h"
 #include "platform/di/container.h"
 #include "platform/render/image.h"
 #include "platform/services/localization.h"
-#include "platform/ui/png_file.h"
 
 namespace platform {
 
@@ -69,7 +69,8 @@ void Sprite::Load(const nlohmann::json& data, LoadContext& ctx) {
   const auto file = ctx.Required<std::string>(data, "file");
   if (file.find("..") != std::string::npos) ctx.Fail("file", "must stay inside the content folder");
   try {
-    texture_ = ReadPngTexture(ctx.assets().root() / file);
+    texture_ = LoadImageFile(ctx.assets().root() / file);
+    texture_->repeat = false;
   } catch (const std::exception& e) {
     ctx.Fail("file", e.what());
   }

@@ -7,12 +7,12 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/content/asset_database.h"
+#include "platform/content/image_file.h"
 #include "platform/content/load_context.h"
 #include "platform/log/log.h"
 #include "platform/runtime/world.h"
 #include "platform/scene/remapper.h"
 #include "platform/ui/graphic.h"
-#include "platform/ui/png_file.h"
 
 namespace platform {
 
@@ -53,7 +53,10 @@ std::unique_ptr<VideoClip> VideoClip::FromTextures(std::vector<std::shared_ptr<T
 
 std::shared_ptr<Texture> VideoClip::Frame(size_t index) const {
   if (index >= frameCount()) return nullptr;
-  if (!frames_[index]) frames_[index] = ReadPngTexture(files_[index]);
+  if (!frames_[index]) {
+    frames_[index] = LoadImageFile(files_[index]);
+    frames_[index]->repeat = false;
+  }
   return frames_[index];
 }
 
