@@ -118,8 +118,8 @@ void RealSunAR::Load(const nlohmann::json& j, platform::LoadContext& ctx) {
   intensityInterpolation = ctx.Optional<bool>(j, "intensityInterpolation", intensityInterpolation);
   colorInterpolation = ctx.Optional<bool>(j, "colorInterpolation", colorInterpolation);
   anglesWhichInterpolate = ctx.Optional<float>(j, "anglesWhichInterpolate", anglesWhichInterpolate);
-  perpendicularSunColor = platform::ReadColor(j, "perpendicularSunColor", ctx, perpendicularSunColor);
-  grazedSunColor = platform::ReadColor(j, "grazedSunColor", ctx, grazedSunColor);
+  perpendicularSunColor = ctx.OptionalColor(j, "perpendicularSunColor", perpendicularSunColor);
+  grazedSunColor = ctx.OptionalColor(j, "grazedSunColor", grazedSunColor);
   ctx.NodeRef(j, "locationCanvas", locationCanvas, false);
   locationCanvasDuration = ctx.Optional<int32_t>(j, "locationCanvasDuration", locationCanvasDuration);
   if (j.contains("myWeather")) {

@@ -90,6 +90,29 @@ TEST(Content, ReferencesResolveAcrossFilesAndTemplates) {
   EXPECT_THROW(db.Template("../etc/passwd"), platform::ContentError);
 }
 
+// One colour reader for every authored colour: arrays, channel objects and hex text.
+TEST(Content, ColoursInEveryAuthoredForm) {
+  parvel::testing::TempFolder dir;
+  platform::AssetDatabase db(dir.path());
+  platform::LoadContext ctx(db, "c.json");
+  const auto j = nlohmann::json::parse(R"({"a": [0.5, 0.25, 1], "b": [0, 0, 0, 0.5], "c": {"g": 1},
+      "d": "#ff000080", "bad": "#ff00zz", "short": [1, 2], "word": "red"})");
+  EXPECT_EQ(ctx.OptionalColor(j, "a", {}), platform::Vec4(0.5f, 0.25f, 1.f, 1.f));
+  EXPECT_EQ(ctx.OptionalColor(j, "b", {}), platform::Vec4(0.f, 0.f, 0.f, 0.5f));
+  EXPECT_EQ(ctx.OptionalColor(j, "c", {}), platform::Vec4(0.f, 1.f, 0.f, 1.f));
+  EXPECT_NEAR(ctx.OptionalColor(j, "d", {}).w, 128.f / 255.f, 1e-6f);
+  EXPECT_EQ(ctx.OptionalColor(j, "none", platform::Vec4(7.f)), platform::Vec4(7.f));
+  for (const char* field : {"bad", "short", "word"}) {
+    try {
+      ctx.OptionalColor(j, field, {});
+      ADD_FAILURE() << field;
+    } catch (const platform::ContentError& e) {
+      EXPECT_NE(std::string(e.what()).find(std::string("c.json: field '") + field), std::string::npos)
+          << e.what();
+    }
+  }
+}
+
 // The packaged content loads as a whole.
 TEST(Content, PackagedContentLoads) {
   auto db = parvel::testing::LoadPackagedContent();

@@ -1,5 +1,7 @@
 #include "platform/content/load_context.h"
 
+#include <cctype>
+
 #include "platform/content/asset_database.h"
 
 namespace platform {
@@ -25,6 +27,44 @@ Vec3 LoadContext::OptionalVec3(const nlohmann::json& j, const std::string& field
 }
 Vec2 LoadContext::OptionalVec2(const nlohmann::json& j, const std::string& field, Vec2 fallback) const {
   return ReadVec<Vec2, 2>(*this, j, field, fallback);
+}
+
+Vec4 LoadContext::OptionalColor(const nlohmann::json& j, const std::string& field, Vec4 fallback) const {
+  if (!j.is_object() || !j.contains(field) || j.at(field).is_null()) return fallback;
+  return Color(j.at(field), field);
+}
+
+Vec4 LoadContext::Color(const nlohmann::json& v, const std::string& field) const {
+  Vec4 c{0.f, 0.f, 0.f, 1.f};
+  if (v.is_array() && (v.size() == 3 || v.size() == 4)) {
+    for (size_t i = 0; i < v.size(); ++i) {
+      if (!v[i].is_number()) Fail(field, "expected numbers");
+      c[static_cast<int>(i)] = v[i].get<float>();
+    }
+    return c;
+  }
+  if (v.is_object()) {
+    const char* keys[] = {"r", "g", "b", "a"};
+    for (int i = 0; i < 4; ++i) {
+      if (!v.contains(keys[i])) continue;
+      if (!v[keys[i]].is_number()) Fail(field, std::string("expected a number for ") + keys[i]);
+      c[i] = v[keys[i]].get<float>();
+    }
+    return c;
+  }
+  if (v.is_string()) {
+    const std::string s = v.get<std::string>();
+    if ((s.size() != 7 && s.size() != 9) || s[0] != '#') Fail(field, "expected #rrggbb or #rrggbbaa");
+    for (size_t i = 0; i * 2 + 1 < s.size(); ++i) {
+      const std::string byte = s.substr(1 + i * 2, 2);
+      if (!std::isxdigit(static_cast<unsigned char>(byte[0])) ||
+          !std::isxdigit(static_cast<unsigned char>(byte[1])))
+        Fail(field, "bad hex digits '" + byte + "'");
+      c[static_cast<int>(i)] = static_cast<float>(std::stoi(byte, nullptr, 16)) / 255.f;
+    }
+    return c;
+  }
+  Fail(field, "expected [r, g, b], [r, g, b, a], {\"r\", \"g\", \"b\", \"a\"} or #rrggbb");
 }
 
 const Asset* LoadContext::FindAsset(const std::string& id) const {

@@ -53,6 +53,11 @@ class LoadContext {
   }
   Vec3 OptionalVec3(const nlohmann::json& j, const std::string& field, Vec3 fallback) const;
   Vec2 OptionalVec2(const nlohmann::json& j, const std::string& field, Vec2 fallback) const;
+  // A colour as [r, g, b], [r, g, b, a], {"r", "g", "b", "a"} (missing channels 0, alpha 1) or
+  // "#rrggbb" / "#rrggbbaa".
+  Vec4 OptionalColor(const nlohmann::json& j, const std::string& field, Vec4 fallback) const;
+  // The same for a value already picked out; `field` names it in messages.
+  Vec4 Color(const nlohmann::json& value, const std::string& field) const;
 
   // Asset by id (a string field); required ones fail when missing or of another kind.
   template <typename T>

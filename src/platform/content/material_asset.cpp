@@ -11,13 +11,7 @@ void MaterialAsset::Load(const nlohmann::json& data, LoadContext& ctx) {
   if (data.contains("colors")) {
     if (!data["colors"].is_object()) ctx.Fail("colors", "expected an object of colours");
     for (const auto& [name, v] : data["colors"].items()) {
-      if (!v.is_array() || (v.size() != 3 && v.size() != 4))
-        ctx.Fail("colors." + name, "expected 3 or 4 numbers");
-      Vec4 c(1.f);
-      for (size_t i = 0; i < v.size(); ++i) {
-        if (!v[i].is_number()) ctx.Fail("colors." + name, "expected numbers");
-        c[static_cast<int>(i)] = v[i].get<float>();
-      }
+      const Vec4 c = ctx.Color(v, "colors." + name);
       material_->SetColor(name, c);
     }
   }

@@ -35,29 +35,6 @@ uint32_t ReadLayerMask(const nlohmann::json& data, const std::string& field, Loa
   return mask;
 }
 
-Vec4 ReadColor(const nlohmann::json& data, const std::string& field, LoadContext& ctx, Vec4 fallback) {
-  if (!data.is_object() || !data.contains(field) || data.at(field).is_null()) return fallback;
-  const auto& v = data.at(field);
-  Vec4 c{0.f, 0.f, 0.f, 1.f};
-  if (v.is_array() && (v.size() == 3 || v.size() == 4)) {
-    for (size_t i = 0; i < v.size(); ++i) {
-      if (!v[i].is_number()) ctx.Fail(field, "expected numbers");
-      c[static_cast<int>(i)] = v[i].get<float>();
-    }
-    return c;
-  }
-  if (v.is_object()) {
-    const char* keys[] = {"r", "g", "b", "a"};
-    for (int i = 0; i < 4; ++i) {
-      if (!v.contains(keys[i])) continue;
-      if (!v[keys[i]].is_number()) ctx.Fail(field, std::string("expected a number for ") + keys[i]);
-      c[i] = v[keys[i]].get<float>();
-    }
-    return c;
-  }
-  ctx.Fail(field, "expected [r, g, b, a] or {\"r\", \"g\", \"b\", \"a\"}");
-}
-
 void Light::Load(const nlohmann::json& j, LoadContext& ctx) {
   static const std::pair<const char*, LightType> kTypes[] = {{"Directional", LightType::Directional},
                                                              {"Point", LightType::Point}};
@@ -71,7 +48,7 @@ void Light::Load(const nlohmann::json& j, LoadContext& ctx) {
       {"VeryHigh", LightShadowResolution::VeryHigh}};
   // "type" names the component itself.
   type = ReadEnum(j, "lightType", ctx, type, kTypes);
-  color = ReadColor(j, "color", ctx, color);
+  color = ctx.OptionalColor(j, "color", color);
   intensity = ctx.Optional<float>(j, "intensity", intensity);
   shadows = ReadEnum(j, "shadows", ctx, shadows, kShadows);
   shadowStrength = ctx.Optional<float>(j, "shadowStrength", shadowStrength);
@@ -82,7 +59,7 @@ void Light::Load(const nlohmann::json& j, LoadContext& ctx) {
 
 void LensFlare::Load(const nlohmann::json& j, LoadContext& ctx) {
   brightness = ctx.Optional<float>(j, "brightness", brightness);
-  color = ReadColor(j, "color", ctx, color);
+  color = ctx.OptionalColor(j, "color", color);
   fadeSpeed = ctx.Optional<float>(j, "fadeSpeed", fadeSpeed);
 }
 

@@ -39,7 +39,5 @@ class LensFlare : public ComponentOf<LensFlare> {
 // A layer mask from a number or a list of layer names.
 uint32_t ReadLayerMask(const nlohmann::json& data, const std::string& field, LoadContext& ctx,
                        uint32_t fallback);
-// An RGBA colour from [r, g, b, a] (alpha optional) or {"r", "g", "b", "a"}.
-Vec4 ReadColor(const nlohmann::json& data, const std::string& field, LoadContext& ctx, Vec4 fallback);
 
 }  // namespace platform

@@ -14,34 +14,6 @@
 namespace platform {
 
 namespace {
-Vec4 ReadColor(const LoadContext& ctx, const nlohmann::json& data, const std::string& field, Vec4 fallback) {
-  if (!data.contains(field) || data[field].is_null()) return fallback;
-  const auto& v = data[field];
-  if (v.is_string()) {
-    // "#rrggbb" or "#rrggbbaa"
-    const std::string s = v.get<std::string>();
-    if ((s.size() != 7 && s.size() != 9) || s[0] != '#') ctx.Fail(field, "expected #rrggbb or #rrggbbaa");
-    Vec4 c(1.f);
-    for (size_t i = 0; i * 2 + 1 < s.size(); ++i) {
-      const std::string byte = s.substr(1 + i * 2, 2);
-      size_t used = 0;
-      int value = 0;
-      try {
-        value = std::stoi(byte, &used, 16);
-      } catch (const std::exception&) {
-        ctx.Fail(field, "bad hex digits '" + byte + "'");
-      }
-      if (used != 2) ctx.Fail(field, "bad hex digits '" + byte + "'");
-      c[static_cast<int>(i)] = static_cast<float>(value) / 255.f;
-    }
-    return c;
-  }
-  const auto a = ctx.Required<std::vector<float>>(data, field);
-  if (a.size() == 3) return Vec4(a[0], a[1], a[2], 1.f);
-  if (a.size() == 4) return Vec4(a[0], a[1], a[2], a[3]);
-  ctx.Fail(field, "expected [r, g, b] or [r, g, b, a]");
-}
-
 TextAlign ReadAlign(const LoadContext& ctx, const nlohmann::json& data) {
   const auto s = ctx.Optional<std::string>(data, "align", "left");
   if (s == "left") return TextAlign::Left;
@@ -60,7 +32,7 @@ TextVerticalAlign ReadVerticalAlign(const LoadContext& ctx, const nlohmann::json
 }  // namespace
 
 void Graphic::LoadGraphic(const nlohmann::json& data, LoadContext& ctx) {
-  color = ReadColor(ctx, data, "color", color);
+  color = ctx.OptionalColor(data, "color", color);
   if (data.contains("alpha")) color.w = ctx.Required<float>(data, "alpha");
   raycastTarget = ctx.Optional<bool>(data, "raycastTarget", raycastTarget);
 }
