@@ -99,16 +99,9 @@ void RealSunAR::Load(const nlohmann::json& j, platform::LoadContext& ctx) {
     _sceneTime = ctx.AssetRef<SceneTime>(j, "_sceneTime");
   stabilizedSecondsNeeded = ctx.Optional<float>(j, "stabilizedSecondsNeeded", stabilizedSecondsNeeded);
   compassDriftTimer = ctx.Optional<float>(j, "compassDriftTimer", compassDriftTimer);
-  if (j.contains("compassReadout")) {
-    const auto readout = ctx.Required<std::string>(j, "compassReadout");
-    if (readout == "Simple") {
-      compassReadout = compassQuality::Simple;
-    } else if (readout == "Superb") {
-      compassReadout = compassQuality::Superb;
-    } else {
-      ctx.Fail("compassReadout", "expected Simple or Superb, got '" + readout + "'");
-    }
-  }
+  static const std::pair<const char*, compassQuality> kReadouts[] = {{"Simple", compassQuality::Simple},
+                                                                     {"Superb", compassQuality::Superb}};
+  compassReadout = ctx.OptionalChoice(j, "compassReadout", compassReadout, kReadouts);
   tolerateDrift = ctx.Optional<float>(j, "tolerateDrift", tolerateDrift);
   optimizeSun = ctx.Optional<bool>(j, "optimizeSun", optimizeSun);
   lockGPSWait = ctx.Optional<int32_t>(j, "lockGPSWait", lockGPSWait);
@@ -122,16 +115,9 @@ void RealSunAR::Load(const nlohmann::json& j, platform::LoadContext& ctx) {
   grazedSunColor = ctx.OptionalColor(j, "grazedSunColor", grazedSunColor);
   ctx.NodeRef(j, "locationCanvas", locationCanvas, false);
   locationCanvasDuration = ctx.Optional<int32_t>(j, "locationCanvasDuration", locationCanvasDuration);
-  if (j.contains("myWeather")) {
-    const auto weather = ctx.Required<std::string>(j, "myWeather");
-    if (weather == "none") {
-      myWeather = enumWeatherAPI::none;
-    } else if (weather == "OpenWeatherMap") {
-      myWeather = enumWeatherAPI::OpenWeatherMap;
-    } else {
-      ctx.Fail("myWeather", "expected none or OpenWeatherMap, got '" + weather + "'");
-    }
-  }
+  static const std::pair<const char*, enumWeatherAPI> kWeathers[] = {
+      {"none", enumWeatherAPI::none}, {"OpenWeatherMap", enumWeatherAPI::OpenWeatherMap}};
+  myWeather = ctx.OptionalChoice(j, "myWeather", myWeather, kWeathers);
   if (j.contains("weatherAPI_ID"))
     ctx.Fail("weatherAPI_ID", "the weather key is a deployment setting (" + std::string(kWeatherKeySetting) +
                                   "), not scene data");

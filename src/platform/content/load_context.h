@@ -59,6 +59,20 @@ class LoadContext {
   // The same for a value already picked out; `field` names it in messages.
   Vec4 Color(const nlohmann::json& value, const std::string& field) const;
 
+  // One of a fixed set of names, mapped to its value; an unknown name fails listing the known ones.
+  template <typename E, size_t N>
+  E OptionalChoice(const nlohmann::json& j, const std::string& field, E fallback,
+                   const std::pair<const char*, E> (&names)[N]) const {
+    if (!j.is_object() || !j.contains(field) || j.at(field).is_null()) return fallback;
+    const auto text = Required<std::string>(j, field);
+    std::string known;
+    for (const auto& [name, value] : names) {
+      if (text == name) return value;
+      known += known.empty() ? name : std::string(", ") + name;
+    }
+    Fail(field, "unknown value '" + text + "' (" + known + ")");
+  }
+
   // Asset by id (a string field); required ones fail when missing or of another kind.
   template <typename T>
   const T* AssetRef(const nlohmann::json& j, const std::string& field) const {

@@ -7,18 +7,6 @@
 
 namespace platform {
 
-namespace {
-template <typename E, size_t N>
-E ReadEnum(const nlohmann::json& data, const std::string& field, LoadContext& ctx, E fallback,
-           const std::pair<const char*, E> (&names)[N]) {
-  if (!data.contains(field)) return fallback;
-  const auto text = ctx.Required<std::string>(data, field);
-  for (const auto& [name, value] : names)
-    if (text == name) return value;
-  ctx.Fail(field, "unknown value '" + text + "'");
-}
-}  // namespace
-
 uint32_t ReadLayerMask(const nlohmann::json& data, const std::string& field, LoadContext& ctx,
                        uint32_t fallback) {
   if (!data.is_object() || !data.contains(field) || data.at(field).is_null()) return fallback;
@@ -47,12 +35,12 @@ void Light::Load(const nlohmann::json& j, LoadContext& ctx) {
       {"High", LightShadowResolution::High},
       {"VeryHigh", LightShadowResolution::VeryHigh}};
   // "type" names the component itself.
-  type = ReadEnum(j, "lightType", ctx, type, kTypes);
+  type = ctx.OptionalChoice(j, "lightType", type, kTypes);
   color = ctx.OptionalColor(j, "color", color);
   intensity = ctx.Optional<float>(j, "intensity", intensity);
-  shadows = ReadEnum(j, "shadows", ctx, shadows, kShadows);
+  shadows = ctx.OptionalChoice(j, "shadows", shadows, kShadows);
   shadowStrength = ctx.Optional<float>(j, "shadowStrength", shadowStrength);
-  shadowResolution = ReadEnum(j, "shadowResolution", ctx, shadowResolution, kResolutions);
+  shadowResolution = ctx.OptionalChoice(j, "shadowResolution", shadowResolution, kResolutions);
   cullingMask = ReadLayerMask(j, "cullingMask", ctx, cullingMask);
   if (shadowStrength < 0.f || shadowStrength > 1.f) ctx.Fail("shadowStrength", "must lie between 0 and 1");
 }

@@ -4,15 +4,6 @@
 
 namespace platform {
 
-namespace {
-Easing ParseEasing(const LoadContext& ctx, const std::string& name) {
-  if (name == "linear") return Easing::Linear;
-  if (name == "easeInOut") return Easing::EaseInOut;
-  if (name == "easeOut") return Easing::EaseOut;
-  ctx.Fail("easing", "unknown easing '" + name + "' (linear, easeInOut, easeOut)");
-}
-}  // namespace
-
 void AnimatorController::Load(const nlohmann::json& j, LoadContext& ctx) {
   defaultState = ctx.Required<std::string>(j, "defaultState");
   referenceSize = ctx.OptionalVec2(j, "referenceSize", referenceSize);
@@ -54,7 +45,9 @@ void AnimatorController::Load(const nlohmann::json& j, LoadContext& ctx) {
       tr.slideFrom = ctx.OptionalVec2(t, "slideFrom", Vec2(0.f));
       tr.slideTo = ctx.OptionalVec2(t, "slideTo", FindState(tr.to)->offset);
     }
-    tr.easing = ParseEasing(ctx, ctx.Optional<std::string>(t, "easing", "easeOut"));
+    static const std::pair<const char*, Easing> kEasings[] = {
+        {"linear", Easing::Linear}, {"easeInOut", Easing::EaseInOut}, {"easeOut", Easing::EaseOut}};
+    tr.easing = ctx.OptionalChoice(t, "easing", Easing::EaseOut, kEasings);
     this->transitions.push_back(tr);
   }
   ctx.SetWhere(where);
