@@ -91,9 +91,14 @@ int Run(const RunOptions& o) {
   fs::remove(out / "log.txt", ec);
   fs::remove_all(out / "frames", ec);
   fs::remove_all(out / "flipbook", ec);
+  fs::remove_all(out / "gallery", ec);
+  fs::remove_all(out / "shared", ec);
   ApplicationOptions options;
   options.dataFolder = out / "data";
   options.logFile = out / "log.txt";
+  // The phone's gallery and what it shared stay in the run's folder, for looking at.
+  options.galleryFolder = out / "gallery";
+  options.sharedFolder = out / "shared";
   options.language = o.lang;
   options.deviceProfile = o.device;
   options.screenWidth = o.width;
@@ -155,7 +160,8 @@ void AddRunCommand(CLI::App& cli) {
   auto* run = cli.add_subcommand("run", "Play the headless session in the simulated yard");
   auto o = std::make_shared<RunOptions>();
   run->add_option("--out", o->out,
-                  "Output folder: log.txt, analytics.jsonl, frames/, data/ (the app's data folder)");
+                  "Output folder: log.txt, summary.txt, analytics.jsonl, frames/, gallery/ (the phone's "
+                  "albums), shared/ (copies of what was shared), data/ (the app's data folder)");
   run->add_option("--scenario", o->scenario,
                   "Scenario to play (content/scenarios/*.json); without it and --frames: the typical run");
   run->add_option("--frames", o->frames, "Frames to run without a scenario")->check(CLI::PositiveNumber);
