@@ -14,6 +14,7 @@
 #include "platform/render/png.h"
 #include "platform/runtime/world.h"
 #include "platform/scene/node.h"
+#include "platform/storage/deployment_settings.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/selectable.h"
@@ -376,6 +377,8 @@ void SessionDriver::Run(const ScenarioStep& s) {
   if (s.kind == "slider") return Slider(s);
   if (s.kind == "picture") return Picture(s);
   if (s.kind == "expect") return Expect(s);
+  if (s.kind == "setting")
+    return app_.settings().Set(s.data["key"].get<std::string>(), s.data["value"].get<std::string>());
   throw StepFailure("unknown step '" + s.kind + "'");
 }
 
