@@ -144,6 +144,7 @@ class ProductController : public platform::ComponentOf<ProductController>, publi
   void LoadProduct();
   void DestroyProduct();
   void UpdateColorSchemes();
+  void ApplyMovementsAndColors();
   void DragStep(const std::vector<platform::Finger>& fingers);
   void PinchStep(const std::vector<platform::Finger>& fingers);
   void OnStateChanged(const AppState* state);
