@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "platform/content/asset_database.h"
+#include "platform/content/content_error.h"
 #include "platform/content/load_context.h"
 #include "platform/di/container.h"
 #include "platform/log/log.h"
@@ -49,8 +50,13 @@ void ProductColorViewController::Load(const nlohmann::json& j, platform::LoadCon
   ctx.ComponentRef(j, "_frontTitle", _frontTitle);
   ctx.ComponentRef(j, "_backTitle", _backTitle);
   ctx.ComponentRef(j, "_frontTabAnimation", _frontTabAnimation);
-  if (!_frontTabAnimation->HasClip(kfrontTabClip))
-    ctx.Fail("_frontTabAnimation", std::string("the player has no clip \"") + kfrontTabClip + "\"");
+  const std::string file = ctx.file();
+  const std::string field = ctx.FieldPath("_frontTabAnimation");
+  ctx.Defer([this, file, field](platform::Node&) {
+    if (!_frontTabAnimation->HasClip(kfrontTabClip))
+      throw platform::ContentError(file, field,
+                                   std::string("the player has no clip \"") + kfrontTabClip + "\"");
+  });
   ctx.ComponentRef(j, "_productColorConentRectTransform", _productColorConentRectTransform);
   ctx.ComponentRef(j, "_secondaryColorContentRectTransform", _secondaryColorContentRectTransform);
   _frontSetElementSize = ctx.Optional<float>(j, "_frontSetElementSize", _frontSetElementSize);
