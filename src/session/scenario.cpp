@@ -7,6 +7,8 @@
 
 #include <fmt/format.h>
 
+#include "sun/date_time.h"
+
 namespace parvel {
 
 namespace {
@@ -118,6 +120,11 @@ Scenario Scenario::Parse(const json& data, const std::string& source) {
   if (!data.is_object()) fail("", "a scenario is an object with \"steps\"");
   Scenario s;
   s.name = data.value("name", std::filesystem::path(source).stem().string());
+  if (data.contains("clock")) {
+    if (!data["clock"].is_string() || !DateTime::Parse(data["clock"].get<std::string>()))
+      fail("clock", "a date and time as \"YYYY-MM-DD HH:MM:SS\"");
+    s.clock = data["clock"].get<std::string>();
+  }
   if (!data.contains("steps") || !data["steps"].is_array()) fail("", "\"steps\" must be a list");
   int number = 0;
   for (const auto& item : data["steps"]) {

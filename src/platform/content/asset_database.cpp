@@ -4,6 +4,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/content/image_file.h"
+
 namespace platform {
 
 namespace fs = std::filesystem;
@@ -245,6 +247,16 @@ std::string AssetDatabase::ReadResourceText(const std::string& path) const {
   auto text = TryReadResourceText(path);
   if (!text) throw ContentError("resources/" + path, "", "no such packaged resource");
   return *text;
+}
+
+std::shared_ptr<Texture> AssetDatabase::Picture(const std::string& path) {
+  if (auto it = pictures_.find(path); it != pictures_.end()) return it->second;
+  if (path.empty() || path.find("..") != std::string::npos || fs::path(path).is_absolute())
+    throw ContentError(path, "", "a picture's path stays inside the content folder");
+  auto texture = LoadImageFile(root_ / path);
+  texture->repeat = false;
+  pictures_.emplace(path, texture);
+  return texture;
 }
 
 }  // namespace platform
