@@ -70,11 +70,18 @@ class AssetDatabase {
   std::string ReadResourceText(const std::string& path) const;
   const Node& ResourceTemplate(const std::string& path) { return Template("resources/" + path); }
 
+  // A file below the content folder by its relative path; nothing for an absolute path or one
+  // that leads out of the folder. The Require form fails naming the file and field being read.
+  std::optional<std::filesystem::path> ContentFile(const std::string& relative) const;
+  std::filesystem::path RequireContentFile(const std::string& relative, const LoadContext& ctx,
+                                           const std::string& field) const;
+
   int LayerIndex(const std::string& name) const;
   const std::string& LayerName(int index) const;
 
  private:
-  std::unique_ptr<Node> BuildNode(const nlohmann::json& data, LoadContext& ctx, const std::string& where);
+  std::unique_ptr<Node> BuildNode(const nlohmann::json& data, LoadContext& ctx, const std::string& where,
+                                  int depth);
   std::optional<std::filesystem::path> FindTemplateFile(const std::string& id) const;
   void LoadProject();
 
