@@ -1,6 +1,7 @@
 #include "main/commands.h"
 
 #include "main/catalogue_command.h"
+#include "main/model_command.h"
 #include "main/render_command.h"
 #include "main/resellers_command.h"
 #include "main/run_command.h"
@@ -18,6 +19,7 @@ void AddCommands(CLI::App& cli) {
   AddResellersCommand(cli);
   AddSunCommand(cli);
   AddRenderCommand(cli);
+  AddModelCommand(cli);
 }
 
 int ExitCode() {
