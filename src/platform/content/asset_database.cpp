@@ -288,7 +288,7 @@ std::shared_ptr<Texture> AssetDatabase::Picture(const std::string& path) {
   const auto inside = path.empty() ? std::nullopt : ContentFile(path);
   if (!inside) throw ContentError(path, "", "a picture's path stays inside the content folder");
   auto texture = LoadImageFile(*inside);
-  texture->repeat = false;
+  texture->SetWrap(TextureWrap::Clamp);
   pictures_.emplace(path, texture);
   return texture;
 }
