@@ -15,6 +15,7 @@
 #include "platform/runtime/world.h"
 #include "platform/scene/node.h"
 #include "platform/services/recorded_share_sheet.h"
+#include "platform/storage/deployment_settings.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/selectable.h"
@@ -377,6 +378,8 @@ void SessionDriver::Run(const ScenarioStep& s) {
   if (s.kind == "slider") return Slider(s);
   if (s.kind == "picture") return Picture(s);
   if (s.kind == "expect") return Expect(s);
+  if (s.kind == "setting")
+    return app_.settings().Set(s.data["key"].get<std::string>(), s.data["value"].get<std::string>());
   throw StepFailure("unknown step '" + s.kind + "'");
 }
 

@@ -1,14 +1,19 @@
 #include "platform/content/gltf_loader.h"
 
+#include <algorithm>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <set>
 
 #include <tiny_gltf.h>
 
 #include "platform/content/asset_database.h"
+#include "platform/content/content_limits.h"
+#include "platform/content/image_file.h"
 #include "platform/log/log.h"
 #include "platform/render/renderers.h"
+#include "platform/storage/files.h"
 
 namespace platform {
 
@@ -62,10 +67,10 @@ class GltfReader {
     if (scene.nodes.empty()) Fail("", "scenes", "the scene has no node");
     std::unique_ptr<Node> root;
     if (scene.nodes.size() == 1) {
-      root = BuildNode(scene.nodes[0], "");
+      root = BuildNode(scene.nodes[0], "", 1);
     } else {
       root = std::make_unique<Node>(rootName);
-      for (int n : scene.nodes) root->AddChild(BuildNode(n, ""));
+      for (int n : scene.nodes) root->AddChild(BuildNode(n, "", 2));
     }
     ctx_.SetWhere("");
     ctx_.Resolve(*root);
@@ -78,7 +83,10 @@ class GltfReader {
     throw ContentError(file_, where.empty() ? field : where + "." + field, message);
   }
 
-  std::unique_ptr<Node> BuildNode(int index, const std::string& parentPath) {
+  std::unique_ptr<Node> BuildNode(int index, const std::string& parentPath, int depth) {
+    if (depth > kMaxNodeDepth)
+      Fail("", "nodes[" + std::to_string(index) + "]",
+           "the node tree is deeper than " + std::to_string(kMaxNodeDepth) + " levels");
     if (index < 0 || index >= static_cast<int>(model_.nodes.size()))
       Fail("", "nodes[" + std::to_string(index) + "]", "no such node");
     if (!visited_.insert(index).second)
@@ -119,7 +127,7 @@ class GltfReader {
         }
       }
     }
-    for (int child : g.children) node->AddChild(BuildNode(child, path));
+    for (int child : g.children) node->AddChild(BuildNode(child, path, depth + 1));
     return node;
   }
 
@@ -177,12 +185,17 @@ class GltfReader {
     const int stride = a.ByteStride(bv);
     if (compSize <= 0 || comps <= 0 || stride <= 0) Fail(where, field, "unsupported accessor layout");
     const size_t elem = static_cast<size_t>(compSize) * static_cast<size_t>(comps);
-    const size_t begin = bv.byteOffset + a.byteOffset;
-    const size_t end = a.count == 0 ? begin : begin + (a.count - 1) * static_cast<size_t>(stride) + elem;
-    if (end > bv.byteOffset + bv.byteLength || end > buf.data.size())
-      Fail(where, field, "accessor runs past its buffer");
-    return {buf.data.data() + begin, a.count, static_cast<size_t>(stride),
-            a.componentType,         comps,   a.normalized};
+    // Offsets, lengths and counts come from the file: every sum and product is checked.
+    if (!RangeFits(bv.byteOffset, bv.byteLength, buf.data.size()))
+      Fail(where, field, "buffer view runs past its buffer");
+    if (!ElementsFit(a.byteOffset, a.count, static_cast<size_t>(stride), elem, bv.byteLength))
+      Fail(where, field, "accessor runs past its buffer view");
+    return {buf.data.data() + bv.byteOffset + a.byteOffset,
+            a.count,
+            static_cast<size_t>(stride),
+            a.componentType,
+            comps,
+            a.normalized};
   }
 
   float ComponentValue(const View& v, size_t i, int c) const {
@@ -453,20 +466,106 @@ class GltfReader {
 
 }  // namespace
 
-std::unique_ptr<Node> LoadGltfTemplate(const fs::path& file, AssetDatabase& db) {
+namespace {
+
+// Files a model names (buffers, images) are read only from inside the content folder, and their
+// names are taken as they stand: no shell expansion.
+struct ModelFolder {
+  fs::path root;
+};
+std::string KeepPath(const std::string& path, void*) {
+  return path;
+}
+bool ModelFileExists(const std::string& path, void* user) {
+  std::error_code ec;
+  return IsInsideFolder(static_cast<ModelFolder*>(user)->root, path) && fs::is_regular_file(path, ec);
+}
+bool ReadModelFile(std::vector<unsigned char>* out, std::string* err, const std::string& path, void* user) {
+  if (!IsInsideFolder(static_cast<ModelFolder*>(user)->root, path)) {
+    if (err) *err += "the file " + path + " lies outside the content folder\n";
+    return false;
+  }
+  try {
+    const std::string bytes = ReadFileBytes(path);
+    out->assign(bytes.begin(), bytes.end());
+    return true;
+  } catch (const FileError& e) {
+    if (err) *err += std::string(e.what()) + "\n";
+    return false;
+  }
+}
+bool RefuseWrite(std::string* err, const std::string&, const std::vector<unsigned char>&, void*) {
+  if (err) *err += "models are read only\n";
+  return false;
+}
+
+// Embedded and linked pictures go through the app's one image decoder and its size limit.
+bool DecodeModelImage(tinygltf::Image* image, const int, std::string* err, std::string*, int, int,
+                      const unsigned char* bytes, int size, void*) {
+  try {
+    const auto tex = DecodeImage(bytes, static_cast<size_t>(std::max(size, 0)), image->uri);
+    image->width = tex->width;
+    image->height = tex->height;
+    image->component = 4;
+    image->bits = 8;
+    image->pixel_type = TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE;
+    image->image = tex->rgba;
+    return true;
+  } catch (const ContentError& e) {
+    if (err) *err += std::string(e.what()) + "\n";
+    return false;
+  }
+}
+
+// The JSON of a text file or of a binary container's first chunk (empty when there is none).
+std::string_view GltfJson(std::string_view bytes, bool binary) {
+  if (!binary) return bytes;
+  if (bytes.size() < 20) return {};
+  uint32_t length = 0;
+  std::memcpy(&length, bytes.data() + 12, 4);
+  return bytes.substr(20, std::min<size_t>(length, bytes.size() - 20));
+}
+
+}  // namespace
+
+std::unique_ptr<Node> LoadGltfBytes(std::string_view bytes, bool binary, const fs::path& file,
+                                    AssetDatabase& db) {
   std::error_code ec;
   fs::path rel = fs::relative(file, db.root(), ec);
   const std::string name = ec || rel.empty() || rel.string().starts_with("..") ? file.string() : rel.string();
+  if (bytes.size() > std::numeric_limits<unsigned int>::max())
+    throw ContentError(name, "", "the file is too large for a model");
+  // The glTF reader walks extras recursively: refuse deep nesting before it sees the text.
+  const auto depth = JsonDepth(GltfJson(bytes, binary), kMaxJsonDepth);
+  if (depth && *depth > kMaxJsonDepth)
+    throw ContentError(
+        name, "", "nested deeper than " + std::to_string(kMaxJsonDepth) + " levels of arrays and objects");
   tinygltf::Model model;
   tinygltf::TinyGLTF loader;
+  ModelFolder folder{db.root()};
+  loader.SetFsCallbacks({&ModelFileExists, &KeepPath, &ReadModelFile, &RefuseWrite, &folder});
+  loader.SetImageLoader(&DecodeModelImage, nullptr);
   std::string err, warn;
-  const bool binary = file.extension() == ".glb";
-  const bool ok = binary ? loader.LoadBinaryFromFile(&model, &err, &warn, file.string())
-                         : loader.LoadASCIIFromFile(&model, &err, &warn, file.string());
+  const std::string base = file.parent_path().string();
+  const auto size = static_cast<unsigned int>(bytes.size());
+  const bool ok =
+      binary ? loader.LoadBinaryFromMemory(&model, &err, &warn,
+                                           reinterpret_cast<const unsigned char*>(bytes.data()), size, base)
+             : loader.LoadASCIIFromString(&model, &err, &warn, bytes.data(), size, base);
   if (!ok) throw ContentError(name, "", "not a readable glTF file: " + (err.empty() ? warn : err));
   if (!warn.empty()) LogLine("glTF " + name + ": " + warn);
   GltfReader reader(model, db, name);
   return reader.Build(file.stem().string());
+}
+
+std::unique_ptr<Node> LoadGltfTemplate(const fs::path& file, AssetDatabase& db) {
+  std::string bytes;
+  try {
+    bytes = ReadFileBytes(file);
+  } catch (const FileError& e) {
+    throw ContentError(file.string(), "", e.reason());
+  }
+  return LoadGltfBytes(bytes, file.extension() == ".glb", file, db);
 }
 
 void RegisterGltfLoader(AssetDatabase& db) {

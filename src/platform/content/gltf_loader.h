@@ -11,6 +11,7 @@
 // the extras are already in the scene's frame (metres, degrees).
 #include <filesystem>
 #include <memory>
+#include <string_view>
 
 #include "platform/scene/node.h"
 
@@ -20,6 +21,10 @@ class AssetDatabase;
 
 // Throws ContentError naming the file, the node and the field.
 std::unique_ptr<Node> LoadGltfTemplate(const std::filesystem::path& file, AssetDatabase& db);
+// The same for the bytes of a file (binary: a .glb container); `file` names it in messages and its
+// folder is where the buffers and images it names are looked for.
+std::unique_ptr<Node> LoadGltfBytes(std::string_view bytes, bool binary, const std::filesystem::path& file,
+                                    AssetDatabase& db);
 // Lets db.Template("models/NAME") find NAME.gltf or NAME.glb.
 void RegisterGltfLoader(AssetDatabase& db);
 
