@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -18,6 +19,7 @@
 #include "platform/storage/data_folder.h"
 #include "platform/storage/files.h"
 #include "platform/ui/ui_system.h"
+#include "resellers/order_mail_sender.h"
 #include "session/picture_source.h"
 #include "session/scenario.h"
 #include "session/session_driver.h"
@@ -47,6 +49,26 @@ class RendererPictures : public PictureSource {
  private:
   platform::RenderSystem& renderer_;
 };
+
+// Where the run's price requests went: through the relay of the settings, or into the outbox.
+std::string PriceRequestSummary(Application& app) {
+  namespace fs = std::filesystem;
+  const OrderMailSettings mail = OrderMailSettings::FromDeployment(app.settings());
+  if (mail.hasRelay()) {
+    int sent = 0;
+    std::ifstream in(app.dataFolder().File("analytics.jsonl"));
+    for (std::string line; std::getline(in, line);)
+      sent += line.find("\"TrackSendEmail\"") != std::string::npos;
+    return "Price requests: " + std::to_string(sent) + " sent through the mail relay " + mail.smtpHost + ":" +
+           std::to_string(mail.smtpPort) + "\n";
+  }
+  const fs::path outbox = app.dataFolder().File("outbox");
+  int written = 0;
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(outbox, ec)) written += e.path().extension() == ".eml";
+  return "Price requests: " + std::to_string(written) + " written to the outbox " + outbox.string() +
+         " (no mail relay set)\n";
+}
 
 // The run's own files: a failure to write one is the run's failure, said on stderr.
 bool CopyIfThere(const std::filesystem::path& from, const std::filesystem::path& to) {
@@ -114,9 +136,14 @@ int Run(const RunOptions& o) {
   fs::remove(out / "log.txt", ec);
   fs::remove_all(out / "frames", ec);
   fs::remove_all(out / "flipbook", ec);
+  fs::remove_all(out / "gallery", ec);
+  fs::remove_all(out / "shared", ec);
   ApplicationOptions options;
   options.dataFolder = out / "data";
   options.logFile = out / "log.txt";
+  // The phone's gallery and what it shared stay in the run's folder, for looking at.
+  options.galleryFolder = out / "gallery";
+  options.sharedFolder = out / "shared";
   options.language = o.lang;
   options.contentRoot = content;
   options.deviceProfile = o.device;
@@ -151,7 +178,7 @@ int Run(const RunOptions& o) {
   if (scenario) {
     SessionDriver driver(app, out, pictures.get(), o.every);
     const SessionResult result = driver.Play(*scenario);
-    const std::string summary = SessionDriver::Summary(*scenario, result);
+    const std::string summary = SessionDriver::Summary(*scenario, result) + PriceRequestSummary(app);
     std::cerr << summary;
     auto& log = platform::Registry::Get().log();
     const bool echo = log.echo();
@@ -201,7 +228,8 @@ void AddRunCommand(CLI::App& cli) {
   auto* run = cli.add_subcommand("run", "Play the headless session in the simulated yard");
   auto o = std::make_shared<RunOptions>();
   run->add_option("--out", o->out,
-                  "Output folder: log.txt, analytics.jsonl, frames/, data/ (the app's data folder)");
+                  "Output folder: log.txt, summary.txt, analytics.jsonl, frames/, gallery/ (the phone's "
+                  "albums), shared/ (copies of what was shared), data/ (the app's data folder)");
   run->add_option("--scenario", o->scenario,
                   "Scenario to play (content/scenarios/*.json); without it and --frames: the typical run");
   run->add_option("--frames", o->frames, "Frames to run without a scenario")->check(CLI::Range(1, 10000000));

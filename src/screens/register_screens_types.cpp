@@ -4,9 +4,12 @@
 #include "screens/alert_view_controller.h"
 #include "screens/build_wall_view_controller.h"
 #include "screens/edit_product_view_controller.h"
+#include "screens/form_request_view_controller.h"
 #include "screens/label_slider_view.h"
 #include "screens/main_menu_view_controller.h"
 #include "screens/overlay_view_controller.h"
+#include "screens/reseller_view.h"
+#include "screens/resellers_view_controller.h"
 #include "screens/return_confirmation_view_controllers.h"
 #include "screens/state_view_controller.h"
 #include "screens/tutorial_view_controller.h"
@@ -29,6 +32,9 @@ void RegisterScreensTypes(platform::AssetDatabase& db) {
   c.Register<EditProductViewController>("EditProductViewController");
   c.Register<LabelSliderView>("LabelSliderView");
   c.Register<WallPointButton>("WallPointButton");
+  c.Register<ResellerView>("ResellerView");
+  c.Register<ResellersViewController>("ResellersViewController");
+  c.Register<FormRequestViewController>("FormRequestViewController");
 }
 
 }  // namespace parvel
