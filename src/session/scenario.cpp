@@ -136,6 +136,7 @@ Scenario Scenario::Parse(const json& data, const std::string& source) {
   };
   if (!data.is_object()) fail("", "a scenario is an object with \"steps\"");
   Scenario s;
+  if (data.contains("name") && !data["name"].is_string()) fail("", "\"name\" must be a string");
   s.name = data.value("name", std::filesystem::path(source).stem().string());
   if (!data.contains("steps") || !data["steps"].is_array()) fail("", "\"steps\" must be a list");
   int number = 0;
