@@ -8,6 +8,7 @@
 #include "screens/label_slider_view.h"
 #include "screens/main_menu_view_controller.h"
 #include "screens/overlay_view_controller.h"
+#include "screens/product_tab_view_controller.h"
 #include "screens/reseller_view.h"
 #include "screens/resellers_view_controller.h"
 #include "screens/return_confirmation_view_controllers.h"
@@ -30,6 +31,7 @@ void RegisterScreensTypes(platform::AssetDatabase& db) {
   c.Register<BuildWallViewController>("BuildWallViewController");
   c.Register<StateViewController>("StateViewController");
   c.Register<EditProductViewController>("EditProductViewController");
+  c.Register<ProductTabViewController>("ProductTabViewController");
   c.Register<LabelSliderView>("LabelSliderView");
   c.Register<WallPointButton>("WallPointButton");
   c.Register<ResellerView>("ResellerView");
