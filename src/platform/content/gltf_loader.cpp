@@ -3,15 +3,18 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <fstream>
+#include <limits>
 #include <map>
 #include <set>
 
 #include <tiny_gltf.h>
 
 #include "platform/content/asset_database.h"
+#include "platform/content/content_limits.h"
+#include "platform/content/image_file.h"
 #include "platform/log/log.h"
 #include "platform/render/renderers.h"
+#include "platform/storage/files.h"
 
 namespace platform {
 
@@ -36,23 +39,19 @@ std::string SupportedList() {
   return s;
 }
 
+// The JSON of a text file or of a binary container's first chunk (empty when there is none).
+std::string_view GltfJson(std::string_view bytes, bool binary) {
+  if (!binary) return bytes;
+  if (bytes.size() < 20) return {};
+  uint32_t length = 0;
+  std::memcpy(&length, bytes.data() + 12, 4);
+  return bytes.substr(20, std::min<size_t>(length, bytes.size() - 20));
+}
+
 // The document's "extensionsRequired", read before tinygltf parses the rest: a file that needs
 // an extension fails in tinygltf with a message about a symptom (a missing buffer view) instead.
-std::vector<std::string> RequiredExtensions(const fs::path& file, bool binary) {
-  std::ifstream in(file, std::ios::binary);
-  std::string text;
-  if (binary) {
-    uint32_t header[5] = {};
-    if (!in.read(reinterpret_cast<char*>(header), sizeof header)) return {};
-    if (header[0] != 0x46546C67u || header[4] != 0x4E4F534Au) return {};
-    const uint32_t length = header[3];
-    if (length > (256u << 20)) return {};
-    text.resize(length);
-    if (!in.read(text.data(), static_cast<std::streamsize>(length))) return {};
-  } else {
-    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
-  const auto doc = nlohmann::json::parse(text, nullptr, false);
+std::vector<std::string> RequiredExtensions(std::string_view json) {
+  const auto doc = nlohmann::json::parse(json, nullptr, false);
   std::vector<std::string> out;
   if (doc.is_object() && doc.contains("extensionsRequired") && doc["extensionsRequired"].is_array())
     for (const auto& e : doc["extensionsRequired"])
@@ -174,10 +173,10 @@ class GltfReader {
     if (scene.nodes.empty()) Fail("", "scenes", "the scene has no node");
     std::unique_ptr<Node> root;
     if (scene.nodes.size() == 1) {
-      root = BuildNode(scene.nodes[0], "");
+      root = BuildNode(scene.nodes[0], "", 1);
     } else {
       root = std::make_unique<Node>(rootName);
-      for (int n : scene.nodes) root->AddChild(BuildNode(n, ""));
+      for (int n : scene.nodes) root->AddChild(BuildNode(n, "", 2));
     }
     ctx_.SetWhere("");
     ctx_.Resolve(*root);
@@ -226,7 +225,10 @@ class GltfReader {
         Warn("extension " + e + " is not supported; left out");
   }
 
-  std::unique_ptr<Node> BuildNode(int index, const std::string& parentPath) {
+  std::unique_ptr<Node> BuildNode(int index, const std::string& parentPath, int depth) {
+    if (depth > kMaxNodeDepth)
+      Fail("", "nodes[" + std::to_string(index) + "]",
+           "the node tree is deeper than " + std::to_string(kMaxNodeDepth) + " levels");
     if (index < 0 || index >= static_cast<int>(model_.nodes.size()))
       Fail("", "nodes[" + std::to_string(index) + "]", "no such node");
     if (!visited_.insert(index).second)
@@ -271,7 +273,7 @@ class GltfReader {
         }
       }
     }
-    for (int child : g.children) node->AddChild(BuildNode(child, path));
+    for (int child : g.children) node->AddChild(BuildNode(child, path, depth + 1));
     return node;
   }
 
@@ -327,11 +329,13 @@ class GltfReader {
     if (compSize <= 0 || components <= 0 || accessorStride <= 0)
       Fail(where, field, "unsupported accessor layout");
     const size_t elem = static_cast<size_t>(compSize) * static_cast<size_t>(components);
-    const size_t begin = bv.byteOffset + byteOffset;
-    const size_t end = count == 0 ? begin : begin + (count - 1) * static_cast<size_t>(accessorStride) + elem;
-    if (end > bv.byteOffset + bv.byteLength || end > buf.data.size())
-      Fail(where, field, "accessor runs past its buffer");
-    return {buf.data.data() + begin, count, static_cast<size_t>(accessorStride), componentType, components};
+    // Offsets, lengths and counts come from the file: every sum and product is checked.
+    if (!RangeFits(bv.byteOffset, bv.byteLength, buf.data.size()))
+      Fail(where, field, "buffer view runs past its buffer");
+    if (!ElementsFit(byteOffset, count, static_cast<size_t>(accessorStride), elem, bv.byteLength))
+      Fail(where, field, "accessor runs past its buffer view");
+    return {buf.data.data() + bv.byteOffset + byteOffset, count, static_cast<size_t>(accessorStride),
+            componentType, components};
   }
 
   static double Decode(const View& v, size_t i, int c, bool normalized) {
@@ -935,21 +939,102 @@ class GltfReader {
 
 }  // namespace
 
-GltfModel LoadGltfModel(const fs::path& file, AssetDatabase& db) {
+namespace {
+
+// Files a model names (buffers, images) are read only from inside its folder (the content folder
+// for the app's own models), and their names are taken as they stand: no shell expansion.
+struct ModelFolder {
+  fs::path root;
+};
+std::string KeepPath(const std::string& path, void*) {
+  return path;
+}
+bool ModelFileExists(const std::string& path, void* user) {
+  std::error_code ec;
+  return IsInsideFolder(static_cast<ModelFolder*>(user)->root, path) && fs::is_regular_file(path, ec);
+}
+bool ReadModelFile(std::vector<unsigned char>* out, std::string* err, const std::string& path, void* user) {
+  if (!IsInsideFolder(static_cast<ModelFolder*>(user)->root, path)) {
+    if (err) *err += "the file " + path + " lies outside the model's folder\n";
+    return false;
+  }
+  try {
+    const std::string bytes = ReadFileBytes(path);
+    out->assign(bytes.begin(), bytes.end());
+    return true;
+  } catch (const FileError& e) {
+    if (err) *err += std::string(e.what()) + "\n";
+    return false;
+  }
+}
+bool RefuseWrite(std::string* err, const std::string&, const std::vector<unsigned char>&, void*) {
+  if (err) *err += "models are read only\n";
+  return false;
+}
+
+// Embedded and linked pictures go through the app's one image decoder and its size limit.
+bool DecodeModelImage(tinygltf::Image* image, const int, std::string* err, std::string*, int, int,
+                      const unsigned char* bytes, int size, void*) {
+  try {
+    const auto tex = DecodeImage(bytes, static_cast<size_t>(std::max(size, 0)), image->uri);
+    image->width = tex->width;
+    image->height = tex->height;
+    image->component = 4;
+    image->bits = 8;
+    image->pixel_type = TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE;
+    image->image = tex->rgba;
+    return true;
+  } catch (const ContentError& e) {
+    if (err) *err += std::string(e.what()) + "\n";
+    return false;
+  }
+}
+
+std::string NameIn(const fs::path& file, AssetDatabase& db) {
   std::error_code ec;
   fs::path rel = fs::relative(file, db.root(), ec);
-  const std::string name = ec || rel.empty() || rel.string().starts_with("..") ? file.string() : rel.string();
-  const bool binary = file.extension() == ".glb";
-  for (const auto& e : RequiredExtensions(file, binary))
+  return ec || rel.empty() || rel.string().starts_with("..") ? file.string() : rel.string();
+}
+
+std::string ReadModelBytes(const fs::path& file) {
+  try {
+    return ReadFileBytes(file);
+  } catch (const FileError& e) {
+    throw ContentError(file.string(), "", e.reason());
+  }
+}
+
+}  // namespace
+
+GltfModel LoadGltfModelBytes(std::string_view bytes, bool binary, const fs::path& file, AssetDatabase& db) {
+  const std::string name = NameIn(file, db);
+  if (bytes.size() > std::numeric_limits<unsigned int>::max())
+    throw ContentError(name, "", "the file is too large for a model");
+  // The glTF reader walks extras recursively: refuse deep nesting before it sees the text.
+  const std::string_view json = GltfJson(bytes, binary);
+  const auto depth = JsonDepth(json, kMaxJsonDepth);
+  if (depth && *depth > kMaxJsonDepth)
+    throw ContentError(
+        name, "", "nested deeper than " + std::to_string(kMaxJsonDepth) + " levels of arrays and objects");
+  for (const auto& e : RequiredExtensions(json))
     if (!Supported(e))
       throw ContentError(name, "extensionsRequired",
                          "the file needs the extension " + e + ", which this app cannot read (it reads " +
                              SupportedList() + ")");
   tinygltf::Model model;
   tinygltf::TinyGLTF loader;
+  // A model of the content folder reads only from there; one from elsewhere only from its own folder.
+  ModelFolder folder{name == file.string() ? file.parent_path() : db.root()};
+  if (folder.root.empty()) folder.root = ".";
+  loader.SetFsCallbacks({&ModelFileExists, &KeepPath, &ReadModelFile, &RefuseWrite, &folder});
+  loader.SetImageLoader(&DecodeModelImage, nullptr);
   std::string err, warn;
-  const bool ok = binary ? loader.LoadBinaryFromFile(&model, &err, &warn, file.string())
-                         : loader.LoadASCIIFromFile(&model, &err, &warn, file.string());
+  const std::string base = file.parent_path().string();
+  const auto size = static_cast<unsigned int>(bytes.size());
+  const bool ok =
+      binary ? loader.LoadBinaryFromMemory(&model, &err, &warn,
+                                           reinterpret_cast<const unsigned char*>(bytes.data()), size, base)
+             : loader.LoadASCIIFromString(&model, &err, &warn, bytes.data(), size, base);
   if (!ok) throw ContentError(name, "", "not a readable glTF file: " + (err.empty() ? warn : err));
   GltfModel out;
   for (size_t at = 0; at < warn.size();) {
@@ -962,13 +1047,20 @@ GltfModel LoadGltfModel(const fs::path& file, AssetDatabase& db) {
   return out;
 }
 
-std::unique_ptr<Node> LoadGltfTemplate(const fs::path& file, AssetDatabase& db) {
-  GltfModel m = LoadGltfModel(file, db);
-  std::error_code ec;
-  fs::path rel = fs::relative(file, db.root(), ec);
-  const std::string name = ec || rel.empty() || rel.string().starts_with("..") ? file.string() : rel.string();
+GltfModel LoadGltfModel(const fs::path& file, AssetDatabase& db) {
+  return LoadGltfModelBytes(ReadModelBytes(file), file.extension() == ".glb", file, db);
+}
+
+std::unique_ptr<Node> LoadGltfBytes(std::string_view bytes, bool binary, const fs::path& file,
+                                    AssetDatabase& db) {
+  GltfModel m = LoadGltfModelBytes(bytes, binary, file, db);
+  const std::string name = NameIn(file, db);
   for (const auto& w : m.warnings) LogLine("glTF " + name + ": " + w);
   return std::move(m.root);
+}
+
+std::unique_ptr<Node> LoadGltfTemplate(const fs::path& file, AssetDatabase& db) {
+  return LoadGltfBytes(ReadModelBytes(file), file.extension() == ".glb", file, db);
 }
 
 void RegisterGltfLoader(AssetDatabase& db) {

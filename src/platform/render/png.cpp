@@ -2,14 +2,11 @@
 
 #include <png.h>
 
-#include <unistd.h>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <string>
 #include <system_error>
 
 #include "platform/render/render_error.h"
+#include "platform/storage/data_folder.h"
 
 namespace platform {
 
@@ -23,35 +20,11 @@ void WritePng(const RgbImage& image, const fs::path& path) {
   std::error_code ec;
   if (!fs::is_directory(folder, ec))
     throw RenderError("cannot write " + path.string() + ": no folder " + folder.string());
-  // The temporary name carries the process id so that two writers never share one.
-  std::string tempName = ".";
-  tempName += path.filename().string();
-  tempName += '.';
-  tempName += std::to_string(getpid());
-  tempName += ".tmp";
-  const fs::path temp = folder / tempName;
-  FILE* f = std::fopen(temp.c_str(), "wb");
-  if (!f) throw RenderError("cannot write " + path.string() + ": " + std::strerror(errno));
-
-  png_image png{};
-  png.version = PNG_IMAGE_VERSION;
-  png.width = static_cast<png_uint_32>(image.width);
-  png.height = static_cast<png_uint_32>(image.height);
-  png.format = PNG_FORMAT_RGB;
-  const int ok = png_image_write_to_stdio(&png, f, 0, image.rgb.data(), 0, nullptr);
-  const std::string pngMessage = png.message;
-  png_image_free(&png);
-  const bool flushed = std::fflush(f) == 0 && fsync(fileno(f)) == 0;
-  const bool closed = std::fclose(f) == 0;
-  if (!ok || !flushed || !closed) {
-    fs::remove(temp, ec);
-    throw RenderError("cannot write " + path.string() + ": " +
-                      (ok ? std::string(std::strerror(errno)) : pngMessage));
-  }
-  fs::rename(temp, path, ec);
-  if (ec) {
-    fs::remove(temp, ec);
-    throw RenderError("cannot write " + path.string() + ": " + ec.message());
+  // The picture replaces a file, never a folder or a device that happens to have its name.
+  try {
+    WriteFileAtomically(path, EncodePng(image));
+  } catch (const std::exception& e) {
+    throw RenderError(e.what());
   }
 }
 

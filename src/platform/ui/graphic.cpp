@@ -41,7 +41,7 @@ void Sprite::Load(const nlohmann::json& data, LoadContext& ctx) {
   const auto file = ctx.Required<std::string>(data, "file");
   if (file.find("..") != std::string::npos) ctx.Fail("file", "must stay inside the content folder");
   try {
-    texture_ = LoadImageFile(ctx.assets().root() / file);
+    texture_ = LoadImageFile(ctx.assets().RequireContentFile(file, ctx, "file"));
     texture_->SetWrap(TextureWrap::Clamp);
   } catch (const std::exception& e) {
     ctx.Fail("file", e.what());

@@ -161,6 +161,19 @@ void AddQuad(std::vector<SpriteVertex>& v, Vec2 min, Vec2 max, Vec2 uvMin, Vec2 
   v.insert(v.end(), {a, b, c, a, c, d});
 }
 
+// The same quad turned counter-clockwise by `degrees` about `pivot`.
+void AddTurnedQuad(std::vector<SpriteVertex>& v, Vec2 min, Vec2 max, Vec2 uvMin, Vec2 uvMax,
+                   const Vec4& color, float degrees, Vec2 pivot) {
+  const size_t first = v.size();
+  AddQuad(v, min, max, uvMin, uvMax, color);
+  const float r = glm::radians(degrees), c = std::cos(r), s = std::sin(r);
+  for (size_t i = first; i < v.size(); ++i) {
+    const Vec2 p = Vec2(v[i].position.x, v[i].position.y) - pivot;
+    v[i].position.x = pivot.x + p.x * c - p.y * s;
+    v[i].position.y = pivot.y + p.x * s + p.y * c;
+  }
+}
+
 }  // namespace
 
 struct GlesBackend::Impl {
@@ -811,7 +824,10 @@ struct GlesBackend::Impl {
       if (item.kind == UiDrawItem::Kind::Rect) {
         const UiRect& r = item.rect;
         use(r.texture ? TextureId(r.texture) : white, r.clipped, r.clipMin, r.clipMax);
-        AddQuad(batch, r.min, r.max, r.uvMin, r.uvMax, r.color);
+        if (r.rotation != 0.f)
+          AddTurnedQuad(batch, r.min, r.max, r.uvMin, r.uvMax, r.color, r.rotation, r.pivot);
+        else
+          AddQuad(batch, r.min, r.max, r.uvMin, r.uvMax, r.color);
       } else {
         const UiText& t = item.text;
         TextBlock block;
