@@ -48,7 +48,7 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
 
 run_one() {
-  local t=$1 corpus="$build/corpus/$1" log="$build/logs/$1.log"
+  local t=$1 corpus="$build/corpus/$1" log="$build/logs/$1.$$.log"
   mkdir -p "$corpus" "$build/findings" "$build/logs"
   if "$build/tests/fuzz/${t}_fuzz" -max_total_time="$seconds" -timeout=25 -rss_limit_mb=2048 -max_len=65536 \
     -print_final_stats=1 -artifact_prefix="$build/findings/$t-" "$corpus" "$root/tests/fuzz/corpus/$t" \

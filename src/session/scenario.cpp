@@ -137,6 +137,7 @@ Scenario Scenario::Parse(const json& data, const std::string& source) {
   };
   if (!data.is_object()) fail("", "a scenario is an object with \"steps\"");
   Scenario s;
+  if (data.contains("name") && !data["name"].is_string()) fail("", "\"name\" must be a string");
   s.name = data.value("name", std::filesystem::path(source).stem().string());
   if (data.contains("clock")) {
     if (!data["clock"].is_string() || !DateTime::Parse(data["clock"].get<std::string>()))

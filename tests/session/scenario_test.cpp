@@ -64,6 +64,8 @@ TEST(Scenario, MistakesNameTheStep) {
     }
   }
   EXPECT_THROW(Scenario::Parse({{"name", "x"}}, "s.json"), parvel::ScenarioError);
+  // Found by the scenario fuzz target: a name of another type is the scenario's error too.
+  EXPECT_THROW(Scenario::Parse({{"name", 1}, {"steps", json::array()}}, "s.json"), parvel::ScenarioError);
 }
 
 // The phone's clock at start: a scenario may set it; an impossible date is refused before the run.

@@ -21,6 +21,7 @@
 #include "platform/render/image.h"
 #include "platform/render/png.h"
 #include "platform/render/render_error.h"
+#include "platform/services/folder_gallery.h"
 #include "platform/storage/data_folder.h"
 #include "platform/storage/settings_store.h"
 
@@ -155,15 +156,36 @@ TEST_F(Files, SettingsWriteKilledAtEachPointLeavesOldOrNew) {
   }
 }
 
-// The same for a screenshot's picture.
-TEST_F(Files, PictureWriteKilledBeforeItsRenameLeavesTheOldPicture) {
-  RgbImage before(4, 4), after(8, 8);
-  const fs::path file = dir / "Image.png";
-  WritePng(before, file);
-  KilledAt("write:Image.png:written", [&] { WritePng(after, file); });
-  DataFolder folder(dir);
-  EXPECT_EQ(ReadPng(file).width, 4);
-  for (const auto& e : fs::directory_iterator(dir)) EXPECT_EQ(e.path().filename(), "Image.png");
+// The same for a screenshot: saved to the gallery's album and written as a picture file.
+TEST_F(Files, PictureWriteKilledMidwayLeavesTheOldPictureWhole) {
+  const RgbImage before(4, 4), after(8, 8);
+  const fs::path album = dir / "gallery" / "Parvel";
+  struct Case {
+    const char* label;
+    std::function<void(const RgbImage&)> write;
+    fs::path file;
+  };
+  const Case cases[] = {
+      {"gallery",
+       [&](const RgbImage& image) {
+         FolderGallery(dir / "gallery").SaveImage(EncodePng(image), "Parvel", "Image.png");
+       },
+       album / "Image.png"},
+      {"picture", [&](const RgbImage& image) { WritePng(image, dir / "Image.png"); }, dir / "Image.png"},
+  };
+  for (const auto& c : cases) {
+    for (const char* point : {"write:Image.png:partial", "write:Image.png:written"}) {
+      SCOPED_TRACE(std::string(c.label) + " " + point);
+      c.write(before);
+      KilledAt(point, [&] { c.write(after); });
+      DataFolder folder(c.file.parent_path());  // the next start
+      EXPECT_EQ(ReadPng(c.file).width, 4);
+      for (const auto& e : fs::directory_iterator(c.file.parent_path()))
+        if (!e.is_directory()) {
+          EXPECT_EQ(e.path().filename(), "Image.png");
+        }
+    }
+  }
 }
 
 }  // namespace
