@@ -21,6 +21,7 @@
 #include "resellers/order_mail_sender.h"
 #include "resellers/resellers_container_model.h"
 #include "screens/alert_view_controller.h"
+#include "screens/product_tab_view_controller.h"
 #include "screens/resellers_view_controller.h"
 #include "screens/screen_services.h"
 #include "ui/ui_flow_controller.h"
@@ -294,7 +295,12 @@ platform::Task FormRequestViewController::OpenDialogWhenFree(const char* titleTe
   if (textTerm) alert->setDescription(localization_->Translate(textTerm));
   if (closeTabAfter) {
     alert->didFinish.Add(this, [this] {
-      if (auto* tabs = tabViewController()) tabs->SelectTab(-1);
+      // The product screen closes its tab with its tab bar item; another tab screen just closes it.
+      if (auto* product = dynamic_cast<ProductTabViewController*>(tabViewController())) {
+        product->ToggleTab(-1);
+      } else if (auto* tabs = tabViewController()) {
+        tabs->SelectTab(-1);
+      }
     });
   }
   PushViewController(alert, UIViewControllerAnimation::hideDown(), UIViewControllerAnimation::showFromTop());

@@ -51,7 +51,7 @@ const std::map<std::string, Rule>& Rules() {
       {"toggle", {{{"control", Field::String}, {"on", Field::Bool}}, {}, {}}},
       {"slider", {{{"control", Field::String}, {"value", Field::Number}}, {}, {}}},
       {"picture", {{{"name", Field::String}}, {}, {}}},
-      {"setting", {{{"key", Field::String}, {"value", Field::String}}, {}, {}}},
+      {"setting", {{{"key", Field::String}, {"text", Field::String}}, {}, {}}},
       {"expect",
        {{},
         {{"state", Field::String},

@@ -11,7 +11,7 @@
 //   toggle     control, on
 //   slider     control, value
 //   picture    name (frames/NAME.png)
-//   setting    key, value: a deployment setting from now on (the environment still wins)
+//   setting    key, text: a deployment setting from now on (the environment still wins)
 //   expect     state | control with text and/or visible
 #include <filesystem>
 #include <stdexcept>

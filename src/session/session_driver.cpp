@@ -379,7 +379,7 @@ void SessionDriver::Run(const ScenarioStep& s) {
   if (s.kind == "picture") return Picture(s);
   if (s.kind == "expect") return Expect(s);
   if (s.kind == "setting")
-    return app_.settings().Set(s.data["key"].get<std::string>(), s.data["value"].get<std::string>());
+    return app_.settings().Set(s.data["key"].get<std::string>(), s.data["text"].get<std::string>());
   throw StepFailure("unknown step '" + s.kind + "'");
 }
 

@@ -97,7 +97,11 @@ TEST_P(FamilyRuns, PlayThroughTheFlow) {
                                          "EditSecondWallPoint",
                                          "EditProduct",
                                          "ProductTab",
+                                         "PriceRequest",
+                                         "ProductTab",
                                          "EditProduct",
+                                         "ProductTab",
+                                         "PriceRequest",
                                          "ProductTab"};
   std::vector<std::string> distinct;
   for (const auto& v : visits)
@@ -109,6 +113,12 @@ TEST_P(FamilyRuns, PlayThroughTheFlow) {
   EXPECT_GT(firstAt["TrackTakeScreenshot"], firstAt["ProductTab"]);
   EXPECT_GT(firstAt["TrackShareScreenshot"], firstAt["TrackTakeScreenshot"]);
   EXPECT_TRUE(std::filesystem::is_regular_file(data.path() / "Image.png"));
+  // One price request, without a relay in the settings written to the outbox.
+  EXPECT_EQ(events["TrackSendEmail"], 1);
+  size_t outbox = 0;
+  for (const auto& e : std::filesystem::directory_iterator(data.path() / "outbox"))
+    outbox += e.is_regular_file();
+  EXPECT_EQ(outbox, 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Families, FamilyRuns,

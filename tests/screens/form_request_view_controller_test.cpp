@@ -90,7 +90,7 @@ class PriceRequestForm : public ScreensApp {
                        {{"do", "type"}, {"control", kForm + "Phone"}, {"text", phone}},
                        {{"do", "toggle"}, {"control", kForm + "Consent"}, {"on", consent}}}));
   }
-  void TapSend() { Steps(json::array({{{"do", "tap"}, {"control", kForm + "Send"}}})); }
+  void TapSend() { Steps(json::array({{{"do", "tap"}, {"control", kForm + "Actions/Send"}}})); }
   AlertViewController* Dialog() { return Top<AlertViewController>(); }
   // Frames on the simulated clock while real time passes, for a peer on the network.
   bool RunUntilReal(const std::function<bool()>& done, std::chrono::milliseconds limit) {
@@ -271,7 +271,7 @@ TEST_F(PriceRequestForm, SendEmailOpensTheMailtoLink) {
   setenv("PATH", bin.path().c_str(), 1);
   SelectReseller("München");
   Fill("kunde@example.com", "", true);
-  Steps(json::array({{{"do", "tap"}, {"control", kForm + "MailApp"}}}));
+  Steps(json::array({{{"do", "tap"}, {"control", kForm + "Actions/MailApp"}}}));
   setenv("PATH", oldPath.c_str(), 1);
   std::ifstream in(record);
   std::string url((std::istreambuf_iterator<char>(in)), {});
@@ -290,8 +290,8 @@ TEST_F(PriceRequestRelay, DeliversOneMessageForADoubleTap) {
   SelectReseller("München");
   Fill("kunde@example.com", "", true);
   platform::Vec2 at;
-  ASSERT_TRUE(app->ui().ScreenCenterOf(*form->node()->Find("Scroll/Content/Send"), at));
-  Steps(json::array({{{"do", "tap"}, {"control", kForm + "Send"}},
+  ASSERT_TRUE(app->ui().ScreenCenterOf(*form->node()->Find("Scroll/Content/Actions/Send"), at));
+  Steps(json::array({{{"do", "tap"}, {"control", kForm + "Actions/Send"}},
                      {{"do", "touch"}, {"gesture", "tap"}, {"at", {at.x, at.y}}}}));
   ASSERT_TRUE(RunUntilReal([&] { return Dialog() != nullptr; }, 10s));
   EXPECT_EQ(Dialog()->_titleText->text(), T("THANK_YOU_DIALOG_TITLE"));

@@ -18,7 +18,7 @@ TEST(SettingStep, SetsADeploymentSettingForTheRestOfTheRun) {
   EXPECT_FALSE(app.settings().Get("OrderMailSettings.smtpHost").has_value());
   const auto result = driver.Play(parvel::Scenario::Parse(
       {{"name", "t"},
-       {"steps", {{{"do", "setting"}, {"key", "OrderMailSettings.smtpHost"}, {"value", "127.0.0.1"}}}}},
+       {"steps", {{{"do", "setting"}, {"key", "OrderMailSettings.smtpHost"}, {"text", "127.0.0.1"}}}}},
       "t.json"));
   ASSERT_TRUE(result.ok) << result.message;
   EXPECT_EQ(app.settings().GetOr("OrderMailSettings.smtpHost", ""), "127.0.0.1");
