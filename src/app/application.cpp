@@ -28,6 +28,7 @@
 #include "platform/storage/settings_store.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/ui_system.h"
+#include "sun/date_time.h"
 
 namespace parvel {
 
@@ -79,6 +80,10 @@ Application::Application(ApplicationOptions options) : options_(std::move(option
                                                      [w = world_.get()] { return w->clock().time; });
   renderSettings_ = std::make_unique<platform::RenderSettings>();
   device_ = std::make_unique<platform::SimulatedDevice>();
+  const auto clock = DateTime::Parse(options_.clock);
+  if (!clock)
+    throw std::invalid_argument("the clock is a date and time as YYYY-MM-DD HH:MM:SS: " + options_.clock);
+  device_->clock.SetLocalSeconds(clock->ToSeconds());
   http_ = std::make_unique<platform::HttpClient>(platform::ReadHttpSettings(*settings_));
   gallery_ = std::make_unique<platform::FolderGallery>(
       options_.galleryFolder.empty() ? dataFolder_->File("gallery") : options_.galleryFolder,

@@ -41,6 +41,9 @@ struct ApplicationOptions {
   int screenWidth = 0;
   int screenHeight = 0;
   std::string environment = "yard";  // content/environments/<name>.json: the simulated yard
+  // The simulated phone's local date and time at start ("YYYY-MM-DD HH:MM:SS"); it runs on with
+  // the frames. A fixed summer morning, so a run is the same whenever it is played.
+  std::string clock = "2025-07-15 10:30:00";
   // The gallery's folder of albums (empty: "gallery" in the data folder). A desktop front end
   // passes the user's pictures folder.
   std::filesystem::path galleryFolder{};

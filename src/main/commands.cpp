@@ -7,6 +7,7 @@
 #include "platform/text/numbers.h"
 
 #include "main/catalogue_command.h"
+#include "main/model_command.h"
 #include "main/render_command.h"
 #include "main/resellers_command.h"
 #include "main/run_command.h"
@@ -24,6 +25,7 @@ void AddCommands(CLI::App& cli) {
   AddResellersCommand(cli);
   AddSunCommand(cli);
   AddRenderCommand(cli);
+  AddModelCommand(cli);
 }
 
 CLI::Validator NumberRange(double min, double max) {

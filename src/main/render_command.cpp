@@ -1,5 +1,6 @@
 #include "main/render_command.h"
 
+#include <algorithm>
 #include <exception>
 #include <filesystem>
 #include <iostream>
@@ -23,7 +24,21 @@ struct RenderOptions {
   std::vector<std::string> schemes;
   std::vector<float> size;
   std::string out;
+  int icon = 0;  // 0: the whole picture
 };
+
+// A square around the product with a margin, shrunk to side x side pixels.
+platform::RgbImage ProductIcon(const ProductPreviewResult& r, int side) {
+  const platform::Vec2 lo = glm::max(r.productPixelMin, platform::Vec2(0.f));
+  const platform::Vec2 hi = glm::min(r.productPixelMax, platform::Vec2(static_cast<float>(r.image.width),
+                                                                       static_cast<float>(r.image.height)));
+  const platform::Vec2 mid = (lo + hi) * 0.5f;
+  const float half = std::max(hi.x - lo.x, hi.y - lo.y) * 0.55f;
+  const int x = static_cast<int>(std::clamp(mid.x - half, 0.f, static_cast<float>(r.image.width)));
+  const int y = static_cast<int>(std::clamp(mid.y - half, 0.f, static_cast<float>(r.image.height)));
+  const int edge = std::min({static_cast<int>(half * 2.f), r.image.width - x, r.image.height - y});
+  return r.image.Cropped(x, y, edge, edge).Scaled(side, side);
+}
 
 int RunRender(RenderOptions& o) {
   for (const auto& s : o.schemes) {
@@ -75,8 +90,9 @@ int RunRender(RenderOptions& o) {
     std::cerr << "parvel render: cannot start the renderer: " << e.what() << "\n";
     return 1;
   }
-  const ProductPreviewResult r = RenderProductPreview(o.request, *backend);
+  ProductPreviewResult r = RenderProductPreview(o.request, *backend);
   for (const auto& note : r.notes) std::cout << "size clamped: " << note << "\n";
+  if (o.icon > 0) r.image = ProductIcon(r, o.icon);
   platform::WritePng(r.image, out);
   std::cout << "wrote " << out.string() << " (" << r.image.width << " x " << r.image.height << ", size "
             << r.size.x << " x " << r.size.y << " x " << r.size.z << " m)\n";
@@ -97,6 +113,8 @@ void AddRenderCommand(CLI::App& cli) {
   cmd->add_option("--size", o->size, "Width, height and depth in metres (default: the model's default)")
       ->delimiter(',')
       ->check(NumberRange(0, 100));
+  cmd->add_option("--movement", o->request.movement, "Every movement of the model at this value, 0 to 1")
+      ->check(NumberRange(0, 1));
   cmd->add_option("--day", o->request.dayOfYear, "Day of the year, 1 for 1 January")
       ->check(NumberRange(1, 366));
   cmd->add_option("--time", o->request.timeInHours, "Local clock time in hours")->check(NumberRange(0, 24));
@@ -104,6 +122,10 @@ void AddRenderCommand(CLI::App& cli) {
   cmd->add_option("--height", o->request.height, "Picture height in pixels")->check(CLI::Range(1, 8192));
   cmd->add_option("--content", o->request.contentRoot, "Content folder");
   cmd->add_option("--out", o->out, "PNG file to write")->required();
+  cmd->add_flag("--frame", o->request.frameProduct,
+                "Look at the product from close by instead of from the yard");
+  cmd->add_option("--icon", o->icon, "Write a square icon of this many pixels around the product")
+      ->check(CLI::Range(8, 1024));
   cmd->callback([o] {
     try {
       SetExitCode(RunRender(*o));

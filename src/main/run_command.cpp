@@ -150,6 +150,7 @@ int Run(const RunOptions& o) {
   options.screenWidth = o.width;
   options.screenHeight = o.height;
   if (!o.settings.empty()) options.settingsFile = o.settings;
+  if (scenario && !scenario->clock.empty()) options.clock = scenario->clock;
   Application app(options);
 
   // Pictures need the GLES renderer; without one the run goes on and picture steps fail.

@@ -147,6 +147,7 @@ class ProductController : public platform::ComponentOf<ProductController>,
   void LoadProduct();
   void DestroyProduct();
   void UpdateColorSchemes();
+  void ApplyMovementsAndColors();
   void DragStep(const std::vector<platform::Finger>& fingers);
   void PinchStep(const std::vector<platform::Finger>& fingers);
   void OnStateChanged(const AppState* state);

@@ -9,6 +9,7 @@
 #include "platform/content/content_error.h"
 #include "platform/content/content_limits.h"
 #include "platform/storage/files.h"
+#include "sun/date_time.h"
 
 namespace parvel {
 
@@ -138,6 +139,11 @@ Scenario Scenario::Parse(const json& data, const std::string& source) {
   Scenario s;
   if (data.contains("name") && !data["name"].is_string()) fail("", "\"name\" must be a string");
   s.name = data.value("name", std::filesystem::path(source).stem().string());
+  if (data.contains("clock")) {
+    if (!data["clock"].is_string() || !DateTime::Parse(data["clock"].get<std::string>()))
+      fail("clock", "a date and time as \"YYYY-MM-DD HH:MM:SS\"");
+    s.clock = data["clock"].get<std::string>();
+  }
   if (!data.contains("steps") || !data["steps"].is_array()) fail("", "\"steps\" must be a list");
   int number = 0;
   for (const auto& item : data["steps"]) {

@@ -5,6 +5,10 @@
 #include <string>
 #include <string_view>
 
+namespace platform {
+class DeviceClock;
+}
+
 namespace parvel {
 
 struct DateTime {
@@ -17,8 +21,8 @@ struct DateTime {
 
   static bool IsLeapYear(int year);
   static int DaysInMonth(int year, int month);
-  // The device's current local date and time.
-  static DateTime LocalNow();
+  // The local date and time the phone's clock shows now.
+  static DateTime Now(const platform::DeviceClock& clock);
   // "YYYY-MM-DD HH:MM:SS" or "YYYY-MM-DDTHH:MM:SS"; nothing for a malformed or impossible date.
   static std::optional<DateTime> Parse(std::string_view text);
 

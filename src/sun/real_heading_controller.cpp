@@ -7,6 +7,7 @@
 
 #include "platform/content/asset_database.h"
 #include "platform/device/compass.h"
+#include "platform/device/device_clock.h"
 #include "platform/device/gyroscope.h"
 #include "platform/di/container.h"
 #include "platform/log/log.h"
@@ -23,6 +24,7 @@ void RealHeadingController::Inject(platform::Container& c) {
   _arSessionCamera = c.TryResolve<platform::Camera>();
   compass_ = c.TryResolve<platform::Compass>();
   gyroscope_ = c.TryResolve<platform::Gyroscope>();
+  deviceClock_ = c.TryResolve<platform::DeviceClock>();
 }
 
 void RealHeadingController::Load(const nlohmann::json& j, platform::LoadContext& ctx) {
@@ -47,7 +49,7 @@ void RealHeadingController::Awake() {
   }
   // The steadiness test reads the user acceleration, which a disabled gyroscope does not give.
   if (gyroscope_) gyroscope_->SetEnabled(true);
-  if (_sceneTime) _sceneTime->sceneTime = DateTime::LocalNow();
+  if (_sceneTime && deviceClock_) _sceneTime->sceneTime = DateTime::Now(*deviceClock_);
   measuringCompass.clear();
 }
 

@@ -12,6 +12,7 @@
 namespace platform {
 class Camera;
 class Compass;
+class DeviceClock;
 class Gyroscope;
 }  // namespace platform
 
@@ -53,6 +54,7 @@ class RealHeadingController : public platform::ComponentOf<RealHeadingController
  private:
   platform::Compass* compass_ = nullptr;
   platform::Gyroscope* gyroscope_ = nullptr;
+  platform::DeviceClock* deviceClock_ = nullptr;
 };
 
 }  // namespace parvel

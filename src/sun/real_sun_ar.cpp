@@ -9,6 +9,7 @@
 
 #include "platform/content/asset_database.h"
 #include "platform/device/compass.h"
+#include "platform/device/device_clock.h"
 #include "platform/device/gyroscope.h"
 #include "platform/device/location_service.h"
 #include "platform/device/permissions.h"
@@ -71,6 +72,7 @@ void RealSunAR::Inject(platform::Container& c) {
   location_ = c.TryResolve<platform::LocationService>();
   compass_ = c.TryResolve<platform::Compass>();
   gyroscope_ = c.TryResolve<platform::Gyroscope>();
+  deviceClock_ = c.TryResolve<platform::DeviceClock>();
   vibration_ = c.TryResolve<platform::Vibration>();
   permissions_ = c.TryResolve<platform::Permissions>();
   camera_ = c.TryResolve<platform::Camera>();
@@ -211,7 +213,8 @@ platform::Task RealSunAR::GetGPS() {
 }
 
 DateTime RealSunAR::CurrentSceneTime() const {
-  return _sceneTime ? _sceneTime->sceneTime : DateTime::LocalNow();
+  if (_sceneTime) return _sceneTime->sceneTime;
+  return deviceClock_ ? DateTime::Now(*deviceClock_) : DateTime{};
 }
 
 float RealSunAR::SeasonDeclination(const DateTime& t) {

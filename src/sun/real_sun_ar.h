@@ -17,6 +17,7 @@ namespace platform {
 class Camera;
 class Compass;
 class DeploymentSettings;
+class DeviceClock;
 class Gyroscope;
 class HttpClient;
 class Light;
@@ -129,6 +130,7 @@ class RealSunAR : public platform::ComponentOf<RealSunAR> {
   platform::LocationService* location_ = nullptr;
   platform::Compass* compass_ = nullptr;
   platform::Gyroscope* gyroscope_ = nullptr;
+  platform::DeviceClock* deviceClock_ = nullptr;
   platform::Vibration* vibration_ = nullptr;
   platform::Permissions* permissions_ = nullptr;
   platform::Camera* camera_ = nullptr;

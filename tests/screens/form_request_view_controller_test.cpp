@@ -329,7 +329,8 @@ TEST_F(PriceRequestRelay, ARelayThatNeverAnswersLeavesTheFormResponsive) {
   auto options = Secure();
   options.hangAfterData = true;
   testing_support::SmtpRelay relay(options, out.path());
-  UseRelay(relay.port(), kPassword, ca_->caCertificate(), 1500);
+  // Drawing every frame (pictures kept) is slow: the time-out then leaves room for the pictures.
+  UseRelay(relay.port(), kPassword, ca_->caCertificate(), pictures ? 30000 : 1500);
   platform::LogCapture log;
   SelectReseller("München");
   Fill("kunde@example.com", "", true);
@@ -344,13 +345,16 @@ TEST_F(PriceRequestRelay, ARelayThatNeverAnswersLeavesTheFormResponsive) {
     longest = std::max(
         longest, std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t));
   }
-  EXPECT_GT(app->world().clock().frameCount - before, 10);
-  EXPECT_LT(longest, 250ms);
+  if (!pictures) {
+    EXPECT_GT(app->world().clock().frameCount - before, 10);
+    EXPECT_LT(longest, 250ms);
+  }
   Steps(json::array({{{"do", "type"}, {"control", kForm + "Phone"}, {"text", "089123456"}}}));
   EXPECT_EQ(form->_userPhoneInputField->text(), "089123456");
   TapSend();  // under way: nothing more
+  EXPECT_EQ(form->_sendButtonText->text(), T("PRICE_REQUEST_SENDING"));
   Picture("form_sending");
-  ASSERT_TRUE(RunUntilReal([&] { return Dialog() != nullptr; }, 5s));
+  ASSERT_TRUE(RunUntilReal([&] { return Dialog() != nullptr; }, pictures ? 60s : 5s));
   EXPECT_EQ(Dialog()->_titleText->text(), T("SEND_FAILED_DIALOG_TITLE"));
   EXPECT_EQ(Dialog()->_descriptionText->text(), T("SEND_FAILED_DIALOG_TEXT"));
   Settle();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/application.h"
+#include "sun/date_time.h"
 
 namespace {
 
@@ -65,6 +66,23 @@ TEST(Scenario, MistakesNameTheStep) {
   EXPECT_THROW(Scenario::Parse({{"name", "x"}}, "s.json"), parvel::ScenarioError);
   // Found by the scenario fuzz target: a name of another type is the scenario's error too.
   EXPECT_THROW(Scenario::Parse({{"name", 1}, {"steps", json::array()}}, "s.json"), parvel::ScenarioError);
+}
+
+// The phone's clock at start: a scenario may set it; an impossible date is refused before the run.
+TEST(Scenario, TheClockOfThePhone) {
+  const json steps = json::array({{{"do", "wait"}, {"frames", 1}}});
+  EXPECT_EQ(Scenario::Parse({{"steps", steps}}, "s.json").clock, "");
+  EXPECT_EQ(Scenario::Parse({{"clock", "2024-02-29 08:15:00"}, {"steps", steps}}, "s.json").clock,
+            "2024-02-29 08:15:00");
+  for (const json& bad : {json("2025-02-29 08:15:00"), json("tomorrow"), json(20250229)}) {
+    try {
+      Scenario::Parse({{"clock", bad}, {"steps", steps}}, "s.json");
+      ADD_FAILURE() << "accepted " << bad.dump();
+    } catch (const parvel::ScenarioError& e) {
+      EXPECT_NE(std::string(e.what()).find("clock"), std::string::npos) << e.what();
+    }
+  }
+  EXPECT_TRUE(parvel::DateTime::Parse(parvel::ApplicationOptions{}.clock).has_value());
 }
 
 }  // namespace

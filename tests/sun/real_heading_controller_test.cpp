@@ -39,7 +39,9 @@ TEST(RealHeadingSteadiness, BoundsAreExcluded) {
 
 class RealHeadingTest : public ::testing::Test {
  protected:
+  static constexpr parvel::DateTime kDeviceNow{2024, 2, 29, 14, 30, 15};
   void SetUp() override {
+    scene_.device.clock.SetLocalSeconds(kDeviceNow.ToSeconds());
     cameraNode_ = scene_.AddCamera();
     auto sunNode = std::make_unique<platform::Node>("Sun");
     sun_ = sunNode->AddComponent<parvel::SunLight>();
@@ -77,7 +79,7 @@ class RealHeadingTest : public ::testing::Test {
 TEST_F(RealHeadingTest, StartsTheCompassAndTheSceneTimeFromTheDeviceClock) {
   EXPECT_TRUE(scene_.device.compass.enabled());
   EXPECT_TRUE(scene_.device.compass.compensateSensors());
-  EXPECT_LE(std::abs(parvel::DateTime::LocalNow() - time_.sceneTime), 60);
+  EXPECT_EQ(time_.sceneTime, kDeviceNow);
 }
 
 // Samples come from the second half of a window; the window is evaluated on the first steady

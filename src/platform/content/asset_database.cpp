@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "platform/content/content_limits.h"
+#include "platform/content/image_file.h"
 #include "platform/storage/files.h"
 
 namespace platform {
@@ -280,6 +281,16 @@ std::string AssetDatabase::ReadResourceText(const std::string& path) const {
   auto text = TryReadResourceText(path);
   if (!text) throw ContentError("resources/" + path, "", "no such packaged resource");
   return *text;
+}
+
+std::shared_ptr<Texture> AssetDatabase::Picture(const std::string& path) {
+  if (auto it = pictures_.find(path); it != pictures_.end()) return it->second;
+  const auto inside = path.empty() ? std::nullopt : ContentFile(path);
+  if (!inside) throw ContentError(path, "", "a picture's path stays inside the content folder");
+  auto texture = LoadImageFile(*inside);
+  texture->SetWrap(TextureWrap::Clamp);
+  pictures_.emplace(path, texture);
+  return texture;
 }
 
 }  // namespace platform

@@ -20,13 +20,18 @@ void SimulatedDevice::BindTo(Container& c) {
   c.BindInstance<SimulatedVibration>(&vibration);
   c.BindInstance<Permissions>(&permissions);
   c.BindInstance<SimulatedPermissions>(&permissions);
+  c.BindInstance<DeviceClock>(&clock);
+  c.BindInstance<SimulatedDeviceClock>(&clock);
 }
 
 void SimulatedDevice::Attach(World& world) {
   Detach();
   world_ = &world;
-  hook_ =
-      world.AddFrameHook(FramePhase::Input, [this] { location.Advance(world_->clock().unscaledDeltaTime); });
+  hook_ = world.AddFrameHook(FramePhase::Input, [this] {
+    const float dt = world_->clock().unscaledDeltaTime;
+    location.Advance(dt);
+    clock.Advance(dt);
+  });
 }
 
 void SimulatedDevice::Detach() {

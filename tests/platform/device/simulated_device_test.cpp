@@ -48,6 +48,27 @@ TEST(SimulatedDevice, AdvancesWithTheFramesAndFollowsTheDevice) {
   EXPECT_EQ(device.gyroscope.userAcceleration(), platform::Vec3(0.3f));
 }
 
+// The wall clock starts where it is set and runs on with the frames' unscaled time, in whole
+// seconds, so a run shows the same clock whenever it is played.
+TEST(SimulatedDevice, TheClockRunsOnWithTheFrames) {
+  platform::World world;
+  platform::SimulatedDevice device;
+  platform::Container c("test");
+  device.BindTo(c);
+  EXPECT_EQ(c.Resolve<platform::DeviceClock>(), &device.clock);
+  device.clock.SetLocalSeconds(1000);
+  device.Attach(world);
+  world.clock().timeScale = 0.f;  // the wall clock keeps real (unscaled) time
+  world.RunFrames(45 * 2 + 5);    // a little over two seconds
+  EXPECT_EQ(device.clock.localSeconds(), 1002);
+  device.clock.Advance(-5.0);
+  EXPECT_EQ(device.clock.localSeconds(), 1002);
+  device.clock.SetLocalSeconds(50);
+  EXPECT_EQ(device.clock.localSeconds(), 50);
+  // The phone build's clock reads the device: some time after 2020.
+  EXPECT_GT(platform::SystemDeviceClock().localSeconds(), 1577836800);
+}
+
 TEST(SimulatedDevice, PermissionsFollowTheScriptedUser) {
   platform::SimulatedPermissions p;
   p.SetAnswer(false);
