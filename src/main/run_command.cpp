@@ -167,6 +167,8 @@ int Run(const RunOptions& o) {
         platform::SyntheticEnvironment::FromYard(app.arProvider().environment()));
     renderer->SetCameraImage(cameraImage.get());
     renderer->Attach();
+    // The product screen's screenshot reads the drawn frame back.
+    platform::Registry::Get().project().BindInstance(renderer.get());
     pictures = std::make_unique<RendererPictures>(*renderer);
   } catch (const std::exception& e) {
     platform::LogLine(std::string("No renderer: ") + e.what());

@@ -39,11 +39,19 @@ std::string SupportedList() {
   return s;
 }
 
+// The JSON of a text file or of a binary container's first chunk (empty when there is none).
+std::string_view GltfJson(std::string_view bytes, bool binary) {
+  if (!binary) return bytes;
+  if (bytes.size() < 20) return {};
+  uint32_t length = 0;
+  std::memcpy(&length, bytes.data() + 12, 4);
+  return bytes.substr(20, std::min<size_t>(length, bytes.size() - 20));
+}
+
 // The document's "extensionsRequired", read before tinygltf parses the rest: a file that needs
 // an extension fails in tinygltf with a message about a symptom (a missing buffer view) instead.
-// The extensions a file requires, read from its JSON before the glTF reader sees it.
-std::vector<std::string> RequiredExtensions(std::string_view text) {
-  const auto doc = nlohmann::json::parse(text, nullptr, false);
+std::vector<std::string> RequiredExtensions(std::string_view json) {
+  const auto doc = nlohmann::json::parse(json, nullptr, false);
   std::vector<std::string> out;
   if (doc.is_object() && doc.contains("extensionsRequired") && doc["extensionsRequired"].is_array())
     for (const auto& e : doc["extensionsRequired"])
@@ -933,8 +941,8 @@ class GltfReader {
 
 namespace {
 
-// Files a model names (buffers, images) are read only from inside the content folder, and their
-// names are taken as they stand: no shell expansion.
+// Files a model names (buffers, images) are read only from inside its folder (the content folder
+// for the app's own models), and their names are taken as they stand: no shell expansion.
 struct ModelFolder {
   fs::path root;
 };
@@ -947,7 +955,7 @@ bool ModelFileExists(const std::string& path, void* user) {
 }
 bool ReadModelFile(std::vector<unsigned char>* out, std::string* err, const std::string& path, void* user) {
   if (!IsInsideFolder(static_cast<ModelFolder*>(user)->root, path)) {
-    if (err) *err += "the file " + path + " lies outside the content folder\n";
+    if (err) *err += "the file " + path + " lies outside the model's folder\n";
     return false;
   }
   try {
@@ -982,36 +990,42 @@ bool DecodeModelImage(tinygltf::Image* image, const int, std::string* err, std::
   }
 }
 
-// The JSON of a text file or of a binary container's first chunk (empty when there is none).
-std::string_view GltfJson(std::string_view bytes, bool binary) {
-  if (!binary) return bytes;
-  if (bytes.size() < 20) return {};
-  uint32_t length = 0;
-  std::memcpy(&length, bytes.data() + 12, 4);
-  return bytes.substr(20, std::min<size_t>(length, bytes.size() - 20));
+std::string NameIn(const fs::path& file, AssetDatabase& db) {
+  std::error_code ec;
+  fs::path rel = fs::relative(file, db.root(), ec);
+  return ec || rel.empty() || rel.string().starts_with("..") ? file.string() : rel.string();
+}
+
+std::string ReadModelBytes(const fs::path& file) {
+  try {
+    return ReadFileBytes(file);
+  } catch (const FileError& e) {
+    throw ContentError(file.string(), "", e.reason());
+  }
 }
 
 }  // namespace
 
 GltfModel LoadGltfModelBytes(std::string_view bytes, bool binary, const fs::path& file, AssetDatabase& db) {
-  std::error_code ec;
-  fs::path rel = fs::relative(file, db.root(), ec);
-  const std::string name = ec || rel.empty() || rel.string().starts_with("..") ? file.string() : rel.string();
+  const std::string name = NameIn(file, db);
   if (bytes.size() > std::numeric_limits<unsigned int>::max())
     throw ContentError(name, "", "the file is too large for a model");
   // The glTF reader walks extras recursively: refuse deep nesting before it sees the text.
-  const auto depth = JsonDepth(GltfJson(bytes, binary), kMaxJsonDepth);
+  const std::string_view json = GltfJson(bytes, binary);
+  const auto depth = JsonDepth(json, kMaxJsonDepth);
   if (depth && *depth > kMaxJsonDepth)
     throw ContentError(
         name, "", "nested deeper than " + std::to_string(kMaxJsonDepth) + " levels of arrays and objects");
-  for (const auto& e : RequiredExtensions(GltfJson(bytes, binary)))
+  for (const auto& e : RequiredExtensions(json))
     if (!Supported(e))
       throw ContentError(name, "extensionsRequired",
                          "the file needs the extension " + e + ", which this app cannot read (it reads " +
                              SupportedList() + ")");
   tinygltf::Model model;
   tinygltf::TinyGLTF loader;
-  ModelFolder folder{db.root()};
+  // A model of the content folder reads only from there; one from elsewhere only from its own folder.
+  ModelFolder folder{name == file.string() ? file.parent_path() : db.root()};
+  if (folder.root.empty()) folder.root = ".";
   loader.SetFsCallbacks({&ModelFileExists, &KeepPath, &ReadModelFile, &RefuseWrite, &folder});
   loader.SetImageLoader(&DecodeModelImage, nullptr);
   std::string err, warn;
@@ -1033,32 +1047,20 @@ GltfModel LoadGltfModelBytes(std::string_view bytes, bool binary, const fs::path
   return out;
 }
 
-namespace {
-std::string FileBytes(const fs::path& file) {
-  try {
-    return ReadFileBytes(file);
-  } catch (const FileError& e) {
-    throw ContentError(file.string(), "", e.reason());
-  }
-}
-}  // namespace
-
 GltfModel LoadGltfModel(const fs::path& file, AssetDatabase& db) {
-  return LoadGltfModelBytes(FileBytes(file), file.extension() == ".glb", file, db);
+  return LoadGltfModelBytes(ReadModelBytes(file), file.extension() == ".glb", file, db);
 }
 
 std::unique_ptr<Node> LoadGltfBytes(std::string_view bytes, bool binary, const fs::path& file,
                                     AssetDatabase& db) {
   GltfModel m = LoadGltfModelBytes(bytes, binary, file, db);
-  std::error_code ec;
-  fs::path rel = fs::relative(file, db.root(), ec);
-  const std::string name = ec || rel.empty() || rel.string().starts_with("..") ? file.string() : rel.string();
+  const std::string name = NameIn(file, db);
   for (const auto& w : m.warnings) LogLine("glTF " + name + ": " + w);
   return std::move(m.root);
 }
 
 std::unique_ptr<Node> LoadGltfTemplate(const fs::path& file, AssetDatabase& db) {
-  return LoadGltfBytes(FileBytes(file), file.extension() == ".glb", file, db);
+  return LoadGltfBytes(ReadModelBytes(file), file.extension() == ".glb", file, db);
 }
 
 void RegisterGltfLoader(AssetDatabase& db) {

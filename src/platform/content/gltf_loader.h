@@ -40,15 +40,15 @@ struct GltfModel {
 // Extensions this loader reads; a file may require these.
 const std::vector<std::string>& SupportedGltfExtensions();
 
-// Throws ContentError naming the file, the node and the field.
+// Throws ContentError naming the file, the node and the field. Buffers and pictures the file
+// names are read from inside the content folder, or for a file from elsewhere from its own folder.
 GltfModel LoadGltfModel(const std::filesystem::path& file, AssetDatabase& db);
 // The same for the bytes of a file (binary: a .glb container); `file` names it in messages and its
 // folder is where the buffers and images it names are looked for.
 GltfModel LoadGltfModelBytes(std::string_view bytes, bool binary, const std::filesystem::path& file,
                              AssetDatabase& db);
-// As LoadGltfModel, writing the warnings to the diagnostic log ("glTF FILE: warning").
+// As LoadGltfModel(Bytes), writing the warnings to the diagnostic log ("glTF FILE: warning").
 std::unique_ptr<Node> LoadGltfTemplate(const std::filesystem::path& file, AssetDatabase& db);
-// As LoadGltfModelBytes, writing the warnings to the diagnostic log.
 std::unique_ptr<Node> LoadGltfBytes(std::string_view bytes, bool binary, const std::filesystem::path& file,
                                     AssetDatabase& db);
 // Lets db.Template("models/NAME") find NAME.gltf or NAME.glb.

@@ -20,7 +20,6 @@ void WritePng(const RgbImage& image, const fs::path& path) {
   std::error_code ec;
   if (!fs::is_directory(folder, ec))
     throw RenderError("cannot write " + path.string() + ": no folder " + folder.string());
-  // The picture replaces a file, never a folder or a device that happens to have its name.
   try {
     WriteFileAtomically(path, EncodePng(image));
   } catch (const std::exception& e) {

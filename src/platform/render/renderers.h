@@ -29,6 +29,9 @@ class Renderer : public Component {
 
 class MeshRenderer : public ComponentOf<MeshRenderer, Renderer> {
  public:
+  // Authored: "mesh" a unit primitive ("box", "plane" (XZ) or "quad" (XY)) that the node's scale
+  // sizes, "materials" material asset ids, "castShadows" (default true).
+  void Load(const nlohmann::json& data, LoadContext& ctx) override;
   std::shared_ptr<Mesh> mesh;
   // World bounds of the mesh under the node's transform.
   Bounds WorldBounds() const;

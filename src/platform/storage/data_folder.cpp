@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -33,10 +34,12 @@ void DataFolder::WriteAtomically(const std::string& name, const std::string& byt
 
 void WriteFileAtomically(const fs::path& target, const std::string& bytes) {
   const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-  if (target.filename().empty()) throw FileError("cannot write " + target.string() + ": no file name");
+  if (target.filename().empty())
+    throw std::invalid_argument("cannot write " + target.string() + ": no file name");
   std::error_code ec;
   fs::create_directories(folder, ec);
   if (ec) throw FileError("cannot write " + target.string() + ": " + ec.message());
+  // Only a file is replaced: a folder or a device of that name is refused, with that reason.
   RequireRegularFileTarget(target);
   // A hidden name with the process id: no other writer shares it, and no listing shows it.
   const fs::path temp =
@@ -48,12 +51,12 @@ void WriteFileAtomically(const fs::path& target, const std::string& bytes) {
   };
   const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) fail(std::strerror(errno));
-  // Half, then the rest: a fault test can stop the process with half a temporary file written.
-  const size_t half = bytes.size() / 2;
   size_t done = 0;
+  bool halfway = false;
   while (done < bytes.size()) {
-    const size_t until = done < half ? half : bytes.size();
-    const ssize_t n = ::write(fd, bytes.data() + done, until - done);
+    // Half, then the rest: a fault test can stop the process with half a temporary file written.
+    const size_t chunk = halfway ? bytes.size() - done : std::max<size_t>(bytes.size() / 2 - done, 1);
+    const ssize_t n = ::write(fd, bytes.data() + done, chunk);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       const std::string reason = std::strerror(errno);
@@ -61,7 +64,10 @@ void WriteFileAtomically(const fs::path& target, const std::string& bytes) {
       fail(reason);
     }
     done += static_cast<size_t>(n);
-    if (done == half) KillPoint(point + ":partial");
+    if (!halfway && done >= bytes.size() / 2) {
+      halfway = true;
+      KillPoint(point + ":partial");
+    }
   }
   // On disk before the rename, so that a crash leaves the old file or the new one, never half.
   if (::fsync(fd) != 0) {
