@@ -6,6 +6,8 @@
 
 #include <fmt/format.h>
 
+#include "platform/device/local_clock.h"
+
 namespace parvel {
 
 namespace {
@@ -54,7 +56,11 @@ int DateTime::DaysInMonth(int y, int m) {
   return m == 2 && IsLeapYear(y) ? 29 : kDays[m - 1];
 }
 
-DateTime DateTime::LocalNow() {
+DateTime DateTime::LocalNow(const platform::LocalClock* clock) {
+  if (clock) {
+    const platform::LocalTime t = clock->Now();
+    return DateTime{t.year, t.month, t.day, t.hour, t.minute, std::min(t.second, 59)};
+  }
   const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
   std::tm local{};
   localtime_r(&now, &local);

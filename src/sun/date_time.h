@@ -5,6 +5,10 @@
 #include <string>
 #include <string_view>
 
+namespace platform {
+class LocalClock;
+}
+
 namespace parvel {
 
 struct DateTime {
@@ -17,8 +21,9 @@ struct DateTime {
 
   static bool IsLeapYear(int year);
   static int DaysInMonth(int year, int month);
-  // The device's current local date and time.
-  static DateTime LocalNow();
+  // The device's current local date and time: of its clock where one is given (the simulated
+  // phone's), else of the system.
+  static DateTime LocalNow(const platform::LocalClock* clock = nullptr);
   // "YYYY-MM-DD HH:MM:SS" or "YYYY-MM-DDTHH:MM:SS"; nothing for a malformed or impossible date.
   static std::optional<DateTime> Parse(std::string_view text);
 

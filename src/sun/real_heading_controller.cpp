@@ -8,6 +8,7 @@
 #include "platform/content/asset_database.h"
 #include "platform/device/compass.h"
 #include "platform/device/gyroscope.h"
+#include "platform/device/local_clock.h"
 #include "platform/di/container.h"
 #include "platform/log/log.h"
 #include "platform/render/camera.h"
@@ -23,6 +24,7 @@ void RealHeadingController::Inject(platform::Container& c) {
   _arSessionCamera = c.TryResolve<platform::Camera>();
   compass_ = c.TryResolve<platform::Compass>();
   gyroscope_ = c.TryResolve<platform::Gyroscope>();
+  clock_ = c.TryResolve<platform::LocalClock>();
 }
 
 void RealHeadingController::Load(const nlohmann::json& j, platform::LoadContext& ctx) {
@@ -47,7 +49,7 @@ void RealHeadingController::Awake() {
   }
   // The steadiness test reads the user acceleration, which a disabled gyroscope does not give.
   if (gyroscope_) gyroscope_->SetEnabled(true);
-  if (_sceneTime) _sceneTime->sceneTime = DateTime::LocalNow();
+  if (_sceneTime) _sceneTime->sceneTime = DateTime::LocalNow(clock_);
   measuringCompass.clear();
 }
 

@@ -12,6 +12,7 @@
 namespace platform {
 class Camera;
 class Compass;
+class LocalClock;
 class Gyroscope;
 }  // namespace platform
 
@@ -53,6 +54,7 @@ class RealHeadingController : public platform::ComponentOf<RealHeadingController
  private:
   platform::Compass* compass_ = nullptr;
   platform::Gyroscope* gyroscope_ = nullptr;
+  const platform::LocalClock* clock_ = nullptr;
 };
 
 }  // namespace parvel

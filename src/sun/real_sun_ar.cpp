@@ -12,6 +12,7 @@
 #include "platform/content/asset_database.h"
 #include "platform/device/compass.h"
 #include "platform/device/gyroscope.h"
+#include "platform/device/local_clock.h"
 #include "platform/device/location_service.h"
 #include "platform/device/permissions.h"
 #include "platform/device/vibration.h"
@@ -84,6 +85,7 @@ void RealSunAR::Inject(platform::Container& c) {
   location_ = c.TryResolve<platform::LocationService>();
   compass_ = c.TryResolve<platform::Compass>();
   gyroscope_ = c.TryResolve<platform::Gyroscope>();
+  clock_ = c.TryResolve<platform::LocalClock>();
   vibration_ = c.TryResolve<platform::Vibration>();
   permissions_ = c.TryResolve<platform::Permissions>();
   camera_ = c.TryResolve<platform::Camera>();
@@ -224,7 +226,7 @@ platform::Task RealSunAR::GetGPS() {
 }
 
 DateTime RealSunAR::CurrentSceneTime() const {
-  return _sceneTime ? _sceneTime->sceneTime : DateTime::LocalNow();
+  return _sceneTime ? _sceneTime->sceneTime : DateTime::LocalNow(clock_);
 }
 
 float RealSunAR::SeasonDeclination(const DateTime& t) {

@@ -77,7 +77,8 @@ class RealHeadingTest : public ::testing::Test {
 TEST_F(RealHeadingTest, StartsTheCompassAndTheSceneTimeFromTheDeviceClock) {
   EXPECT_TRUE(scene_.device.compass.enabled());
   EXPECT_TRUE(scene_.device.compass.compensateSensors());
-  EXPECT_LE(std::abs(parvel::DateTime::LocalNow() - time_.sceneTime), 60);
+  // The simulated phone's clock, not the machine's: a headless run sees the same sun every time.
+  EXPECT_EQ(parvel::DateTime::LocalNow(&scene_.device.clock) - time_.sceneTime, 0);
 }
 
 // Samples come from the second half of a window; the window is evaluated on the first steady

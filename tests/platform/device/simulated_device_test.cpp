@@ -60,4 +60,24 @@ TEST(SimulatedDevice, PermissionsFollowTheScriptedUser) {
   EXPECT_EQ(p.requests().size(), 2u);
 }
 
+// The phone's clock starts where it is set and runs with the frames, across days and months.
+TEST(SimulatedDevice, LocalClockRunsWithTheFrames) {
+  platform::SimulatedDevice device;
+  platform::World world;
+  device.Attach(world);
+  device.clock.SetStart({2026, 1, 31, 23, 59, 58});
+  for (int i = 0; i < 46; ++i) world.Step();  // the first frame takes no time: 45 steps, 1 s
+  const platform::LocalTime t = device.clock.Now();
+  EXPECT_EQ(t.day, 31);
+  EXPECT_EQ(t.second, 59);
+  for (int i = 0; i < 45; ++i) world.Step();
+  const platform::LocalTime u = device.clock.Now();
+  EXPECT_EQ(u.month, 2);
+  EXPECT_EQ(u.day, 1);
+  EXPECT_EQ(u.hour, 0);
+  EXPECT_EQ(u.minute, 0);
+  EXPECT_EQ(u.second, 0);
+  device.Detach();
+}
+
 }  // namespace
