@@ -13,6 +13,7 @@ struct Texture {
   int height = 0;
   std::vector<uint8_t> rgba;  // width * height * 4, rows top to bottom
   bool repeat = true;
+  int mipLevels = 0;  // mip levels sampled: 0 all, 1 none below the picture itself
   uint64_t version = 1;
   void Touch() { ++version; }
 };

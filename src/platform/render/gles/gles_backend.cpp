@@ -424,6 +424,7 @@ struct GlesBackend::Impl {
     glBindTexture(GL_TEXTURE_2D, g.id);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width, t->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  flipped.data());
+    if (t->mipLevels > 0) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, t->mipLevels - 1);
     glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -1070,26 +1071,29 @@ struct GlesBackend::Impl {
         ++it;
   }
 
+  // The resolved screen, rows turned top first in the same pass that drops alpha.
   RgbImage Read() {
     RgbImage img(width, height);
     if (!resolveFbo || width <= 0) return img;
     egl.MakeCurrent();
-    std::vector<uint8_t> rgba(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+    const size_t w = static_cast<size_t>(width), h = static_cast<size_t>(height);
+    readBack.resize(w * h * 4);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, readBack.data());
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    for (int y = 0; y < height; ++y)
-      for (int x = 0; x < width; ++x) {
-        const size_t s =
-            (static_cast<size_t>(height - 1 - y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
-        const size_t d = (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 3;
-        img.rgb[d] = rgba[s];
-        img.rgb[d + 1] = rgba[s + 1];
-        img.rgb[d + 2] = rgba[s + 2];
+    for (size_t y = 0; y < h; ++y) {
+      const uint8_t* from = readBack.data() + (h - 1 - y) * w * 4;
+      uint8_t* to = img.rgb.data() + y * w * 3;
+      for (size_t x = 0; x < w; ++x, from += 4, to += 3) {
+        to[0] = from[0];
+        to[1] = from[1];
+        to[2] = from[2];
       }
+    }
     return img;
   }
+  std::vector<uint8_t> readBack;
 };
 
 GlesBackend::GlesBackend() : impl_(std::make_unique<Impl>()) {}
