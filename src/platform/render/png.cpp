@@ -15,14 +15,21 @@ namespace platform {
 
 namespace fs = std::filesystem;
 
-void WritePng(const RgbImage& image, const fs::path& path) {
+namespace {
+void CheckPicture(const RgbImage& image, const std::string& what) {
   if (image.empty() ||
       image.rgb.size() != static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 3)
-    throw RenderError("cannot write " + path.string() + ": the picture is empty or malformed");
+    throw RenderError("cannot " + what + ": the picture is empty or malformed");
+}
+}  // namespace
+
+void WritePng(const RgbImage& image, const fs::path& path) {
+  CheckPicture(image, "write " + path.string());
   const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
   std::error_code ec;
   if (!fs::is_directory(folder, ec))
     throw RenderError("cannot write " + path.string() + ": no folder " + folder.string());
+  const std::string bytes = EncodePng(image);
   // The temporary name carries the process id so that two writers never share one.
   std::string tempName = ".";
   tempName += path.filename().string();
@@ -32,21 +39,13 @@ void WritePng(const RgbImage& image, const fs::path& path) {
   const fs::path temp = folder / tempName;
   FILE* f = std::fopen(temp.c_str(), "wb");
   if (!f) throw RenderError("cannot write " + path.string() + ": " + std::strerror(errno));
-
-  png_image png{};
-  png.version = PNG_IMAGE_VERSION;
-  png.width = static_cast<png_uint_32>(image.width);
-  png.height = static_cast<png_uint_32>(image.height);
-  png.format = PNG_FORMAT_RGB;
-  const int ok = png_image_write_to_stdio(&png, f, 0, image.rgb.data(), 0, nullptr);
-  const std::string pngMessage = png.message;
-  png_image_free(&png);
-  const bool flushed = std::fflush(f) == 0 && fsync(fileno(f)) == 0;
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  const bool flushed = written && std::fflush(f) == 0 && fsync(fileno(f)) == 0;
   const bool closed = std::fclose(f) == 0;
-  if (!ok || !flushed || !closed) {
+  if (!flushed || !closed) {
+    const std::string why = std::strerror(errno);
     fs::remove(temp, ec);
-    throw RenderError("cannot write " + path.string() + ": " +
-                      (ok ? std::string(std::strerror(errno)) : pngMessage));
+    throw RenderError("cannot write " + path.string() + ": " + why);
   }
   fs::rename(temp, path, ec);
   if (ec) {
@@ -56,20 +55,16 @@ void WritePng(const RgbImage& image, const fs::path& path) {
 }
 
 std::string EncodePng(const RgbImage& image) {
-  if (image.empty() ||
-      image.rgb.size() != static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 3)
-    throw RenderError("cannot encode an empty or malformed picture as PNG");
+  CheckPicture(image, "encode it as PNG");
   png_image png{};
   png.version = PNG_IMAGE_VERSION;
   png.width = static_cast<png_uint_32>(image.width);
   png.height = static_cast<png_uint_32>(image.height);
   png.format = PNG_FORMAT_RGB;
-  png_alloc_size_t size = 0;
-  if (!png_image_write_to_memory(&png, nullptr, &size, 0, image.rgb.data(), 0, nullptr)) {
-    const std::string message = png.message;
-    png_image_free(&png);
-    throw RenderError("cannot encode PNG: " + message);
-  }
+  // One pass, at libpng's fast setting (a quick deflate level, no row filters): a fifth of the
+  // default's time for files a little larger. The buffer holds the largest PNG the picture gives.
+  png.flags = PNG_IMAGE_FLAG_FAST;
+  png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(png);
   std::string bytes(size, '\0');
   if (!png_image_write_to_memory(&png, bytes.data(), &size, 0, image.rgb.data(), 0, nullptr)) {
     const std::string message = png.message;
