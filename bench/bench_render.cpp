@@ -8,6 +8,7 @@
 #include "app/product_preview.h"
 #include "platform/di/registry.h"
 #include "platform/render/gles/gles_backend.h"
+#include "platform/render/png.h"
 #include "platform/render/primitives.h"
 #include "platform/render/render_error.h"
 
@@ -122,5 +123,27 @@ void BM_ProductSceneFrame(benchmark::State& state) {
   b->Args({720, 1280, 4})->Args({1170, 2532, 4})->Args({720, 1280, 1})->Args({1170, 2532, 1})
 PARVEL_FRAME_SIZES(BENCHMARK(BM_FloorFrame))->Unit(benchmark::kMillisecond)->UseRealTime();
 PARVEL_FRAME_SIZES(BENCHMARK(BM_ProductSceneFrame))->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Goal: the screen read back and written as PNG bytes at 1080 x 1920 within 60 ms.
+void BM_CaptureAndPng(benchmark::State& state) {
+  platform::Registry::Get().Reset();
+  platform::Registry::Get().log().SetEcho(false);
+  std::unique_ptr<platform::gles::GlesBackend> backend;
+  std::unique_ptr<parvel::ProductPreviewScene> scene;
+  try {
+    backend = std::make_unique<platform::gles::GlesBackend>();
+    parvel::ProductPreviewRequest q;
+    q.family = 1;
+    scene = std::make_unique<parvel::ProductPreviewScene>(q, *backend);
+    scene->RenderFrame();
+  } catch (const std::exception& e) {
+    state.SkipWithError(e.what());
+    return;
+  }
+  size_t bytes = 0;
+  for (auto _ : state) bytes = platform::EncodePng(scene->Capture()).size();
+  state.counters["png_kb"] = benchmark::Counter(static_cast<double>(bytes) / 1024.0);
+}
+BENCHMARK(BM_CaptureAndPng)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
