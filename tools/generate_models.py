@@ -202,7 +202,8 @@ class MeshData:
                           for k, (c, e) in enumerate(zip((cx, cy, cz), (sx, sy, sz))))
                 self.positions.append(p)
                 self.normals.append(n)
-                self.uvs.append(((du + 1) * 0.5, (1 - dv) * 0.5))
+                # glTF's v runs down the picture: the face's top (dv = 1) reads the bottom row.
+                self.uvs.append(((du + 1) * 0.5, (1 + dv) * 0.5))
             idx += [base, base + 1, base + 2, base, base + 2, base + 3]
         self.primitives.append((material, idx))
         return self

@@ -19,12 +19,16 @@
 #include "platform/runtime/world.h"
 #include "platform/scenes/scene_manager.h"
 #include "platform/services/analytics.h"
+#include "platform/services/desktop_share_sheet.h"
+#include "platform/services/folder_gallery.h"
 #include "platform/services/localization.h"
+#include "platform/services/recorded_share_sheet.h"
 #include "platform/storage/data_folder.h"
 #include "platform/storage/deployment_settings.h"
 #include "platform/storage/settings_store.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/ui_system.h"
+#include "sun/date_time.h"
 
 namespace parvel {
 
@@ -76,7 +80,22 @@ Application::Application(ApplicationOptions options) : options_(std::move(option
                                                      [w = world_.get()] { return w->clock().time; });
   renderSettings_ = std::make_unique<platform::RenderSettings>();
   device_ = std::make_unique<platform::SimulatedDevice>();
+  const auto clock = DateTime::Parse(options_.clock);
+  if (!clock)
+    throw std::invalid_argument("the clock is a date and time as YYYY-MM-DD HH:MM:SS: " + options_.clock);
+  device_->clock.SetLocalSeconds(clock->ToSeconds());
   http_ = std::make_unique<platform::HttpClient>(platform::ReadHttpSettings(*settings_));
+  gallery_ = std::make_unique<platform::FolderGallery>(
+      options_.galleryFolder.empty() ? dataFolder_->File("gallery") : options_.galleryFolder,
+      &device_->permissions);
+  if (options_.desktopSharing) {
+    shareSheet_ = std::make_unique<platform::DesktopShareSheet>();
+  } else {
+    auto recorded = std::make_unique<platform::RecordedShareSheet>(
+        options_.sharedFolder.empty() ? dataFolder_->File("shared") : options_.sharedFolder);
+    recordedShares_ = recorded.get();
+    shareSheet_ = std::move(recorded);
+  }
   scenes_ = std::make_unique<platform::SceneManager>(*world_, *assets_);
   physics_ = std::make_unique<platform::Physics>(*world_, assets_.get());
   touch_ = std::make_unique<platform::TouchInput>();
@@ -106,6 +125,8 @@ Application::Application(ApplicationOptions options) : options_(std::move(option
   project.BindInstance<platform::ARProvider>(arProvider_.get());
   project.BindInstance(arProvider_.get());
   project.BindInstance(http_.get());
+  project.BindInstance(gallery_.get());
+  project.BindInstance(shareSheet_.get());
 
   const auto projectFile = options_.contentRoot / "project.json";
   std::ifstream in(projectFile);

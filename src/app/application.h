@@ -23,6 +23,9 @@ class Physics;
 class TouchInput;
 class SimulatedYardProvider;
 class HttpClient;
+class Gallery;
+class ShareSheet;
+class RecordedShareSheet;
 }  // namespace platform
 
 namespace parvel {
@@ -38,6 +41,16 @@ struct ApplicationOptions {
   int screenWidth = 0;
   int screenHeight = 0;
   std::string environment = "yard";  // content/environments/<name>.json: the simulated yard
+  // The simulated phone's local date and time at start ("YYYY-MM-DD HH:MM:SS"); it runs on with
+  // the frames. A fixed summer morning, so a run is the same whenever it is played.
+  std::string clock = "2025-07-15 10:30:00";
+  // The gallery's folder of albums (empty: "gallery" in the data folder). A desktop front end
+  // passes the user's pictures folder.
+  std::filesystem::path galleryFolder{};
+  // Shares go to the desktop's opener; otherwise (headless runs, tests) they are recorded, with
+  // copies of the shared files in `sharedFolder` (empty: "shared" in the data folder).
+  bool desktopSharing = false;
+  std::filesystem::path sharedFolder{};
 };
 
 class Application {
@@ -66,6 +79,10 @@ class Application {
   platform::TouchInput& touch() { return *touch_; }
   platform::SimulatedYardProvider& arProvider() { return *arProvider_; }
   platform::HttpClient& http() { return *http_; }
+  platform::Gallery& gallery() { return *gallery_; }
+  platform::ShareSheet& shareSheet() { return *shareSheet_; }
+  // The shares of a headless run; null when shares go to the desktop.
+  const platform::RecordedShareSheet* recordedShares() const { return recordedShares_; }
   const ApplicationOptions& options() const { return options_; }
 
   static std::filesystem::path DefaultContentRoot();
@@ -82,6 +99,9 @@ class Application {
   std::unique_ptr<platform::SimulatedDevice> device_;
   std::unique_ptr<platform::Screen> screen_;
   std::unique_ptr<platform::HttpClient> http_;
+  std::unique_ptr<platform::Gallery> gallery_;
+  std::unique_ptr<platform::ShareSheet> shareSheet_;
+  platform::RecordedShareSheet* recordedShares_ = nullptr;
   std::unique_ptr<platform::World> world_;
   std::unique_ptr<platform::Physics> physics_;
   std::unique_ptr<platform::TouchInput> touch_;

@@ -47,6 +47,8 @@ void ARMonoInstaller::InstallBindings(platform::Container& c) {
   c.BindInstance<ProductController>(_productControllerInstance);
   // The ground and wall ask the product controller for the selected family through this.
   c.BindInstance<ProductSelection>(_productControllerInstance);
+  // The scene aids follow the product's visibility through this.
+  c.BindInstance<ProductVisibility>(_productControllerInstance);
   if (_groundControllerInstance) c.BindInstance(_groundControllerInstance);
   if (_wallControllerInstance) c.BindInstance(_wallControllerInstance);
   if (_sessionCamera) c.BindInstance(_sessionCamera);

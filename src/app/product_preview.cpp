@@ -9,6 +9,7 @@
 #include "app/register_types.h"
 #include "platform/ar/environment.h"
 #include "platform/content/asset_database.h"
+#include "platform/content/gltf_loader.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
 #include "platform/render/primitives.h"
@@ -19,6 +20,7 @@
 #include "platform/render/synthetic_environment_image.h"
 #include "platform/runtime/world.h"
 #include "platform/scene/node.h"
+#include "product/animation_identifier.h"
 #include "product/product.h"
 #include "product/product_family.h"
 #include "sun/sun_light.h"
@@ -45,6 +47,7 @@ float Note(float want, float got, float lo, float hi, const char* what, std::vec
 
 struct ProductPreviewScene::State {
   std::unique_ptr<platform::AssetDatabase> db;
+  std::unique_ptr<Node> model;  // the template of a model file
   std::unique_ptr<platform::World> world;
   std::unique_ptr<SunLightCalculation> calc;
   platform::RenderSettings settings;
@@ -62,14 +65,24 @@ ProductPreviewScene::ProductPreviewScene(const ProductPreviewRequest& q, platfor
   auto& db = *(s.db = std::make_unique<platform::AssetDatabase>(q.contentRoot));
   RegisterAllTypes(db);
   db.LoadAssets();
-  const auto families = db.All<ProductFamily>();
-  if (q.family < 0 || q.family >= static_cast<int>(families.size()))
-    throw std::invalid_argument(
-        fmt::format("no product family {} (there are {})", q.family, families.size()));
-  const ProductFamily& family = *families[static_cast<size_t>(q.family)];
-  if (q.product < 0 || q.product >= family.productsCount())
-    throw std::invalid_argument(fmt::format("family {} ({}) has no product {} (it has {})", q.family,
-                                            family.familyName(), q.product, family.productsCount()));
+  const Node* prefab = nullptr;
+  std::string modelName;
+  if (!q.modelFile.empty()) {
+    s.model = platform::LoadGltfModel(q.modelFile, db).root;
+    prefab = s.model.get();
+    modelName = q.modelFile.filename().string();
+  } else {
+    const auto families = db.All<ProductFamily>();
+    if (q.family < 0 || q.family >= static_cast<int>(families.size()))
+      throw std::invalid_argument(
+          fmt::format("no product family {} (there are {})", q.family, families.size()));
+    const ProductFamily& family = *families[static_cast<size_t>(q.family)];
+    if (q.product < 0 || q.product >= family.productsCount())
+      throw std::invalid_argument(fmt::format("family {} ({}) has no product {} (it has {})", q.family,
+                                              family.familyName(), q.product, family.productsCount()));
+    prefab = &family.GetPrefab(q.product);
+    modelName = family.familyName() + " " + std::to_string(q.product);
+  }
 
   auto& result = s.result;
   const platform::Environment yard =
@@ -85,12 +98,10 @@ ProductPreviewScene::ProductPreviewScene(const ProductPreviewRequest& q, platfor
   camera->pixelWidth = q.width;
   camera->pixelHeight = q.height;
 
-  Node* productNode = world.Instantiate(family.GetPrefab(q.product), root);
+  Node* productNode = world.Instantiate(*prefab, root);
   productNode->SetActive(q.drawProduct);
   auto* product = productNode->GetComponent<Product>();
-  if (!product)
-    throw std::runtime_error("the model of " + family.familyName() + " " + std::to_string(q.product) +
-                             " carries no Product");
+  if (!product) throw std::runtime_error("the model of " + modelName + " carries no Product");
   product->SetSessionCamera(camera);
   product->ManualStart();
 
@@ -110,6 +121,8 @@ ProductPreviewScene::ProductPreviewScene(const ProductPreviewRequest& q, platfor
   const Vec3 boxSize = product->size() / product->scale();
   const Vec3 want = q.size.value_or(Vec3(product->DefaultWidth(), boxSize.y, product->DefaultDepth()));
   product->SetScale(want / boxSize);
+  if (q.movement)
+    for (const AnimationIdentifier* id : product->animationIdentifiers()) product->Animate(id, *q.movement);
   const Vec3 got = product->size();
   result.size.x = Note(want.x, got.x, product->MinSize().x, product->MaxSize().x, "width", result.notes);
   result.size.y = Note(want.y, got.y, product->MinSize().y, product->MaxSize().y, "height", result.notes);
@@ -143,6 +156,16 @@ ProductPreviewScene::ProductPreviewScene(const ProductPreviewRequest& q, platfor
   const Vec3 shift = wallRotation * Vec3(-(lo.x + hi.x) * 0.5f, 0.f, -0.01f - hi.z) + Vec3(0.f, lift, 0.f);
   productNode->SetPosition(productNode->position() + shift);
   product->ManualUpdate();
+  if (q.frameProduct) {
+    const platform::Bounds b = product->bounds();
+    const Vec3 toCamera = glm::normalize(wallRotation * Vec3(0.45f, 0.35f, -1.f));
+    const float fov = glm::radians(std::min(camera->fieldOfView, 179.f));
+    const float aspect = static_cast<float>(q.width) / static_cast<float>(q.height);
+    const float halfAngle = std::min(fov, 2.f * std::atan(std::tan(fov * 0.5f) * aspect)) * 0.5f;
+    const float distance = glm::length(b.extents) / std::sin(halfAngle);
+    camNode->SetPosition(b.center + toCamera * distance);
+    camNode->SetRotation(platform::math::LookRotation(-toCamera));
+  }
 
   // Shadow catchers: the ground in front of the wall and the wall itself.
   auto catcher = std::make_shared<platform::Material>();
@@ -193,6 +216,16 @@ ProductPreviewScene::ProductPreviewScene(const ProductPreviewRequest& q, platfor
   result.productExtents = placed.extents;
   const Vec3 px = camera->WorldToScreenPoint(result.productCenter);
   result.productPixel = platform::Vec2(px.x, static_cast<float>(q.height) - px.y);
+  result.productPixelMin = platform::Vec2(1e30f);
+  result.productPixelMax = platform::Vec2(-1e30f);
+  for (int i = 0; i < 8; ++i) {
+    const Vec3 c =
+        placed.center + placed.extents * Vec3(i & 1 ? 1.f : -1.f, i & 2 ? 1.f : -1.f, i & 4 ? 1.f : -1.f);
+    const Vec3 p = camera->WorldToScreenPoint(c);
+    const platform::Vec2 onPicture(p.x, static_cast<float>(q.height) - p.y);
+    result.productPixelMin = glm::min(result.productPixelMin, onPicture);
+    result.productPixelMax = glm::max(result.productPixelMax, onPicture);
+  }
 }
 
 ProductPreviewScene::~ProductPreviewScene() = default;

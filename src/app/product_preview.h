@@ -2,7 +2,7 @@
 // A preview picture of a product on the facade of a yard: the yard drawn as the camera image
 // from its start pose, the product standing on the wall at the chosen size and colours, the sun
 // of the chosen day and hour with its shadow on the ground and the wall.
-// The model comes from the catalogue in the content folder.
+// The model comes from the catalogue in the content folder, or from a model file of its own.
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -22,8 +22,11 @@ namespace parvel {
 struct ProductPreviewRequest {
   int family = 0;
   int product = 0;
+  // A .gltf or .glb file shown in place of the catalogue's family and product.
+  std::filesystem::path modelFile;
   std::vector<std::pair<int, int>> schemes;  // colour set, scheme index
   std::optional<platform::Vec3> size;        // width, height, depth in metres
+  std::optional<float> movement;             // every movement at this value (0..1); none: the model's start
   int dayOfYear = 172;
   float timeInHours = 11.f;
   int width = 1080;
@@ -31,6 +34,9 @@ struct ProductPreviewRequest {
   int msaaSamples = 4;
   bool productShadows = true;  // off only to compare pictures
   bool drawProduct = true;
+  // The camera looks at the product from in front, a little from the side and above, just far
+  // enough back to see all of it (icons), instead of from the yard's start pose.
+  bool frameProduct = false;
   std::filesystem::path contentRoot = PARVEL_CONTENT_DIR;
   std::string yard = "yard";
 };
@@ -41,8 +47,11 @@ struct ProductPreviewResult {
   std::vector<std::string> notes;     // said to the user: clamped sizes
   platform::Vec3 productCenter{0.f};  // world centre of the product's bounds
   platform::Vec3 productExtents{0.f};
-  // Where the product's centre is seen, in pixels from the top left.
+  // Where the product's centre is seen, in pixels from the top left, and the rectangle its
+  // bounds cover on the picture.
   platform::Vec2 productPixel{0.f};
+  platform::Vec2 productPixelMin{0.f};
+  platform::Vec2 productPixelMax{0.f};
 };
 
 // The scene built once (content, yard, model, sun) that can draw any number of frames.

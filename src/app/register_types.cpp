@@ -22,6 +22,7 @@
 #include "resellers/register_resellers_types.h"
 #include "screens/register_screens_types.h"
 #include "sun/sun_types.h"
+#include "ui/register_ui_types.h"
 #include "ui/screen_adaptation.h"
 #include "ui/ui_flow_controller.h"
 #include "ui/ui_view_controller_state_behaviours.h"
@@ -65,6 +66,7 @@ void RegisterAllTypes(platform::AssetDatabase& db) {
   RegisterShellTypes(db);
   // Each module of the app adds its line here.
   RegisterScreenAdaptationTypes(db);
+  RegisterUiShellTypes(db);
   RegisterARAppTypes(db);
   RegisterResellersTypes(db);
   RegisterTutorialTypes(db);

@@ -1,7 +1,10 @@
 #include "ar/register_ar_types.h"
 
 #include "ar/ar_point_cloud_renderer.h"
+#include "ar/blink.h"
 #include "ar/ground_controller.h"
+#include "ar/look_at_camera.h"
+#include "ar/lost_product.h"
 #include "ar/shadow_renderer.h"
 #include "ar/wall_controller.h"
 #include "ar/wall_renderer.h"
@@ -16,6 +19,9 @@ void RegisterARAppTypes(platform::AssetDatabase& db) {
   c.Register<WallRenderer>("WallRenderer");
   c.Register<ShadowRenderer>("ShadowRenderer");
   c.Register<ARPointCloudRenderer>("ARPointCloudRenderer");
+  c.Register<LostProduct>("LostProduct");
+  c.Register<Blink>("Blink");
+  c.Register<LookAtCamera>("LookAtCamera");
 }
 
 }  // namespace parvel

@@ -9,4 +9,7 @@ void AddCommands(CLI::App& cli);
 int ExitCode();
 void SetExitCode(int code);
 
+// A number from min to max inclusive; refuses not-a-number and infinities, and names the range.
+CLI::Validator NumberRange(double min, double max);
+
 }  // namespace parvel

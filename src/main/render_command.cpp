@@ -1,5 +1,6 @@
 #include "main/render_command.h"
 
+#include <algorithm>
 #include <exception>
 #include <filesystem>
 #include <iostream>
@@ -12,6 +13,7 @@
 #include "platform/render/gles/gles_backend.h"
 #include "platform/render/png.h"
 #include "platform/render/render_error.h"
+#include "platform/storage/files.h"
 
 namespace parvel {
 
@@ -22,7 +24,21 @@ struct RenderOptions {
   std::vector<std::string> schemes;
   std::vector<float> size;
   std::string out;
+  int icon = 0;  // 0: the whole picture
 };
+
+// A square around the product with a margin, shrunk to side x side pixels.
+platform::RgbImage ProductIcon(const ProductPreviewResult& r, int side) {
+  const platform::Vec2 lo = glm::max(r.productPixelMin, platform::Vec2(0.f));
+  const platform::Vec2 hi = glm::min(r.productPixelMax, platform::Vec2(static_cast<float>(r.image.width),
+                                                                       static_cast<float>(r.image.height)));
+  const platform::Vec2 mid = (lo + hi) * 0.5f;
+  const float half = std::max(hi.x - lo.x, hi.y - lo.y) * 0.55f;
+  const int x = static_cast<int>(std::clamp(mid.x - half, 0.f, static_cast<float>(r.image.width)));
+  const int y = static_cast<int>(std::clamp(mid.y - half, 0.f, static_cast<float>(r.image.height)));
+  const int edge = std::min({static_cast<int>(half * 2.f), r.image.width - x, r.image.height - y});
+  return r.image.Cropped(x, y, edge, edge).Scaled(side, side);
+}
 
 int RunRender(RenderOptions& o) {
   for (const auto& s : o.schemes) {
@@ -56,6 +72,17 @@ int RunRender(RenderOptions& o) {
               << " does not exist\n";
     return 1;
   }
+  // Refused before the picture costs anything: a folder or a device of that name is not replaced.
+  if (!out.has_filename()) {
+    std::cerr << "parvel render: cannot write " << out.string() << ": it names a folder, not a file\n";
+    return 1;
+  }
+  try {
+    platform::RequireRegularFileTarget(out);
+  } catch (const platform::FileError& e) {
+    std::cerr << "parvel render: " << e.what() << "\n";
+    return 1;
+  }
   std::unique_ptr<platform::gles::GlesBackend> backend;
   try {
     backend = std::make_unique<platform::gles::GlesBackend>();
@@ -63,8 +90,9 @@ int RunRender(RenderOptions& o) {
     std::cerr << "parvel render: cannot start the renderer: " << e.what() << "\n";
     return 1;
   }
-  const ProductPreviewResult r = RenderProductPreview(o.request, *backend);
+  ProductPreviewResult r = RenderProductPreview(o.request, *backend);
   for (const auto& note : r.notes) std::cout << "size clamped: " << note << "\n";
+  if (o.icon > 0) r.image = ProductIcon(r, o.icon);
   platform::WritePng(r.image, out);
   std::cout << "wrote " << out.string() << " (" << r.image.width << " x " << r.image.height << ", size "
             << r.size.x << " x " << r.size.y << " x " << r.size.z << " m)\n";
@@ -83,15 +111,21 @@ void AddRenderCommand(CLI::App& cli) {
   cmd->add_option("--product", o->request.product, "Product index within the family")->required();
   cmd->add_option("--scheme", o->schemes, "Colour scheme of a colour set, SET=IDX (repeatable)");
   cmd->add_option("--size", o->size, "Width, height and depth in metres (default: the model's default)")
-      ->delimiter(',');
+      ->delimiter(',')
+      ->check(NumberRange(0, 100));
+  cmd->add_option("--movement", o->request.movement, "Every movement of the model at this value, 0 to 1")
+      ->check(NumberRange(0, 1));
   cmd->add_option("--day", o->request.dayOfYear, "Day of the year, 1 for 1 January")
-      ->check(CLI::Range(1, 366));
-  cmd->add_option("--time", o->request.timeInHours, "Local clock time in hours")
-      ->check(CLI::Range(0.0, 24.0));
+      ->check(NumberRange(1, 366));
+  cmd->add_option("--time", o->request.timeInHours, "Local clock time in hours")->check(NumberRange(0, 24));
   cmd->add_option("--width", o->request.width, "Picture width in pixels")->check(CLI::Range(1, 8192));
   cmd->add_option("--height", o->request.height, "Picture height in pixels")->check(CLI::Range(1, 8192));
   cmd->add_option("--content", o->request.contentRoot, "Content folder");
   cmd->add_option("--out", o->out, "PNG file to write")->required();
+  cmd->add_flag("--frame", o->request.frameProduct,
+                "Look at the product from close by instead of from the yard");
+  cmd->add_option("--icon", o->icon, "Write a square icon of this many pixels around the product")
+      ->check(CLI::Range(8, 1024));
   cmd->callback([o] {
     try {
       SetExitCode(RunRender(*o));

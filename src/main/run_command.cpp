@@ -1,5 +1,6 @@
 #include "main/run_command.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -15,8 +16,11 @@
 #include "platform/render/render_system.h"
 #include "platform/render/synthetic_environment_image.h"
 #include "platform/runtime/world.h"
+#include "platform/scenes/scene_manager.h"
 #include "platform/storage/data_folder.h"
+#include "platform/storage/files.h"
 #include "platform/ui/ui_system.h"
+#include "resellers/order_mail_sender.h"
 #include "session/picture_source.h"
 #include "session/scenario.h"
 #include "session/session_driver.h"
@@ -35,6 +39,7 @@ struct RunOptions {
   int height = 0;
   int every = 0;
   bool drawEveryFrame = false;
+  std::string content;
 };
 
 // The picture of the last frame. The driver asks for the frames it will take; a frame run
@@ -53,11 +58,38 @@ class RendererPictures : public PictureSource {
   platform::World& world_;
 };
 
-void CopyIfThere(const std::filesystem::path& from, const std::filesystem::path& to) {
+// Where the run's price requests went: through the relay of the settings, or into the outbox.
+std::string PriceRequestSummary(Application& app) {
+  namespace fs = std::filesystem;
+  const OrderMailSettings mail = OrderMailSettings::FromDeployment(app.settings());
+  if (mail.hasRelay()) {
+    int sent = 0;
+    std::ifstream in(app.dataFolder().File("analytics.jsonl"));
+    for (std::string line; std::getline(in, line);)
+      sent += line.find("\"TrackSendEmail\"") != std::string::npos;
+    return "Price requests: " + std::to_string(sent) + " sent through the mail relay " + mail.smtpHost + ":" +
+           std::to_string(mail.smtpPort) + "\n";
+  }
+  const fs::path outbox = app.dataFolder().File("outbox");
+  int written = 0;
   std::error_code ec;
-  if (std::filesystem::exists(from, ec))
-    std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing, ec);
-  if (ec) platform::LogLine("Cannot copy " + from.string() + ": " + ec.message());
+  for (const auto& e : fs::directory_iterator(outbox, ec)) written += e.path().extension() == ".eml";
+  return "Price requests: " + std::to_string(written) + " written to the outbox " + outbox.string() +
+         " (no mail relay set)\n";
+}
+
+// The run's own files: a failure to write one is the run's failure, said on stderr.
+bool CopyIfThere(const std::filesystem::path& from, const std::filesystem::path& to) {
+  std::error_code ec;
+  if (!std::filesystem::exists(from, ec)) return true;
+  try {
+    platform::WriteFileBytes(to, platform::ReadFileBytes(from));
+    return true;
+  } catch (const platform::FileError& e) {
+    platform::LogLine(std::string("Cannot copy ") + from.string() + ": " + e.what());
+    std::cerr << "parvel run: " << e.what() << "\n";
+    return false;
+  }
 }
 
 int Run(const RunOptions& o) {
@@ -67,9 +99,22 @@ int Run(const RunOptions& o) {
     std::cerr << "parvel run: --width and --height go together\n";
     return 2;
   }
+  const fs::path content = o.content.empty() ? Application::DefaultContentRoot() : fs::path(o.content);
+  if (!o.settings.empty()) {
+    // A settings file that was named but cannot be read would quietly run without a relay.
+    std::error_code settingsEc;
+    if (!fs::is_regular_file(o.settings, settingsEc)) {
+      try {
+        platform::ReadFileBytes(o.settings);
+      } catch (const platform::FileError& e) {
+        std::cerr << "parvel run: --settings: " << e.what() << "\n";
+        return 2;
+      }
+    }
+  }
   {
     // An unknown language would quietly fall back to English: say so instead.
-    const fs::path tables = Application::DefaultContentRoot() / "localization";
+    const fs::path tables = content / "localization";
     if (!fs::is_regular_file(tables / (o.lang + ".json")) ||
         o.lang.find_first_of("/\\.") != std::string::npos) {
       std::string known;
@@ -99,14 +144,21 @@ int Run(const RunOptions& o) {
   fs::remove(out / "log.txt", ec);
   fs::remove_all(out / "frames", ec);
   fs::remove_all(out / "flipbook", ec);
+  fs::remove_all(out / "gallery", ec);
+  fs::remove_all(out / "shared", ec);
   ApplicationOptions options;
   options.dataFolder = out / "data";
   options.logFile = out / "log.txt";
+  // The phone's gallery and what it shared stay in the run's folder, for looking at.
+  options.galleryFolder = out / "gallery";
+  options.sharedFolder = out / "shared";
   options.language = o.lang;
+  options.contentRoot = content;
   options.deviceProfile = o.device;
   options.screenWidth = o.width;
   options.screenHeight = o.height;
   if (!o.settings.empty()) options.settingsFile = o.settings;
+  if (scenario && !scenario->clock.empty()) options.clock = scenario->clock;
   Application app(options);
 
   // Pictures need the GLES renderer; without one the run goes on and picture steps fail.
@@ -137,15 +189,24 @@ int Run(const RunOptions& o) {
   if (scenario) {
     SessionDriver driver(app, out, pictures.get(), o.every);
     const SessionResult result = driver.Play(*scenario);
-    const std::string summary = SessionDriver::Summary(*scenario, result);
+    const std::string summary = SessionDriver::Summary(*scenario, result) + PriceRequestSummary(app);
     std::cerr << summary;
     auto& log = platform::Registry::Get().log();
     const bool echo = log.echo();
     log.SetEcho(false);
-    platform::LogLine(summary);
+    for (size_t start = 0; start < summary.size();) {
+      const size_t end = std::min(summary.find('\n', start), summary.size());
+      platform::LogLine(std::string_view(summary).substr(start, end - start));
+      start = end + 1;
+    }
     log.SetEcho(echo);
-    std::ofstream(out / "summary.txt") << summary;
-    code = result.ok ? 0 : 1;
+    try {
+      platform::WriteFileBytes(out / "summary.txt", summary);
+    } catch (const platform::FileError& e) {
+      std::cerr << "parvel run: " << e.what() << "\n";
+      code = 1;
+    }
+    if (!result.ok) code = 1;
   } else {
     SessionDriver driver(app, out, pictures.get(), o.every);
     driver.phone();
@@ -155,8 +216,21 @@ int Run(const RunOptions& o) {
     const SessionResult result = driver.Play(plain);
     platform::LogLine("Session ended after " + std::to_string(result.frames) + " frames");
     std::cerr << "parvel run: " << result.frames << " frames; log in " << (out / "log.txt").string() << "\n";
+    if (!result.ok) {
+      std::cerr << "parvel run: " << result.message << "\n";
+      code = 1;
+    }
   }
-  CopyIfThere(app.dataFolder().File("analytics.jsonl"), out / "analytics.jsonl");
+  if (const int failed = app.scenes().failedLoads(); failed > 0) {
+    std::cerr << "parvel run: " << failed << " scene group" << (failed == 1 ? "" : "s")
+              << " could not be loaded (see " << (out / "log.txt").string() << ")\n";
+    code = 1;
+  }
+  if (!CopyIfThere(app.dataFolder().File("analytics.jsonl"), out / "analytics.jsonl")) code = 1;
+  if (const std::string& error = platform::Registry::Get().log().fileError(); !error.empty()) {
+    std::cerr << "parvel run: " << error << "\n";
+    code = 1;
+  }
   return code;
 }
 }  // namespace
@@ -165,19 +239,21 @@ void AddRunCommand(CLI::App& cli) {
   auto* run = cli.add_subcommand("run", "Play the headless session in the simulated yard");
   auto o = std::make_shared<RunOptions>();
   run->add_option("--out", o->out,
-                  "Output folder: log.txt, analytics.jsonl, frames/, data/ (the app's data folder)");
+                  "Output folder: log.txt, summary.txt, analytics.jsonl, frames/, gallery/ (the phone's "
+                  "albums), shared/ (copies of what was shared), data/ (the app's data folder)");
   run->add_option("--scenario", o->scenario,
                   "Scenario to play (content/scenarios/*.json); without it and --frames: the typical run");
-  run->add_option("--frames", o->frames, "Frames to run without a scenario")->check(CLI::PositiveNumber);
-  run->add_option("--width", o->width, "Screen width in pixels (with --height)")->check(CLI::PositiveNumber);
+  run->add_option("--frames", o->frames, "Frames to run without a scenario")->check(CLI::Range(1, 10000000));
+  run->add_option("--width", o->width, "Screen width in pixels (with --height)")->check(CLI::Range(1, 8192));
   run->add_option("--height", o->height, "Screen height in pixels (with --width)")
-      ->check(CLI::PositiveNumber);
+      ->check(CLI::Range(1, 8192));
   run->add_option("--device", o->device, "Device profile (content/devices)");
-  run->add_option("--every", o->every, "Write every N-th frame to flipbook/")->check(CLI::NonNegativeNumber);
+  run->add_option("--every", o->every, "Write every N-th frame to flipbook/")->check(CLI::Range(0, 1000000));
   run->add_flag("--draw-every-frame", o->drawEveryFrame,
                 "Draw every frame on the GPU, not only those that become pictures (slower; same pictures)");
   run->add_option("--settings", o->settings, "Deployment settings file (JSON)");
   run->add_option("--lang", o->lang, "Language of the texts (en, de)");
+  run->add_option("--content", o->content, "Content folder (the packaged content by default)");
   run->callback([o, run] {
     // With neither a scenario nor a frame count, play the typical run.
     if (o->scenario.empty() && run->count("--frames") == 0)

@@ -307,7 +307,7 @@ void ProductController::PlaceProductOnWallAuto(float height) {
     const Vec3 s = product->scale();
     product->SetScale(Vec3(s.x, s.y * height / product->size().y, s.z));
   }
-  product->node()->SetActive(true);
+  SetVisible(true);
   SetPosition(Vec3(m.x, m.y + height, m.z));
 
   const float length = glm::distance(a, b);
@@ -345,7 +345,20 @@ bool ProductController::isVisible() const {
 }
 
 void ProductController::SetVisible(bool visible) {
-  if (Product* p = _product.get()) p->node()->SetActive(visible);
+  Product* p = _product.get();
+  if (!p) return;
+  const bool wasShown = p->node()->activeInHierarchy();
+  p->node()->SetActive(visible);
+  if (!wasShown && p->node()->activeInHierarchy()) ApplyMovementsAndColors();
+}
+
+void ProductController::ApplyMovementsAndColors() {
+  // Parts are found among the active nodes only, so what was chosen while the product was
+  // hidden reaches them when it shows again.
+  Product* p = _product.get();
+  if (!p) return;
+  for (const AnimationIdentifier* id : p->animationIdentifiers()) p->Animate(id, GetAnimationValue(id));
+  UpdateColorSchemes();
 }
 
 bool ProductController::isInFrustum() const {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ar/product_selection.h"
+#include "ar/product_visibility.h"
 #include "platform/math/math.h"
 #include "platform/render/mesh.h"
 #include "platform/runtime/event.h"
@@ -37,7 +38,9 @@ class Product;
 class ProductFamily;
 class WallPoints;
 
-class ProductController : public platform::ComponentOf<ProductController>, public ProductSelection {
+class ProductController : public platform::ComponentOf<ProductController>,
+                          public ProductSelection,
+                          public ProductVisibility {
  public:
   enum class GestureState : int32_t { noScale = 0, horizontalScale = 1, verticalScale = 2, rotation = 3 };
 
@@ -69,7 +72,8 @@ class ProductController : public platform::ComponentOf<ProductController>, publi
   const std::vector<const ProductFamily*>& productFamilies() const { return _productFamilies; }
 
   // Placement; the setters do nothing without a product.
-  const platform::Vec3& position() const { return _position; }
+  const platform::Vec3& position() const override { return _position; }
+  std::weak_ptr<void> visibilityLifetime() const override { return lifetime(); }
   void SetPosition(const platform::Vec3& p);
   const platform::Quat& rotation() const { return _rotation; }
   void SetRotation(const platform::Quat& r);
@@ -120,9 +124,8 @@ class ProductController : public platform::ComponentOf<ProductController>, publi
   GestureState gestureState() const { return _gestureState; }
   bool isEditingProduct() const { return _isEditingProduct; }
 
+  // didProductBecameVisible and didProductBecameInvisible come with ProductVisibility.
   platform::Event<> onInteractionWithProduct;
-  platform::Event<> didProductBecameVisible;
-  platform::Event<> didProductBecameInvisible;
 
   // Authored.
   const AppState* _editAppState = nullptr;
@@ -144,6 +147,7 @@ class ProductController : public platform::ComponentOf<ProductController>, publi
   void LoadProduct();
   void DestroyProduct();
   void UpdateColorSchemes();
+  void ApplyMovementsAndColors();
   void DragStep(const std::vector<platform::Finger>& fingers);
   void PinchStep(const std::vector<platform::Finger>& fingers);
   void OnStateChanged(const AppState* state);

@@ -1,6 +1,7 @@
 #include "resellers/order_mail_sender.h"
 
 #include <ctime>
+#include <thread>
 
 #include "platform/log/log.h"
 #include "platform/net/smtp_client.h"
@@ -18,6 +19,41 @@ std::string WithoutSecret(std::string text, const std::string& secret) {
     text.replace(at, secret.size(), "***");
   return text;
 }
+
+class Ended final : public OrderMailDelivery {
+ public:
+  explicit Ended(OrderMailOutcome outcome) : outcome_(outcome) {}
+  bool IsDone() const override { return true; }
+  OrderMailOutcome outcome() const override { return outcome_; }
+
+ private:
+  OrderMailOutcome outcome_;
+};
+
+class ThroughRelay final : public OrderMailDelivery {
+ public:
+  ThroughRelay(std::shared_ptr<platform::MailSubmission> submission, std::string to, std::string secret)
+      : submission_(std::move(submission)), to_(std::move(to)), secret_(std::move(secret)) {}
+  bool IsDone() const override {
+    if (!submission_->IsDone()) return false;
+    if (!logged_) {
+      logged_ = true;
+      const platform::SmtpResult& r = submission_->result();
+      platform::LogLine(r.sent ? "Price request sent to " + to_
+                               : "Price request not sent: " + WithoutSecret(r.error, secret_));
+    }
+    return true;
+  }
+  OrderMailOutcome outcome() const override {
+    return IsDone() && submission_->result().sent ? OrderMailOutcome::Sent : OrderMailOutcome::Failed;
+  }
+
+ private:
+  std::shared_ptr<platform::MailSubmission> submission_;
+  std::string to_;
+  std::string secret_;
+  mutable bool logged_ = false;
+};
 
 }  // namespace
 
@@ -40,9 +76,19 @@ OrderMailSender::OrderMailSender(OrderMailSettings settings, const platform::Dat
     : settings_(std::move(settings)), dataFolder_(dataFolder) {}
 
 OrderMailOutcome OrderMailSender::Send(const OrderMail& mail) {
+  auto delivery = Start(mail);
+  while (!delivery->IsDone()) {
+    // Waiting here is the caller's wish; a poll of the submission never waits itself.
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return delivery->outcome();
+}
+
+std::shared_ptr<OrderMailDelivery> OrderMailSender::Start(const OrderMail& mail) {
+  auto ended = [](OrderMailOutcome o) { return std::make_shared<Ended>(o); };
   if (!platform::IsPlainMailAddress(mail.to)) {
     platform::LogLine("Price request not sent: the reseller has no usable e-mail address");
-    return OrderMailOutcome::Failed;
+    return ended(OrderMailOutcome::Failed);
   }
   platform::MailMessage message;
   message.from = settings_.senderAddress;
@@ -59,7 +105,7 @@ OrderMailOutcome OrderMailSender::Send(const OrderMail& mail) {
   if (!settings_.hasRelay()) {
     if (!dataFolder_) {
       platform::LogLine("Price request not sent: no mail relay set and no data folder for the outbox");
-      return OrderMailOutcome::Failed;
+      return ended(OrderMailOutcome::Failed);
     }
     if (!platform::IsPlainMailAddress(message.from)) message.from.clear();
     try {
@@ -72,10 +118,10 @@ OrderMailOutcome OrderMailSender::Send(const OrderMail& mail) {
       lastOutboxFile_ = dataFolder_->File(name);
     } catch (const std::exception& e) {
       platform::LogLine(std::string("Price request not written to the outbox: ") + e.what());
-      return OrderMailOutcome::Failed;
+      return ended(OrderMailOutcome::Failed);
     }
     platform::LogLine("No mail relay set: price request written to " + lastOutboxFile_.string());
-    return OrderMailOutcome::WrittenToOutbox;
+    return ended(OrderMailOutcome::WrittenToOutbox);
   }
 
   std::string missing;
@@ -84,7 +130,7 @@ OrderMailOutcome OrderMailSender::Send(const OrderMail& mail) {
   if (settings_.smtpPassword.empty()) missing += " smtpPassword";
   if (!missing.empty()) {
     platform::LogLine("Price request not sent: the mail relay settings lack" + missing);
-    return OrderMailOutcome::Failed;
+    return ended(OrderMailOutcome::Failed);
   }
   platform::SmtpSettings smtp;
   smtp.host = settings_.smtpHost;
@@ -94,13 +140,8 @@ OrderMailOutcome OrderMailSender::Send(const OrderMail& mail) {
   smtp.caBundle = settings_.caBundle;
   smtp.connectTimeout = settings_.connectTimeout;
   smtp.totalTimeout = settings_.totalTimeout;
-  const platform::SmtpResult result = platform::SmtpClient(smtp).Send(message);
-  if (!result.sent) {
-    platform::LogLine("Price request not sent: " + WithoutSecret(result.error, settings_.smtpPassword));
-    return OrderMailOutcome::Failed;
-  }
-  platform::LogLine("Price request sent to " + mail.to);
-  return OrderMailOutcome::Sent;
+  return std::make_shared<ThroughRelay>(platform::SmtpClient(smtp).Start(message), mail.to,
+                                        settings_.smtpPassword);
 }
 
 }  // namespace parvel

@@ -1,9 +1,10 @@
 #pragma once
 // Sends a composed price request through the mail relay of the deployment settings, or, when
 // no relay is set, writes it as an .eml file to outbox/ in the data folder. The relay password
-// is never logged.
+// is never logged. A delivery through the relay never blocks: a task awaits it.
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -33,12 +34,24 @@ struct OrderMailSettings {
 
 enum class OrderMailOutcome { Sent, WrittenToOutbox, Failed };
 
+// One price request on its way; `co_await platform::WaitFor(delivery)`.
+class OrderMailDelivery {
+ public:
+  virtual ~OrderMailDelivery() = default;
+  // Advances the delivery; true once it has ended. The outcome is logged when it ends.
+  virtual bool IsDone() const = 0;
+  virtual OrderMailOutcome outcome() const = 0;
+};
+
 class OrderMailSender {
  public:
   OrderMailSender(OrderMailSettings settings, const platform::DataFolder* dataFolder);
-  // Logs every outcome; Failed for an unusable reseller address, an incomplete relay setting or
-  // a relay that did not accept the message.
+  // Starts the delivery. Failed for an unusable reseller address, an incomplete relay setting or
+  // a relay that did not accept the message; an outbox file or a refusal ends it at once.
+  std::shared_ptr<OrderMailDelivery> Start(const OrderMail& mail);
+  // Start, then wait for the end (tools and tests).
   OrderMailOutcome Send(const OrderMail& mail);
+  const OrderMailSettings& settings() const { return settings_; }
   const std::filesystem::path& lastOutboxFile() const { return lastOutboxFile_; }
 
  private:

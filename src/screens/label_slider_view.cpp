@@ -8,6 +8,7 @@
 namespace parvel {
 
 void LabelSliderView::Load(const nlohmann::json& j, platform::LoadContext& ctx) {
+  UICollectionCell::Load(j, ctx);
   ctx.ComponentRef(j, "_titleText", _titleText);
   ctx.ComponentRef(j, "_slider", _slider);
   _titleString = ctx.Optional<std::string>(j, "_titleString", "");
@@ -15,6 +16,7 @@ void LabelSliderView::Load(const nlohmann::json& j, platform::LoadContext& ctx) 
 }
 
 void LabelSliderView::Remap(platform::Remapper& r) {
+  UICollectionCell::Remap(r);
   r(_titleText);
   r(_slider);
 }

@@ -1,9 +1,9 @@
 #pragma once
-// A grid cell with a title and a slider; the label shows the title, followed by " | " and a
-// second label when that one is set.
+// A grid cell (a collection cell) with a title and a slider; the label shows the title, followed by " | " and
+// a second label when that one is set.
 #include <string>
 
-#include "platform/scene/component.h"
+#include "ui/ui_collection_cell.h"
 
 namespace platform {
 class Slider;
@@ -12,7 +12,7 @@ class Text;
 
 namespace parvel {
 
-class LabelSliderView : public platform::ComponentOf<LabelSliderView> {
+class LabelSliderView : public platform::ComponentOf<LabelSliderView, UICollectionCell> {
  public:
   void Load(const nlohmann::json& data, platform::LoadContext& ctx) override;
   void Remap(platform::Remapper& r) override;

@@ -4,9 +4,18 @@
 #include "screens/alert_view_controller.h"
 #include "screens/build_wall_view_controller.h"
 #include "screens/edit_product_view_controller.h"
+#include "screens/form_request_view_controller.h"
 #include "screens/label_slider_view.h"
 #include "screens/main_menu_view_controller.h"
 #include "screens/overlay_view_controller.h"
+#include "screens/product_animation_view_controller.h"
+#include "screens/product_color_view.h"
+#include "screens/product_color_view_controller.h"
+#include "screens/product_time_view_controller.h"
+#include "screens/product_type_view.h"
+#include "screens/product_type_view_controller.h"
+#include "screens/reseller_view.h"
+#include "screens/resellers_view_controller.h"
 #include "screens/return_confirmation_view_controllers.h"
 #include "screens/state_view_controller.h"
 #include "screens/tutorial_view_controller.h"
@@ -28,7 +37,16 @@ void RegisterScreensTypes(platform::AssetDatabase& db) {
   c.Register<StateViewController>("StateViewController");
   c.Register<EditProductViewController>("EditProductViewController");
   c.Register<LabelSliderView>("LabelSliderView");
+  c.Register<ProductTypeView>("ProductTypeView");
+  c.Register<ProductTypeViewController>("ProductTypeViewController");
+  c.Register<ProductColorView>("ProductColorView");
+  c.Register<ProductColorViewController>("ProductColorViewController");
+  c.Register<ProductAnimationViewController>("ProductAnimationViewController");
+  c.Register<ProductTimeViewController>("ProductTimeViewController");
   c.Register<WallPointButton>("WallPointButton");
+  c.Register<ResellerView>("ResellerView");
+  c.Register<ResellersViewController>("ResellersViewController");
+  c.Register<FormRequestViewController>("FormRequestViewController");
 }
 
 }  // namespace parvel

@@ -1,5 +1,6 @@
 #pragma once
-// A scripted user: content/scenarios/<name>.json, {"name", "steps": [{"do": KIND, ...}]}.
+// A scripted user: content/scenarios/<name>.json, {"name", "clock", "steps": [{"do": KIND, ...}]}.
+// "clock" (optional): the phone's local date and time at start, "YYYY-MM-DD HH:MM:SS".
 //   wait       seconds | frames
 //   waitFor    state | control (+ visible, default true) ; timeout seconds (default 10)
 //   movePhone  position [x,y,z], lookAt [x,y,z], seconds (default 0: at once)
@@ -10,6 +11,7 @@
 //   toggle     control, on
 //   slider     control, value
 //   picture    name (frames/NAME.png)
+//   setting    key, value: a deployment setting from now on (the environment still wins)
 //   expect     state | control with text and/or visible
 #include <filesystem>
 #include <stdexcept>
@@ -35,6 +37,7 @@ struct ScenarioStep {
 
 struct Scenario {
   std::string name;
+  std::string clock;  // empty: the app's default
   std::vector<ScenarioStep> steps;
 
   // Checks every step's kind and fields; ScenarioError names the step and the field.

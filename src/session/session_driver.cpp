@@ -14,6 +14,8 @@
 #include "platform/render/png.h"
 #include "platform/runtime/world.h"
 #include "platform/scene/node.h"
+#include "platform/services/recorded_share_sheet.h"
+#include "platform/storage/deployment_settings.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/selectable.h"
@@ -397,6 +399,8 @@ void SessionDriver::Run(const ScenarioStep& s) {
   if (s.kind == "slider") return Slider(s);
   if (s.kind == "picture") return Picture(s);
   if (s.kind == "expect") return Expect(s);
+  if (s.kind == "setting")
+    return app_.settings().Set(s.data["key"].get<std::string>(), s.data["value"].get<std::string>());
   throw StepFailure("unknown step '" + s.kind + "'");
 }
 
@@ -430,6 +434,15 @@ SessionResult SessionDriver::Play(const Scenario& scenario) {
   r.seconds = app_.world().clock().time;
   r.pictures = pictureCount_;
   r.flipbookFrames = flipbook_;
+  if (const auto* shared = app_.recordedShares()) {
+    const auto shown = [this](const std::filesystem::path& p) {
+      const auto rel = p.lexically_proximate(out_);
+      return (rel.empty() || *rel.begin() == ".." ? p : rel).string();
+    };
+    for (const auto& share : shared->shares())
+      r.shares.push_back(shown(share.file) +
+                         (share.copy.empty() ? " (no copy kept)" : " (kept as " + shown(share.copy) + ")"));
+  }
   return r;
 }
 
@@ -439,6 +452,8 @@ std::string SessionDriver::Summary(const Scenario& scenario, const SessionResult
   s += fmt::format("Frames: {} ({:.2f} s simulated)\n", r.frames, r.seconds);
   s += fmt::format("Pictures: {}\n", r.pictures);
   if (r.flipbookFrames) s += fmt::format("Flip-book frames: {}\n", r.flipbookFrames);
+  if (!r.shares.empty()) s += fmt::format("Shares: {}\n", r.shares.size());
+  for (const auto& share : r.shares) s += "Shared: " + share + "\n";
   if (!r.ok) s += r.message + "\n";
   return s;
 }

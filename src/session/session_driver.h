@@ -7,6 +7,7 @@
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "platform/math/math.h"
 #include "session/scenario.h"
@@ -36,6 +37,8 @@ struct SessionResult {
   double seconds = 0.0;
   int pictures = 0;
   int flipbookFrames = 0;
+  // Each file the app shared, relative to the output folder, with the copy kept of it.
+  std::vector<std::string> shares;
 };
 
 class SessionDriver {

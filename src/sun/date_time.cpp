@@ -1,12 +1,10 @@
 #include "sun/date_time.h"
 
 #include <charconv>
-#include <chrono>
-#include <ctime>
 
 #include <fmt/format.h>
 
-#include "platform/device/local_clock.h"
+#include "platform/device/device_clock.h"
 
 namespace parvel {
 
@@ -56,16 +54,8 @@ int DateTime::DaysInMonth(int y, int m) {
   return m == 2 && IsLeapYear(y) ? 29 : kDays[m - 1];
 }
 
-DateTime DateTime::LocalNow(const platform::LocalClock* clock) {
-  if (clock) {
-    const platform::LocalTime t = clock->Now();
-    return DateTime{t.year, t.month, t.day, t.hour, t.minute, std::min(t.second, 59)};
-  }
-  const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-  std::tm local{};
-  localtime_r(&now, &local);
-  return DateTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
-                  local.tm_hour,        local.tm_min,     std::min(local.tm_sec, 59)};
+DateTime DateTime::Now(const platform::DeviceClock& clock) {
+  return FromSeconds(clock.localSeconds());
 }
 
 std::optional<DateTime> DateTime::Parse(std::string_view t) {

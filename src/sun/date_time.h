@@ -6,7 +6,7 @@
 #include <string_view>
 
 namespace platform {
-class LocalClock;
+class DeviceClock;
 }
 
 namespace parvel {
@@ -21,9 +21,8 @@ struct DateTime {
 
   static bool IsLeapYear(int year);
   static int DaysInMonth(int year, int month);
-  // The device's current local date and time: of its clock where one is given (the simulated
-  // phone's), else of the system.
-  static DateTime LocalNow(const platform::LocalClock* clock = nullptr);
+  // The local date and time the phone's clock shows now.
+  static DateTime Now(const platform::DeviceClock& clock);
   // "YYYY-MM-DD HH:MM:SS" or "YYYY-MM-DDTHH:MM:SS"; nothing for a malformed or impossible date.
   static std::optional<DateTime> Parse(std::string_view text);
 

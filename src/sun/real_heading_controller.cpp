@@ -7,8 +7,8 @@
 
 #include "platform/content/asset_database.h"
 #include "platform/device/compass.h"
+#include "platform/device/device_clock.h"
 #include "platform/device/gyroscope.h"
-#include "platform/device/local_clock.h"
 #include "platform/di/container.h"
 #include "platform/log/log.h"
 #include "platform/render/camera.h"
@@ -24,7 +24,7 @@ void RealHeadingController::Inject(platform::Container& c) {
   _arSessionCamera = c.TryResolve<platform::Camera>();
   compass_ = c.TryResolve<platform::Compass>();
   gyroscope_ = c.TryResolve<platform::Gyroscope>();
-  clock_ = c.TryResolve<platform::LocalClock>();
+  deviceClock_ = c.TryResolve<platform::DeviceClock>();
 }
 
 void RealHeadingController::Load(const nlohmann::json& j, platform::LoadContext& ctx) {
@@ -49,7 +49,7 @@ void RealHeadingController::Awake() {
   }
   // The steadiness test reads the user acceleration, which a disabled gyroscope does not give.
   if (gyroscope_) gyroscope_->SetEnabled(true);
-  if (_sceneTime) _sceneTime->sceneTime = DateTime::LocalNow(clock_);
+  if (_sceneTime && deviceClock_) _sceneTime->sceneTime = DateTime::Now(*deviceClock_);
   measuringCompass.clear();
 }
 

@@ -12,7 +12,7 @@
 namespace platform {
 class Camera;
 class Compass;
-class LocalClock;
+class DeviceClock;
 class Gyroscope;
 }  // namespace platform
 
@@ -54,7 +54,7 @@ class RealHeadingController : public platform::ComponentOf<RealHeadingController
  private:
   platform::Compass* compass_ = nullptr;
   platform::Gyroscope* gyroscope_ = nullptr;
-  const platform::LocalClock* clock_ = nullptr;
+  platform::DeviceClock* deviceClock_ = nullptr;
 };
 
 }  // namespace parvel

@@ -16,8 +16,8 @@
 namespace platform {
 class Camera;
 class Compass;
-class LocalClock;
 class DeploymentSettings;
+class DeviceClock;
 class Gyroscope;
 class HttpClient;
 class Light;
@@ -130,7 +130,7 @@ class RealSunAR : public platform::ComponentOf<RealSunAR> {
   platform::LocationService* location_ = nullptr;
   platform::Compass* compass_ = nullptr;
   platform::Gyroscope* gyroscope_ = nullptr;
-  const platform::LocalClock* clock_ = nullptr;
+  platform::DeviceClock* deviceClock_ = nullptr;
   platform::Vibration* vibration_ = nullptr;
   platform::Permissions* permissions_ = nullptr;
   platform::Camera* camera_ = nullptr;

@@ -125,4 +125,16 @@ TEST(Content, PackagedContentLoads) {
   EXPECT_TRUE(db->Get<parvel::AppState>("state.Transition")->IsTransitionState());
 }
 
+// Pictures named by path (catalogue icons and swatches) decode once and are shared; a path out
+// of the content folder or to no file is refused.
+TEST(Content, PicturesByPathDecodeOnce) {
+  auto db = parvel::testing::LoadPackagedContent();
+  const auto swatch = db->Picture("catalogue/swatches/frame_ral7016.png");
+  ASSERT_TRUE(swatch);
+  EXPECT_GT(swatch->width, 0);
+  EXPECT_EQ(db->Picture("catalogue/swatches/frame_ral7016.png"), swatch);
+  for (const char* bad : {"../README.md", "/etc/hostname", "", "catalogue/swatches/none.png"})
+    EXPECT_THROW(db->Picture(bad), platform::ContentError) << bad;
+}
+
 }  // namespace

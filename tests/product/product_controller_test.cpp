@@ -306,6 +306,24 @@ TEST_F(ProductControllerTest, MovementValuesOutliveLoadsAndReachAHiddenModel) {
   EXPECT_EQ(pc->position(), Vec3(0.f));
 }
 
+// Parts are looked up among active nodes: a choice made while the product is hidden reaches
+// them when it shows again, not only at the next size or movement change.
+TEST_F(ProductControllerTest, ChoicesMadeWhileHiddenReachThePartsWhenShown) {
+  Select(0, 1);
+  ASSERT_FALSE(pc->isVisible());
+  pc->Animate(&arms, 0.2f);
+  pc->SelectColorSchemeOfSet(2, 1);
+  pc->SetVisible(true);
+  EXPECT_FLOAT_EQ(Animator(0)->last, 0.2f);
+  EXPECT_FLOAT_EQ(Animator(1)->last, 1.f);
+  EXPECT_EQ(MaterialOfSet(1), schemes[2]._colorCouples[0]._material);
+
+  pc->SetVisible(false);
+  pc->Animate(&slats, 0.6f);
+  pc->PlaceProductOnWallAuto(2.f);
+  EXPECT_FLOAT_EQ(Animator(1)->last, 0.6f);
+}
+
 TEST_F(ProductControllerTest, EveryScaleWriteKeepsTheSelectedSchemes) {
   Select(0, 0);
   pc->PlaceProductOnWallAuto(2.f);

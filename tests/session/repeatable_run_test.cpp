@@ -55,10 +55,17 @@ TEST(RepeatableRun, TwoPlaysGiveTheSameBytesAndDrawingOnlyPicturesChangesNoPictu
   const fs::path a = Play(dir.path(), "a"), b = Play(dir.path(), "b"),
                  every = Play(dir.path(), "every", "--draw-every-frame");
 
+  // The texts name their run's folder (where the outbox is); the rest is the same byte for byte.
+  const auto text = [](const fs::path& run, const char* file) {
+    std::string t = Read(run / file);
+    for (size_t at = 0; (at = t.find(run.string(), at)) != std::string::npos;)
+      t.replace(at, run.string().size(), "RUN");
+    return t;
+  };
   for (const char* file : {"analytics.jsonl", "log.txt", "summary.txt"}) {
     SCOPED_TRACE(file);
     EXPECT_FALSE(Read(a / file).empty());
-    EXPECT_EQ(Read(a / file), Read(b / file));
+    EXPECT_EQ(text(a, file), text(b, file));
   }
   for (const char* name : kPictures) {
     SCOPED_TRACE(name);

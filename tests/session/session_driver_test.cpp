@@ -4,11 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "app/application.h"
 #include "platform/content/asset_database.h"
+#include "platform/di/registry.h"
 #include "platform/render/camera.h"
 #include "platform/runtime/world.h"
 #include "platform/scene/node.h"
+#include "platform/services/share_sheet.h"
 #include "platform/ui/selectable.h"
 #include "session/picture_source.h"
 #include "test_support.h"
@@ -189,3 +193,17 @@ TEST_F(SessionDriverTest, PhoneMovesAndGesturesTakeTheirTime) {
 }
 
 }  // namespace
+
+// A share of a headless run is in the summary, with the copy kept of the file.
+TEST_F(SessionDriverTest, SharesAreInTheSummary) {
+  auto* sheet = platform::Registry::Get().project().Resolve<platform::ShareSheet>();
+  std::ofstream(out.path() / "Image.png") << "png";
+  sheet->ShareFile(out.path() / "Image.png");
+  const auto r = Play({{{"do", "wait"}, {"frames", 1}}});
+  ASSERT_EQ(r.shares.size(), 1u);
+  const std::string summary = parvel::SessionDriver::Summary(Scenario{}, r);
+  EXPECT_NE(summary.find("Shares: 1\nShared: Image.png (kept as " +
+                         (data.path() / "shared" / "1-Image.png").string() + ")\n"),
+            std::string::npos)
+      << summary;
+}

@@ -39,7 +39,9 @@ TEST(RealHeadingSteadiness, BoundsAreExcluded) {
 
 class RealHeadingTest : public ::testing::Test {
  protected:
+  static constexpr parvel::DateTime kDeviceNow{2024, 2, 29, 14, 30, 15};
   void SetUp() override {
+    scene_.device.clock.SetLocalSeconds(kDeviceNow.ToSeconds());
     cameraNode_ = scene_.AddCamera();
     auto sunNode = std::make_unique<platform::Node>("Sun");
     sun_ = sunNode->AddComponent<parvel::SunLight>();
@@ -77,8 +79,7 @@ class RealHeadingTest : public ::testing::Test {
 TEST_F(RealHeadingTest, StartsTheCompassAndTheSceneTimeFromTheDeviceClock) {
   EXPECT_TRUE(scene_.device.compass.enabled());
   EXPECT_TRUE(scene_.device.compass.compensateSensors());
-  // The simulated phone's clock, not the machine's: a headless run sees the same sun every time.
-  EXPECT_EQ(parvel::DateTime::LocalNow(&scene_.device.clock) - time_.sceneTime, 0);
+  EXPECT_EQ(time_.sceneTime, kDeviceNow);
 }
 
 // Samples come from the second half of a window; the window is evaluated on the first steady

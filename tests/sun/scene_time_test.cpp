@@ -48,6 +48,38 @@ TEST(DateTime, ParseRejectsMalformedAndImpossibleDates) {
     EXPECT_FALSE(DateTime::Parse(bad).has_value()) << bad;
 }
 
+// The date and time screen's sliders: 1-based minute of the day and day of the year.
+TEST(SceneTimeSliders, LabelsAndTheSceneTimeOfBothSliders) {
+  using parvel::SceneTimeSliders;
+  struct Case {
+    int year, day, minute;
+    const char* dayLabel;
+    const char* minuteLabel;
+    DateTime time;
+  } cases[] = {
+      {2025, 1, 1, "01.01", "00:00", {2025, 1, 1, 0, 0, 0}},
+      {2025, 1, 1440, "01.01", "23:59", {2025, 1, 1, 23, 59, 0}},
+      {2025, 60, 541, "01.03", "09:00", {2025, 3, 1, 9, 0, 0}},
+      {2024, 60, 1021, "29.02", "17:00", {2024, 2, 29, 17, 0, 0}},
+      {2025, 172, 541, "21.06", "09:00", {2025, 6, 21, 9, 0, 0}},
+      {2024, 366, 1440, "31.12", "23:59", {2024, 12, 31, 23, 59, 0}},
+      {2025, 365, 1440, "31.12", "23:59", {2025, 12, 31, 23, 59, 0}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(SceneTimeSliders::DayLabel(c.year, c.day), c.dayLabel) << c.year << " " << c.day;
+    EXPECT_EQ(SceneTimeSliders::MinuteLabel(c.minute), c.minuteLabel) << c.minute;
+    const DateTime t = SceneTimeSliders::SceneTimeOf(c.year, c.day, c.minute);
+    EXPECT_EQ(t, c.time) << t.ToString();
+    EXPECT_EQ(SceneTimeSliders::DayOf(t), c.day);
+    EXPECT_EQ(SceneTimeSliders::MinuteOf(t), c.minute);
+  }
+  EXPECT_EQ(SceneTimeSliders::LastDay(2024), 366);
+  EXPECT_EQ(SceneTimeSliders::LastDay(2025), 365);
+  EXPECT_EQ(SceneTimeSliders::LastDay(2100), 365);
+  // The minute the clock shows, seconds dropped.
+  EXPECT_EQ(SceneTimeSliders::MinuteOf({2025, 7, 15, 23, 59, 42}), 1440);
+}
+
 TEST(SceneTimeAsset, LoadsItsDateOrFailsNamingTheField) {
   platform::AssetDatabase db(PARVEL_CONTENT_DIR);
   parvel::RegisterSunTypes(db);

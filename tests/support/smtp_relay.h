@@ -41,6 +41,7 @@ struct SmtpRelayOptions {
   std::string user;
   std::string password;
   std::string rejectRecipient;
+  bool hangAfterData = false;  // takes the message and never answers
 };
 
 class SmtpRelay {
@@ -55,6 +56,7 @@ class SmtpRelay {
                                "--user", options.user, "--password", options.password});
     }
     if (!options.rejectRecipient.empty()) argv.insert(argv.end(), {"--reject", options.rejectRecipient});
+    if (options.hangAfterData) argv.push_back("--hang-after-data");
     process_ = std::make_unique<ChildProcess>(argv);
     if (process_->WaitForLine("READY").empty()) throw std::runtime_error("the SMTP relay did not start");
   }

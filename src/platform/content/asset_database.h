@@ -15,6 +15,7 @@
 #include "platform/content/asset.h"
 #include "platform/content/factory.h"
 #include "platform/content/load_context.h"
+#include "platform/render/texture.h"
 #include "platform/scene/node.h"
 #include "platform/ui/animator_controller.h"
 
@@ -70,11 +71,22 @@ class AssetDatabase {
   std::string ReadResourceText(const std::string& path) const;
   const Node& ResourceTemplate(const std::string& path) { return Template("resources/" + path); }
 
+  // A picture of the content folder by its path (PNG or JPEG), decoded once and kept. Throws
+  // ContentError for a path that leaves the folder or a file that cannot be read.
+  std::shared_ptr<Texture> Picture(const std::string& path);
+
+  // A file below the content folder by its relative path; nothing for an absolute path or one
+  // that leads out of the folder. The Require form fails naming the file and field being read.
+  std::optional<std::filesystem::path> ContentFile(const std::string& relative) const;
+  std::filesystem::path RequireContentFile(const std::string& relative, const LoadContext& ctx,
+                                           const std::string& field) const;
+
   int LayerIndex(const std::string& name) const;
   const std::string& LayerName(int index) const;
 
  private:
-  std::unique_ptr<Node> BuildNode(const nlohmann::json& data, LoadContext& ctx, const std::string& where);
+  std::unique_ptr<Node> BuildNode(const nlohmann::json& data, LoadContext& ctx, const std::string& where,
+                                  int depth);
   std::optional<std::filesystem::path> FindTemplateFile(const std::string& id) const;
   void LoadProject();
 
@@ -86,6 +98,7 @@ class AssetDatabase {
   std::vector<const Asset*> order_;
   std::map<std::string, std::unique_ptr<Node>> templates_;
   std::map<std::string, TemplateLoader> loaders_;
+  std::map<std::string, std::shared_ptr<Texture>> pictures_;
   std::vector<std::string> layers_;
   std::vector<std::string> loading_;
 };

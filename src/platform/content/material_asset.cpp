@@ -34,7 +34,8 @@ void MaterialAsset::Load(const nlohmann::json& data, LoadContext& ctx) {
       if (path.find("..") != std::string::npos)
         ctx.Fail("textures." + name, "path leaves the content folder");
       try {
-        material_->SetTexture(name, LoadImageFile(ctx.assets().root() / path));
+        material_->SetTexture(name,
+                              LoadImageFile(ctx.assets().RequireContentFile(path, ctx, "textures." + name)));
       } catch (const ContentError& e) {
         ctx.Fail("textures." + name, e.what());
       }

@@ -20,16 +20,17 @@ void SimulatedDevice::BindTo(Container& c) {
   c.BindInstance<SimulatedVibration>(&vibration);
   c.BindInstance<Permissions>(&permissions);
   c.BindInstance<SimulatedPermissions>(&permissions);
-  c.BindInstance<LocalClock>(&clock);
-  c.BindInstance<SimulatedLocalClock>(&clock);
+  c.BindInstance<DeviceClock>(&clock);
+  c.BindInstance<SimulatedDeviceClock>(&clock);
 }
 
 void SimulatedDevice::Attach(World& world) {
   Detach();
   world_ = &world;
   hook_ = world.AddFrameHook(FramePhase::Input, [this] {
-    location.Advance(world_->clock().unscaledDeltaTime);
-    clock.Advance(world_->clock().unscaledDeltaTime);
+    const float dt = world_->clock().unscaledDeltaTime;
+    location.Advance(dt);
+    clock.Advance(dt);
   });
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 // The simulated phone's sensors together: location, compass, gyroscope, vibration, permissions
-// and the local clock, bound by their interfaces in a container and advanced with the frame clock.
+// and the wall clock, bound by their interfaces in a container and advanced with the frame clock.
 #include "platform/device/compass.h"
+#include "platform/device/device_clock.h"
 #include "platform/device/gyroscope.h"
-#include "platform/device/local_clock.h"
 #include "platform/device/location_service.h"
 #include "platform/device/permissions.h"
 #include "platform/device/vibration.h"
@@ -26,7 +26,7 @@ class SimulatedDevice {
   SimulatedGyroscope gyroscope;
   SimulatedVibration vibration;
   SimulatedPermissions permissions;
-  SimulatedLocalClock clock;
+  SimulatedDeviceClock clock;
 
   // Binds each service by its interface (and by its simulated type, for scripts).
   void BindTo(Container& container);

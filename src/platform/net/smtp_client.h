@@ -1,9 +1,12 @@
 #pragma once
 // SMTP submission on libcurl: STARTTLS is required (a relay that does not offer it fails the
 // send before any login), the relay's certificate is verified (trusted chain, matching host
-// name), then AUTH and one message. Synchronous: Send returns when the relay has answered.
+// name), then AUTH and one message. A submission never blocks: it is started at once and
+// advanced whenever it is polled, so a step-wise task awaits it with `co_await WaitFor(*s)`.
+// The total time-out holds for the whole exchange, from the connect to the relay's last reply.
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -47,10 +50,23 @@ bool IsPlainMailAddress(std::string_view address);
 // (a draft for the outbox); Send refuses it.
 std::string ComposeMimeMessage(const MailMessage& message);
 
+// One message on its way to the relay.
+class MailSubmission {
+ public:
+  virtual ~MailSubmission() = default;
+  // Advances the exchange without waiting; true once it has ended, well or not.
+  virtual bool IsDone() const = 0;
+  // The outcome; meaningful once IsDone.
+  virtual const SmtpResult& result() const = 0;
+};
+
 class SmtpClient {
  public:
   explicit SmtpClient(SmtpSettings settings);
   const SmtpSettings& settings() const { return settings_; }
+  // Starts the exchange; a message the relay could not take fails at once.
+  std::shared_ptr<MailSubmission> Start(const MailMessage& message) const;
+  // Blocks until the relay has answered (tools and tests).
   SmtpResult Send(const MailMessage& message) const;
 
  private:

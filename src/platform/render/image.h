@@ -26,6 +26,10 @@ struct RgbImage {
   Vec3 Mean(int x0, int y0, int x1, int y1) const;
   // Mean of 0.2126 R + 0.7152 G + 0.0722 B over a rectangle.
   float Luminance(int x0, int y0, int x1, int y1) const;
+  // The rectangle [x, x + w) x [y, y + h), clamped to the picture.
+  RgbImage Cropped(int x, int y, int w, int h) const;
+  // Resampled to w x h, each new pixel the mean of the pixels it covers (for shrinking).
+  RgbImage Scaled(int w, int h) const;
   // As an opaque texture (for showing a screenshot in the UI).
   std::shared_ptr<Texture> ToTexture() const;
 };

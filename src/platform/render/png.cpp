@@ -2,60 +2,39 @@
 
 #include <png.h>
 
-#include <unistd.h>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <string>
 #include <system_error>
 
 #include "platform/render/render_error.h"
+#include "platform/storage/data_folder.h"
 
 namespace platform {
 
 namespace fs = std::filesystem;
 
 namespace {
-void CheckPicture(const RgbImage& image, const std::string& what) {
-  if (image.empty() ||
-      image.rgb.size() != static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 3)
-    throw RenderError("cannot " + what + ": the picture is empty or malformed");
+bool Malformed(const RgbImage& image) {
+  return image.empty() ||
+         image.rgb.size() != static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 3;
 }
 }  // namespace
 
 void WritePng(const RgbImage& image, const fs::path& path) {
-  CheckPicture(image, "write " + path.string());
+  if (Malformed(image))
+    throw RenderError("cannot write " + path.string() + ": the picture is empty or malformed");
   const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
   std::error_code ec;
   if (!fs::is_directory(folder, ec))
     throw RenderError("cannot write " + path.string() + ": no folder " + folder.string());
-  const std::string bytes = EncodePng(image);
-  // The temporary name carries the process id so that two writers never share one.
-  std::string tempName = ".";
-  tempName += path.filename().string();
-  tempName += '.';
-  tempName += std::to_string(getpid());
-  tempName += ".tmp";
-  const fs::path temp = folder / tempName;
-  FILE* f = std::fopen(temp.c_str(), "wb");
-  if (!f) throw RenderError("cannot write " + path.string() + ": " + std::strerror(errno));
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  const bool flushed = written && std::fflush(f) == 0 && fsync(fileno(f)) == 0;
-  const bool closed = std::fclose(f) == 0;
-  if (!flushed || !closed) {
-    const std::string why = std::strerror(errno);
-    fs::remove(temp, ec);
-    throw RenderError("cannot write " + path.string() + ": " + why);
-  }
-  fs::rename(temp, path, ec);
-  if (ec) {
-    fs::remove(temp, ec);
-    throw RenderError("cannot write " + path.string() + ": " + ec.message());
+  try {
+    WriteFileAtomically(path, EncodePng(image));
+  } catch (const std::exception& e) {
+    throw RenderError(e.what());
   }
 }
 
 std::string EncodePng(const RgbImage& image) {
-  CheckPicture(image, "encode it as PNG");
+  if (Malformed(image)) throw RenderError("cannot encode an empty or malformed picture as PNG");
   png_image png{};
   png.version = PNG_IMAGE_VERSION;
   png.width = static_cast<png_uint_32>(image.width);

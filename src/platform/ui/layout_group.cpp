@@ -38,7 +38,7 @@ void VerticalLayoutGroup::Apply() {
   float y = paddingTop;
   int placed = 0;
   for (const auto& child : self->children()) {
-    if (!child->activeSelf()) continue;
+    if (!child->activeSelf() || child->released()) continue;  // rows of a reload leave at frame end
     auto* rt = child->GetComponent<RectTransform>();
     const auto* le = child->GetComponent<LayoutElement>();
     if (!rt || (le && le->ignoreLayout)) continue;

@@ -20,6 +20,9 @@ struct UiRect {
   std::shared_ptr<Texture> texture;  // none: plain colour
   Vec2 uvMin{0.f, 0.f};
   Vec2 uvMax{1.f, 1.f};
+  // Turned counter-clockwise by this many degrees about `pivot` (pixels), as its node is turned.
+  float rotation = 0.f;
+  Vec2 pivot{0.f};
   // Drawn only inside this box (a scrolling list's viewport) when clipped.
   bool clipped = false;
   Vec2 clipMin{0.f};

@@ -1,6 +1,7 @@
 #include "platform/ui/ui_system.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/input/touch_input.h"
 #include "platform/runtime/world.h"
@@ -216,6 +217,16 @@ void UiSystem::Visit(Canvas& canvas, float k, bool draw, std::vector<Target>* ta
         item.texture = raw->texture;
         item.uvMin = raw->uvMin;
         item.uvMax = raw->uvMax;
+      }
+      if (info.rect) {
+        // A turned node (its roll about the axis into the screen) turns its own pictures about
+        // its pivot; the layout of its children does not follow.
+        const Vec3 across = n.localRotation() * Vec3(1.f, 0.f, 0.f);
+        const float roll = glm::degrees(std::atan2(across.y, across.x));
+        if (std::abs(roll) > 1e-3f) {
+          item.rotation = roll;
+          item.pivot = s.toCanvas.Apply(Vec2(0.f)) * k;
+        }
       }
       item.clipped = s.clipped;
       item.clipMin = s.clip.min;

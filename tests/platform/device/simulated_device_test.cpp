@@ -48,6 +48,27 @@ TEST(SimulatedDevice, AdvancesWithTheFramesAndFollowsTheDevice) {
   EXPECT_EQ(device.gyroscope.userAcceleration(), platform::Vec3(0.3f));
 }
 
+// The wall clock starts where it is set and runs on with the frames' unscaled time, in whole
+// seconds, so a run shows the same clock whenever it is played.
+TEST(SimulatedDevice, TheClockRunsOnWithTheFrames) {
+  platform::World world;
+  platform::SimulatedDevice device;
+  platform::Container c("test");
+  device.BindTo(c);
+  EXPECT_EQ(c.Resolve<platform::DeviceClock>(), &device.clock);
+  device.clock.SetLocalSeconds(1000);
+  device.Attach(world);
+  world.clock().timeScale = 0.f;  // the wall clock keeps real (unscaled) time
+  world.RunFrames(45 * 2 + 5);    // a little over two seconds
+  EXPECT_EQ(device.clock.localSeconds(), 1002);
+  device.clock.Advance(-5.0);
+  EXPECT_EQ(device.clock.localSeconds(), 1002);
+  device.clock.SetLocalSeconds(50);
+  EXPECT_EQ(device.clock.localSeconds(), 50);
+  // The phone build's clock reads the device: some time after 2020.
+  EXPECT_GT(platform::SystemDeviceClock().localSeconds(), 1577836800);
+}
+
 TEST(SimulatedDevice, PermissionsFollowTheScriptedUser) {
   platform::SimulatedPermissions p;
   p.SetAnswer(false);
@@ -58,26 +79,6 @@ TEST(SimulatedDevice, PermissionsFollowTheScriptedUser) {
   EXPECT_TRUE(p.HasUserAuthorizedPermission(platform::permission::kCoarseLocation));
   EXPECT_FALSE(p.HasUserAuthorizedPermission(platform::permission::kFineLocation));
   EXPECT_EQ(p.requests().size(), 2u);
-}
-
-// The phone's clock starts where it is set and runs with the frames, across days and months.
-TEST(SimulatedDevice, LocalClockRunsWithTheFrames) {
-  platform::SimulatedDevice device;
-  platform::World world;
-  device.Attach(world);
-  device.clock.SetStart({2026, 1, 31, 23, 59, 58});
-  for (int i = 0; i < 46; ++i) world.Step();  // the first frame takes no time: 45 steps, 1 s
-  const platform::LocalTime t = device.clock.Now();
-  EXPECT_EQ(t.day, 31);
-  EXPECT_EQ(t.second, 59);
-  for (int i = 0; i < 45; ++i) world.Step();
-  const platform::LocalTime u = device.clock.Now();
-  EXPECT_EQ(u.month, 2);
-  EXPECT_EQ(u.day, 1);
-  EXPECT_EQ(u.hour, 0);
-  EXPECT_EQ(u.minute, 0);
-  EXPECT_EQ(u.second, 0);
-  device.Detach();
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <thread>
 
 #include "support/smtp_relay.h"
 #include "support/test_ca.h"
@@ -145,6 +146,40 @@ TEST_F(SmtpClientTest, SilentRelayTimesOut) {
   auto result = platform::SmtpClient(settings).Send(Message());
   EXPECT_FALSE(result.sent);
   EXPECT_FALSE(result.error.empty());
+}
+
+// A relay that takes the message and never answers: each poll returns at once, and the whole
+// exchange ends within its total time-out, not later.
+TEST_F(SmtpClientTest, SubmissionNeverBlocksAndHoldsItsTotalTimeOut) {
+  auto options = Secure(*good_);
+  options.hangAfterData = true;
+  SmtpRelay relay(options, folder_);
+  auto settings = Settings(relay.port());
+  settings.totalTimeout = 1500ms;
+  const auto start = std::chrono::steady_clock::now();
+  auto submission = platform::SmtpClient(settings).Start(Message());
+  std::chrono::steady_clock::duration longestPoll{};
+  int polls = 0;
+  while (true) {
+    const auto before = std::chrono::steady_clock::now();
+    const bool done = submission->IsDone();
+    longestPoll = std::max(longestPoll, std::chrono::steady_clock::now() - before);
+    ++polls;
+    if (done) break;
+    std::this_thread::sleep_for(5ms);
+  }
+  const auto took = std::chrono::steady_clock::now() - start;
+  EXPECT_FALSE(submission->result().sent);
+  EXPECT_NE(submission->result().error.find("Timed out"), std::string::npos) << submission->result().error;
+  EXPECT_GE(took, 1500ms);
+  EXPECT_LT(took, 2500ms);
+  EXPECT_LT(longestPoll, 200ms);
+  EXPECT_GT(polls, 20);
+
+  // The blocking form keeps the same bound.
+  const auto again = std::chrono::steady_clock::now();
+  EXPECT_FALSE(platform::SmtpClient(settings).Send(Message()).sent);
+  EXPECT_LT(std::chrono::steady_clock::now() - again, 2500ms);
 }
 
 // Outside text must never become a second header or a second recipient.

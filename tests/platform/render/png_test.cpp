@@ -36,6 +36,23 @@ TEST_F(PngTest, DecodesToTheSizeAndPixelsWritten) {
   EXPECT_EQ(files, 1);
 }
 
+// A cut-out keeps the pixels it covers; shrinking averages the pixels each new pixel covers.
+TEST(RgbImage, CroppedAndScaled) {
+  RgbImage img(4, 4);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 4; ++x)
+      img.rgb[static_cast<size_t>(y * 4 + x) * 3] = static_cast<uint8_t>(x < 2 ? 0 : 200);
+  const RgbImage right = img.Cropped(2, 1, 5, 2);  // clamped at the right edge
+  EXPECT_EQ(right.width, 2);
+  EXPECT_EQ(right.height, 2);
+  EXPECT_EQ(right.rgb[0], 200);
+  const RgbImage small = img.Scaled(2, 2);
+  EXPECT_EQ(small.rgb[0], 0);
+  EXPECT_EQ(small.rgb[3], 200);
+  EXPECT_EQ(img.Scaled(1, 1).rgb[0], 100);
+  EXPECT_TRUE(img.Cropped(5, 5, 2, 2).empty());
+}
+
 TEST_F(PngTest, UnwritableFolderIsAClearErrorAndKeepsTheOldPicture) {
   RgbImage img(2, 2);
   try {

@@ -82,6 +82,8 @@ struct Program {
   }
 };
 
+constexpr int kVertexFloats = 18;  // position 3, normal 3, uv 2, colour 4, uv2 2, tangent 4
+
 struct SpriteVertex {
   Vec3 position;
   Vec2 uv;
@@ -176,6 +178,19 @@ bool Changed(Signature& kept, Signature& fresh) {
   return true;
 }
 
+// The same quad turned counter-clockwise by `degrees` about `pivot`.
+void AddTurnedQuad(std::vector<SpriteVertex>& v, Vec2 min, Vec2 max, Vec2 uvMin, Vec2 uvMax,
+                   const Vec4& color, float degrees, Vec2 pivot) {
+  const size_t first = v.size();
+  AddQuad(v, min, max, uvMin, uvMax, color);
+  const float r = glm::radians(degrees), c = std::cos(r), s = std::sin(r);
+  for (size_t i = first; i < v.size(); ++i) {
+    const Vec2 p = Vec2(v[i].position.x, v[i].position.y) - pivot;
+    v[i].position.x = pivot.x + p.x * c - p.y * s;
+    v[i].position.y = pivot.y + p.x * s + p.y * c;
+  }
+}
+
 }  // namespace
 
 struct GlesBackend::Impl {
@@ -236,8 +251,14 @@ struct GlesBackend::Impl {
       // Texture units are fixed per sampler: main texture 0, occlusion 1, shadow map 2.
       glUseProgram(p.id);
       currentProgram = p.id;
-      for (const auto& [sampler, unit] :
-           {std::pair{"uMainTex", 0}, {"uOcclusionTex", 1}, {"uShadowMap", 2}, {"uImage", 0}, {"uTex", 0}})
+      for (const auto& [sampler, unit] : {std::pair{"uMainTex", 0},
+                                          {"uOcclusionTex", 1},
+                                          {"uShadowMap", 2},
+                                          {"uMetalRoughTex", 3},
+                                          {"uNormalTex", 4},
+                                          {"uEmissionTex", 5},
+                                          {"uImage", 0},
+                                          {"uTex", 0}})
         if (const GLint at = p[sampler]; at >= 0) glUniform1i(at, unit);
     }
     if (currentProgram != p.id) {
@@ -424,13 +445,22 @@ struct GlesBackend::Impl {
     glBindTexture(GL_TEXTURE_2D, g.id);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width, t->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  flipped.data());
-    if (t->mipLevels > 0) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, t->mipLevels - 1);
-    glGenerateMipmap(GL_TEXTURE_2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    const GLint wrap = t->repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    if (t->smooth) {
+      if (t->mipLevels > 0) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, t->mipLevels - 1);
+      glGenerateMipmap(GL_TEXTURE_2D);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    } else {
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    }
+    const auto wrap = [](TextureWrap w) -> GLint {
+      return w == TextureWrap::Clamp    ? GL_CLAMP_TO_EDGE
+             : w == TextureWrap::Mirror ? GL_MIRRORED_REPEAT
+                                        : GL_REPEAT;
+    };
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap(t->wrapU));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap(t->wrapV));
     return g.id;
   }
 
@@ -449,11 +479,15 @@ struct GlesBackend::Impl {
     }
     g.bounds = positions.empty() ? Bounds{} : Bounds{(lo + hi) * 0.5f, (hi - lo) * 0.5f};
     std::vector<float> v;
-    v.reserve(positions.size() * 8);
+    v.reserve(positions.size() * kVertexFloats);
     for (size_t i = 0; i < positions.size(); ++i) {
       const Vec3 n = i < normals.size() ? normals[i] : math::kUp;
       const Vec2 uv = i < m.uvs.size() ? m.uvs[i] : Vec2(0.f);
-      v.insert(v.end(), {positions[i].x, positions[i].y, positions[i].z, n.x, n.y, n.z, uv.x, uv.y});
+      const Vec4 c = i < m.colors.size() ? m.colors[i] : Vec4(1.f);
+      const Vec2 uv2 = i < m.uvs2.size() ? m.uvs2[i] : Vec2(0.f);
+      const Vec4 t = i < m.tangents.size() ? m.tangents[i] : Vec4(1.f, 0.f, 0.f, 1.f);
+      v.insert(v.end(), {positions[i].x, positions[i].y, positions[i].z, n.x, n.y, n.z, uv.x, uv.y, c.x, c.y,
+                         c.z, c.w, uv2.x, uv2.y, t.x, t.y, t.z, t.w});
     }
     std::vector<uint32_t> indices;
     g.submeshes.clear();
@@ -472,14 +506,13 @@ struct GlesBackend::Impl {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
                  indices.data(), GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 8 * sizeof(float), nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 8 * sizeof(float),
-                          reinterpret_cast<void*>(3 * sizeof(float)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, 8 * sizeof(float),
-                          reinterpret_cast<void*>(6 * sizeof(float)));
+    const GLsizei stride = kVertexFloats * sizeof(float);
+    const std::pair<GLint, int> layout[] = {{3, 0}, {3, 3}, {2, 6}, {4, 8}, {2, 12}, {4, 14}};
+    for (GLuint a = 0; a < 6; ++a) {
+      glEnableVertexAttribArray(a);
+      glVertexAttribPointer(a, layout[a].first, GL_FLOAT, GL_FALSE, stride,
+                            reinterpret_cast<void*>(static_cast<size_t>(layout[a].second) * sizeof(float)));
+    }
     glBindVertexArray(0);
   }
 
@@ -531,8 +564,9 @@ struct GlesBackend::Impl {
     fresh.Clear();
     fresh.Add(static_cast<uint32_t>(shadowSize));
     fresh.Add(f.shadow.lightViewProjection);
-    for (const MeshDraw& d : f.opaque)
-      if (d.castShadows) fresh.Add(d);
+    for (const auto* list : {&f.opaque, &f.transparent})
+      for (const MeshDraw& d : *list)
+        if (d.castShadows) fresh.Add(d);
     if (!Changed(shadowKept, fresh) && shadowValid) return;
     shadowValid = true;
     ++shadowDraws;
@@ -547,16 +581,17 @@ struct GlesBackend::Impl {
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.f, 2.f);
     Program& depth = Use({ProgramKind::Depth, 0});
-    for (const MeshDraw& d : f.opaque) {
-      if (!d.castShadows) continue;
-      GpuMesh& g = MeshFor(d);
-      if (d.submesh >= g.submeshes.size() || g.submeshes[d.submesh].second == 0) continue;
-      const Mat4 mvp = f.shadow.lightViewProjection * d.model;
-      glUniformMatrix4fv(depth["uMvp"], 1, GL_FALSE, glm::value_ptr(mvp));
-      glBindVertexArray(g.vao);
-      glDrawElements(GL_TRIANGLES, g.submeshes[d.submesh].second, GL_UNSIGNED_INT,
-                     reinterpret_cast<void*>(g.submeshes[d.submesh].first));
-    }
+    for (const auto* list : {&f.opaque, &f.transparent})
+      for (const MeshDraw& d : *list) {
+        if (!d.castShadows) continue;
+        GpuMesh& g = MeshFor(d);
+        if (d.submesh >= g.submeshes.size() || g.submeshes[d.submesh].second == 0) continue;
+        const Mat4 mvp = f.shadow.lightViewProjection * d.model;
+        glUniformMatrix4fv(depth["uMvp"], 1, GL_FALSE, glm::value_ptr(mvp));
+        glBindVertexArray(g.vao);
+        glDrawElements(GL_TRIANGLES, g.submeshes[d.submesh].second, GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(g.submeshes[d.submesh].first));
+      }
     glDisable(GL_POLYGON_OFFSET_FILL);
     if (profiling) glFinish();
     shadowSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -623,7 +658,15 @@ struct GlesBackend::Impl {
   uint32_t ContentFeatures(const MeshDraw& d, const Material& m) const {
     using namespace mesh_feature;
     uint32_t features = m.mainTexture() ? kMainTexture : 0u;
+    if (m.alphaMode == AlphaMode::Mask) features |= kAlphaMask;
+    if (m.HasProperty("_EmissionColor") && Vec3(m.GetColor("_EmissionColor")) != Vec3(0.f)) {
+      features |= kEmission;
+      if (m.GetTexture("_EmissionMap")) features |= kEmissionMap;
+    }
     if (m.shader == "Unlit") return features;
+    if (m.GetTexture("_MetallicRoughnessMap")) features |= kMetalRoughMap;
+    if (m.GetTexture("_BumpMap") && d.mesh->tangents.size() == d.mesh->positions.size())
+      features |= kNormalMap;
     const uint32_t lights = d.lightMask & ((1u << pass.lightCount) - 1u) & 0xFu;
     features |= kLit | (lights << kLightShift);
     if (m.GetTexture("_OcclusionMap")) features |= kOcclusionMap;
@@ -631,6 +674,16 @@ struct GlesBackend::Impl {
     if (pass.lighting.shadows && d.receiveShadows && ((lights >> shadowLight) & 1u))
       features |= kShadow | (static_cast<uint32_t>(shadowLight) << kShadowLightShift);
     return features;
+  }
+
+  // Binds a material's texture slot to a unit and sets its coordinates' transform and set.
+  void BindSlot(Program& p, const Material& m, const char* slot, int unit, const char* uv, const char* set) {
+    glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + unit));
+    glBindTexture(GL_TEXTURE_2D, TextureId(m.GetTexture(slot)));
+    const TextureMapping t = m.GetMapping(slot);
+    const glm::mat3 matrix(Vec3(t.m0, 0.f), Vec3(t.m1, 0.f), Vec3(t.m2, 1.f));
+    glUniformMatrix3fv(p[uv], 1, GL_FALSE, glm::value_ptr(matrix));
+    glUniform1f(p[set], t.uvSet == 1 ? 1.f : 0.f);
   }
 
   void DrawMesh(const MeshDraw& d, uint32_t features, float catcherStrength = 0.f) {
@@ -646,19 +699,35 @@ struct GlesBackend::Impl {
     if (features & mesh_feature::kCatcher) {
       glUniform1f(p["uShadowStrength"], catcherStrength);
     } else {
+      using namespace mesh_feature;
       const Vec4 color = m.color();
       glUniform4fv(p["uColor"], 1, glm::value_ptr(color));
-      if (features & (mesh_feature::kMainTexture | mesh_feature::kOcclusionMap)) {
+      if (features & (kMainTexture | kOcclusionMap | kMetalRoughMap | kNormalMap | kEmissionMap)) {
         const Vec4 tiling(m.mainTextureScale, m.mainTextureOffset);
         glUniform4fv(p["uTiling"], 1, glm::value_ptr(tiling));
       }
-      if (features & mesh_feature::kOcclusionMap) {
-        glActiveTexture(GL_TEXTURE1);
-        glBindTexture(GL_TEXTURE_2D, TextureId(m.GetTexture("_OcclusionMap")));
-        glUniform1f(p["uOcclusionStrength"], m.GetFloat("_OcclusionStrength", 1.f));
-        glActiveTexture(GL_TEXTURE0);
+      if (features & kLit) {
+        glUniform1f(p["uMetallic"], std::clamp(m.GetFloat("_Metallic", 0.f), 0.f, 1.f));
+        glUniform1f(p["uRoughness"], std::clamp(1.f - m.GetFloat("_Glossiness", 0.5f), 0.f, 1.f));
       }
-      if (features & mesh_feature::kMainTexture) glBindTexture(GL_TEXTURE_2D, TextureId(m.mainTexture()));
+      if (features & kOcclusionMap) {
+        BindSlot(p, m, "_OcclusionMap", 1, "uOcclusionUv", "uOcclusionSet");
+        glUniform1f(p["uOcclusionStrength"], m.GetFloat("_OcclusionStrength", 1.f));
+      }
+      if (features & kMetalRoughMap)
+        BindSlot(p, m, "_MetallicRoughnessMap", 3, "uMetalRoughUv", "uMetalRoughSet");
+      if (features & kNormalMap) {
+        BindSlot(p, m, "_BumpMap", 4, "uNormalUv", "uNormalSet");
+        glUniform1f(p["uNormalScale"], m.GetFloat("_BumpScale", 1.f));
+      }
+      if (features & kEmission) {
+        const Vec3 e(m.GetColor("_EmissionColor"));
+        glUniform3fv(p["uEmission"], 1, glm::value_ptr(e));
+      }
+      if (features & kEmissionMap) BindSlot(p, m, "_EmissionMap", 5, "uEmissionUv", "uEmissionSet");
+      if (features & kAlphaMask) glUniform1f(p["uCutoff"], m.GetFloat("_Cutoff", 0.5f));
+      if (features & kMainTexture) BindSlot(p, m, "_MainTex", 0, "uMainUv", "uMainSet");
+      glActiveTexture(GL_TEXTURE0);
     }
     glBindVertexArray(g.vao);
     glDrawElements(GL_TRIANGLES, g.submeshes[d.submesh].second, GL_UNSIGNED_INT,
@@ -955,7 +1024,10 @@ struct GlesBackend::Impl {
       if (item.kind == UiDrawItem::Kind::Rect) {
         const UiRect& r = item.rect;
         use(r.texture ? TextureId(r.texture) : white, r.clipped, r.clipMin, r.clipMax);
-        AddQuad(batch, r.min, r.max, r.uvMin, r.uvMax, r.color);
+        if (r.rotation != 0.f)
+          AddTurnedQuad(batch, r.min, r.max, r.uvMin, r.uvMax, r.color, r.rotation, r.pivot);
+        else
+          AddQuad(batch, r.min, r.max, r.uvMin, r.uvMax, r.color);
       } else {
         const UiText& t = item.text;
         TextBlock block;
@@ -1020,11 +1092,16 @@ struct GlesBackend::Impl {
         if (d.receiveShadows && strength != 0.f) DrawCatcher(f, d, strength);
       }
     }
-    // 3. The content.
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    // 3. The content: opaque and masked surfaces, then the blended ones back to front over them.
+    glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     for (const MeshDraw& d : f.opaque) DrawMesh(d, ContentFeatures(d, *d.material));
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    for (const MeshDraw& d : f.transparent) DrawMesh(d, ContentFeatures(d, *d.material));
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_TRUE);
     DrawLines(f);
     glDepthMask(GL_FALSE);
     if (!f.texts.empty()) DrawTexts(f);

@@ -20,6 +20,11 @@ constexpr Switch kMeshSwitches[] = {
     {1u << (mesh_feature::kLightShift + 1), "LIGHT1"},
     {1u << (mesh_feature::kLightShift + 2), "LIGHT2"},
     {1u << (mesh_feature::kLightShift + 3), "LIGHT3"},
+    {mesh_feature::kAlphaMask, "ALPHA_MASK"},
+    {mesh_feature::kNormalMap, "NORMAL_MAP"},
+    {mesh_feature::kMetalRoughMap, "METAL_ROUGH_MAP"},
+    {mesh_feature::kEmission, "EMISSION"},
+    {mesh_feature::kEmissionMap, "EMISSION_MAP"},
 };
 constexpr Switch kScreenSwitches[] = {
     {screen_feature::kSky, "SKY"},

@@ -24,6 +24,12 @@ inline constexpr uint32_t kLightMask = 0xFu << kLightShift;
 // Bits 12..13: which light casts the shadow (with kShadow and kLit).
 inline constexpr int kShadowLightShift = 12;
 inline constexpr uint32_t kShadowLightMask = 0x3u << kShadowLightShift;
+// The material's further maps and modes.
+inline constexpr uint32_t kAlphaMask = 1u << 16;      // AlphaMode::Mask: "_Cutoff"
+inline constexpr uint32_t kNormalMap = 1u << 17;      // "_BumpMap", with the mesh's tangents
+inline constexpr uint32_t kMetalRoughMap = 1u << 18;  // "_MetallicRoughnessMap"
+inline constexpr uint32_t kEmission = 1u << 19;       // "_EmissionColor" not black
+inline constexpr uint32_t kEmissionMap = 1u << 20;    // "_EmissionMap"
 }  // namespace mesh_feature
 
 namespace screen_feature {

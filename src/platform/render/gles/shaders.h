@@ -5,12 +5,20 @@
 
 namespace platform::gles::shaders {
 
-// Meshes: unlit, lit (LIGHT0..LIGHT3: the lights of the draw), lit with the sun's shadow
-// (SHADOW, SHADOW_LIGHT), shadow catchers (CATCHER with SHADOW); MAIN_TEXTURE, OCCLUSION_MAP.
+// Meshes: unlit, lit (LIGHT0..LIGHT3: the lights of the draw; metallic-roughness shading with a
+// sky reflection), lit with the sun's shadow (SHADOW, SHADOW_LIGHT), shadow catchers (CATCHER
+// with SHADOW). Material maps and modes: MAIN_TEXTURE, OCCLUSION_MAP, METAL_ROUGH_MAP,
+// NORMAL_MAP, EMISSION, EMISSION_MAP, ALPHA_MASK.
 inline constexpr const char* kMeshVertex = R"(
+#if defined(MAIN_TEXTURE) || defined(OCCLUSION_MAP) || defined(METAL_ROUGH_MAP) || defined(NORMAL_MAP) || defined(EMISSION_MAP)
+#define USES_UV
+#endif
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in vec2 aUv2;
+layout(location = 5) in vec4 aTangent;
 uniform mat4 uModel;
 uniform mat4 uViewProjection;
 #if defined(LIT) || defined(SHADOW)
@@ -20,9 +28,16 @@ out vec3 vNormal;
 #ifdef LIT
 out vec3 vWorld;
 #endif
-#if defined(MAIN_TEXTURE) || defined(OCCLUSION_MAP)
+#ifdef USES_UV
 uniform vec4 uTiling;
-out vec2 vUv;
+out vec2 vUv0;
+out vec2 vUv1;
+#endif
+#ifndef CATCHER
+out vec4 vColor;
+#endif
+#ifdef NORMAL_MAP
+out vec4 vTangent;
 #endif
 #ifdef SHADOW
 uniform mat4 uLightViewProjection;
@@ -37,8 +52,15 @@ void main() {
 #if defined(LIT) || defined(SHADOW)
   vNormal = normalize(uNormalMatrix * aNormal);
 #endif
-#if defined(MAIN_TEXTURE) || defined(OCCLUSION_MAP)
-  vUv = aUv * uTiling.xy + uTiling.zw;
+#ifdef USES_UV
+  vUv0 = aUv * uTiling.xy + uTiling.zw;
+  vUv1 = aUv2 * uTiling.xy + uTiling.zw;
+#endif
+#ifndef CATCHER
+  vColor = aColor;
+#endif
+#ifdef NORMAL_MAP
+  vTangent = vec4(normalize(mat3(uModel) * aTangent.xyz), aTangent.w);
 #endif
 #ifdef SHADOW
   vLightPosition = uLightViewProjection * vec4(world.xyz + vNormal * uNormalBias, 1.0);
@@ -48,11 +70,57 @@ void main() {
 )";
 
 inline constexpr const char* kMeshFragment = R"(
+#if defined(MAIN_TEXTURE) || defined(OCCLUSION_MAP) || defined(METAL_ROUGH_MAP) || defined(NORMAL_MAP) || defined(EMISSION_MAP)
+#define USES_UV
+#endif
 precision highp float;
 precision highp sampler2DShadow;
 out vec4 oColor;
 #if defined(LIT) || defined(SHADOW)
 in vec3 vNormal;
+#endif
+#ifdef USES_UV
+in vec2 vUv0;
+in vec2 vUv1;
+vec2 SlotUv(mat3 m, float set) { return (m * vec3(mix(vUv0, vUv1, set), 1.0)).xy; }
+#endif
+#ifndef CATCHER
+in vec4 vColor;
+uniform vec4 uColor;
+#endif
+#ifdef NORMAL_MAP
+in vec4 vTangent;
+uniform sampler2D uNormalTex;
+uniform mat3 uNormalUv;
+uniform float uNormalSet;
+uniform float uNormalScale;
+#endif
+#ifdef MAIN_TEXTURE
+uniform sampler2D uMainTex;
+uniform mat3 uMainUv;  // each texture slot: a transform of its UV set (0 or 1)
+uniform float uMainSet;
+#endif
+#ifdef OCCLUSION_MAP
+uniform sampler2D uOcclusionTex;
+uniform mat3 uOcclusionUv;
+uniform float uOcclusionSet;
+uniform float uOcclusionStrength;
+#endif
+#ifdef METAL_ROUGH_MAP
+uniform sampler2D uMetalRoughTex;
+uniform mat3 uMetalRoughUv;
+uniform float uMetalRoughSet;
+#endif
+#ifdef EMISSION
+uniform vec3 uEmission;
+#endif
+#ifdef EMISSION_MAP
+uniform sampler2D uEmissionTex;
+uniform mat3 uEmissionUv;
+uniform float uEmissionSet;
+#endif
+#ifdef ALPHA_MASK
+uniform float uCutoff;
 #endif
 #ifdef LIT
 in vec3 vWorld;
@@ -60,19 +128,8 @@ uniform vec3 uAmbient;
 uniform vec3 uLightDirection[4];
 uniform vec3 uLightColor[4];
 uniform vec3 uCameraPosition;
-#endif
-#if defined(MAIN_TEXTURE) || defined(OCCLUSION_MAP)
-in vec2 vUv;
-#endif
-#ifndef CATCHER
-uniform vec4 uColor;
-#endif
-#ifdef MAIN_TEXTURE
-uniform sampler2D uMainTex;
-#endif
-#ifdef OCCLUSION_MAP
-uniform sampler2D uOcclusionTex;
-uniform float uOcclusionStrength;
+uniform float uMetallic;
+uniform float uRoughness;
 #endif
 #ifdef SHADOW
 in vec4 vLightPosition;
@@ -94,12 +151,26 @@ float ShadowAmount() {
 #endif
 
 #ifdef LIT
-vec3 Light(int i, vec3 n, vec3 v) {
+const float PI = 3.14159265;
+
+// GGX distribution with the height-correlated Smith visibility, times pi so that it sits beside
+// a diffuse term that carries no 1/pi.
+vec3 Specular(vec3 f0, float alpha, float nl, float nv, float nh, float vh) {
+  float a2 = alpha * alpha;
+  float d = a2 / max(PI * pow(nh * nh * (a2 - 1.0) + 1.0, 2.0), 1e-6);
+  float vis = 0.5 / max(nl * sqrt(nv * nv * (1.0 - a2) + a2) + nv * sqrt(nl * nl * (1.0 - a2) + a2), 1e-5);
+  vec3 f = f0 + (1.0 - f0) * pow(1.0 - vh, 5.0);
+  return d * vis * f * PI;
+}
+
+// Light i's share, times how much of it the shadow leaves.
+vec3 Light(int i, vec3 n, vec3 v, float nv, vec3 diffuse, vec3 f0, float alpha, float visible) {
   vec3 l = -uLightDirection[i];
-  float nl = max(dot(n, l), 0.0);
+  float nl = dot(n, l);
+  if (nl <= 0.0) return vec3(0.0);
   vec3 h = normalize(l + v);
-  float specular = nl > 0.0 ? pow(max(dot(n, h), 0.0), 32.0) * 0.12 : 0.0;
-  return uLightColor[i] * (nl + specular);
+  vec3 spec = Specular(f0, alpha, nl, nv, max(dot(n, h), 0.0), max(dot(v, h), 0.0));
+  return uLightColor[i] * (diffuse + spec) * nl * visible;
 }
 #if defined(SHADOW) && defined(SHADOW_LIGHT)
 #define VISIBLE(i) (i == SHADOW_LIGHT ? visible : 1.0)
@@ -113,38 +184,73 @@ void main() {
   oColor = vec4(vec3(1.0 - ShadowAmount() * uShadowStrength), 1.0);
 #else
 #ifdef MAIN_TEXTURE
-  vec4 base = uColor * texture(uMainTex, vUv);
+  vec4 base = uColor * vColor * texture(uMainTex, SlotUv(uMainUv, uMainSet));
 #else
-  vec4 base = uColor;
+  vec4 base = uColor * vColor;
+#endif
+#ifdef ALPHA_MASK
+  if (base.a < uCutoff) discard;
+#endif
+#ifdef EMISSION
+  vec3 emission = uEmission;
+#ifdef EMISSION_MAP
+  emission *= texture(uEmissionTex, SlotUv(uEmissionUv, uEmissionSet)).rgb;
+#endif
+#else
+  vec3 emission = vec3(0.0);
 #endif
 #ifndef LIT
-  oColor = base;
+  oColor = vec4(base.rgb + emission, base.a);
 #else
 #ifdef OCCLUSION_MAP
-  float occlusion = mix(1.0, texture(uOcclusionTex, vUv).r, uOcclusionStrength);
+  float occlusion = mix(1.0, texture(uOcclusionTex, SlotUv(uOcclusionUv, uOcclusionSet)).r, uOcclusionStrength);
 #else
   float occlusion = 1.0;
 #endif
-  vec3 n = normalize(vNormal);
+  float metallic = uMetallic;
+  float roughness = uRoughness;
+#ifdef METAL_ROUGH_MAP
+  vec4 mr = texture(uMetalRoughTex, SlotUv(uMetalRoughUv, uMetalRoughSet));
+  roughness *= mr.g;
+  metallic *= mr.b;
+#endif
+  roughness = clamp(roughness, 0.05, 1.0);
   vec3 v = normalize(uCameraPosition - vWorld);
-  if (dot(n, v) < 0.0) n = -n;
+  vec3 n = normalize(vNormal);
+  float facing = dot(n, v) < 0.0 ? -1.0 : 1.0;
+  n *= facing;
+#ifdef NORMAL_MAP
+  vec3 t = normalize(vTangent.xyz - n * dot(n, vTangent.xyz)) * facing;
+  vec3 b = cross(n, t) * vTangent.w * facing;
+  vec3 m = texture(uNormalTex, SlotUv(uNormalUv, uNormalSet)).xyz * 2.0 - 1.0;
+  m.xy *= uNormalScale;
+  n = normalize(t * m.x + b * m.y + n * max(m.z, 1e-3));
+#endif
+  float nv = max(dot(n, v), 1e-4);
+  vec3 diffuse = base.rgb * (1.0 - metallic);
+  vec3 f0 = mix(vec3(0.04), base.rgb, metallic);
+  float alpha = roughness * roughness;
+  // The sky reflected: brighter above the horizon than below, sharper the smoother the surface.
+  vec3 r = reflect(-v, n);
+  vec3 sky = uAmbient * mix(0.55, 1.45, clamp(r.y * 0.5 + 0.5, 0.0, 1.0));
+  vec3 fAmbient = f0 + (max(vec3(1.0 - roughness), f0) - f0) * pow(1.0 - nv, 5.0);
+  vec3 color = (diffuse * uAmbient + sky * fAmbient * (1.0 - 0.5 * roughness)) * occlusion;
 #if defined(SHADOW) && defined(SHADOW_LIGHT)
   float visible = 1.0 - ShadowAmount() * uShadowStrength;
 #endif
-  vec3 light = uAmbient * occlusion;
 #ifdef LIGHT0
-  light += Light(0, n, v) * VISIBLE(0);
+  color += Light(0, n, v, nv, diffuse, f0, alpha, VISIBLE(0));
 #endif
 #ifdef LIGHT1
-  light += Light(1, n, v) * VISIBLE(1);
+  color += Light(1, n, v, nv, diffuse, f0, alpha, VISIBLE(1));
 #endif
 #ifdef LIGHT2
-  light += Light(2, n, v) * VISIBLE(2);
+  color += Light(2, n, v, nv, diffuse, f0, alpha, VISIBLE(2));
 #endif
 #ifdef LIGHT3
-  light += Light(3, n, v) * VISIBLE(3);
+  color += Light(3, n, v, nv, diffuse, f0, alpha, VISIBLE(3));
 #endif
-  oColor = vec4(base.rgb * light, base.a);
+  oColor = vec4(color + emission, base.a);
 #endif
 #endif
 }

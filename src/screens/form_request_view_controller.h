@@ -1,0 +1,107 @@
+#pragma once
+// The price request: a tab page of the product screen. It sums up the configured product, lets
+// the user pick a reseller in the chooser, asks for an e-mail address and/or a phone number and
+// for consent, and sends the request to the reseller with a copy to the maker's order address.
+// The relay exchange runs as a task that awaits the delivery: the frame loop never waits for the
+// relay, a second tap while a send is under way sends nothing, and only an accepted request
+// brings the thank-you dialog (which closes the tab). A failed send says so and keeps the form.
+#include <memory>
+#include <string>
+
+#include "platform/runtime/task.h"
+#include "resellers/order_mail.h"
+#include "ui/tab_item_view_controller.h"
+
+namespace platform {
+class Button;
+class DataFolder;
+class DeploymentSettings;
+class Image;
+class InputField;
+class Localization;
+class Sprite;
+class Text;
+class Toggle;
+}  // namespace platform
+
+namespace parvel {
+
+class AnalyticsTrackingController;
+class AppState;
+class OrderMailDelivery;
+class ResellerModel;
+class ResellersContainerModel;
+class ResellersViewController;
+
+class FormRequestViewController
+    : public platform::ComponentOf<FormRequestViewController, TabItemViewController> {
+ public:
+  FormRequestViewController() = default;
+  FormRequestViewController(const FormRequestViewController& o);
+
+  void Load(const nlohmann::json& data, platform::LoadContext& ctx) override;
+  void Remap(platform::Remapper& r) override;
+  void Inject(platform::Container& c) override;
+  void ManualStart() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnWillAppear() override;
+  void OnDidDissappear() override;
+
+  void OnSelectReseller();
+  void HandleResellerViewControllerWillFinished(ResellersViewController* instance);
+  void OnCheckPrice();
+  void SendEmailBg();
+  // Hands the message to the mail program as a "mailto:" link.
+  void SendEmail();
+  void UpdateResellerText();
+
+  void validateEmail(const std::string& text);
+  void validatePhone(const std::string& text);
+  void validateToggle(bool isOn);
+
+  // The message of the form's fields for the selected reseller; nullptr when none is selected.
+  const ResellerModel* PrepareEmailContent(OrderMail& mail) const;
+  bool sending() const { return delivery_ != nullptr; }
+  const std::string& dimensionText() const { return _dimensionText; }
+
+  const platform::Node* _resellerViewControllerPrefab = nullptr;
+  const AppState* _formAppState = nullptr;
+  platform::Text* _productText = nullptr;
+  platform::Text* _sizeAndColorText = nullptr;
+  platform::Text* _resellerText = nullptr;
+  platform::Image* _resellerButtonImage = nullptr;
+  platform::InputField* _userEmailInputField = nullptr;
+  platform::InputField* _userPhoneInputField = nullptr;
+  platform::Toggle* _gdprToggle = nullptr;
+  platform::Image* _gdprToggleImage = nullptr;
+  platform::Text* _sendButtonText = nullptr;  // shows that a send is under way
+  const platform::Sprite* buttonBorderSpriteValid = nullptr;
+  const platform::Sprite* buttonBorderSpriteInvalid = nullptr;
+  const platform::Sprite* toggleSpriteValid = nullptr;
+  const platform::Sprite* toggleSpriteInvalid = nullptr;
+
+ protected:
+  void RegisterOperations(platform::UiOperations& ops) override;
+
+ private:
+  OrderProduct CurrentProduct() const;
+  void ShowBorder(platform::InputField* field, bool valid);
+  platform::Task AwaitDelivery();
+  // Opens the dialog "alert" once the navigation takes it; without terms it keeps its own texts.
+  platform::Task OpenDialogWhenFree(const char* titleTerm, const char* textTerm, bool closeTabAfter);
+  void Delivered();
+
+  ResellersContainerModel* _resellersContainerModel = nullptr;
+  AnalyticsTrackingController* _analyticsTrackingController = nullptr;
+  platform::Localization* localization_ = nullptr;
+  platform::DeploymentSettings* deploymentSettings_ = nullptr;
+  platform::DataFolder* dataFolder_ = nullptr;
+  const AppState* _previousAppState = nullptr;
+  std::string _dimensionText;
+  std::string sendLabel_;
+  std::shared_ptr<OrderMailDelivery> delivery_;
+  bool listening_ = false;
+};
+
+}  // namespace parvel

@@ -1,0 +1,71 @@
+#pragma once
+// The reseller chooser: the list of resellers, nearest first once the position is known, with a
+// search over company, town and street that ignores case and accents. A tap on a row selects
+// that reseller (by its index in the whole list) and leaves; so does the back button.
+#include "platform/runtime/event.h"
+#include "ui/ui_table_view.h"
+#include "ui/ui_table_view_delegate.h"
+#include "ui/ui_view_controller.h"
+
+namespace platform {
+class InputField;
+}
+
+namespace parvel {
+
+class ResellersContainerModel;
+class ResellerView;
+
+class ResellersViewController : public platform::ComponentOf<ResellersViewController, UIViewController>,
+                                public IUITableViewDelegate {
+ public:
+  static constexpr float kCellHeight = 170.f;
+
+  ResellersViewController() = default;
+  ResellersViewController(const ResellersViewController& o)
+      : ComponentOf(o),
+        _resellerViewPrefab(o._resellerViewPrefab),
+        _resellerTableView(o._resellerTableView),
+        _searchTextInputField(o._searchTextInputField) {}
+
+  void Load(const nlohmann::json& data, platform::LoadContext& ctx) override;
+  void Remap(platform::Remapper& r) override;
+  void Inject(platform::Container& c) override;
+  void OnDidLoad() override;
+  void OnDidAppear() override;
+  void OnDestroy() override;
+
+  // Table view delegate.
+  const UITableCell* GetCellPrefab() override;
+  int GetNumberOfCells() override;
+  float GetCellHeight() override { return kCellHeight; }
+  void ConfigureCell(UITableCell* cell) override;
+  void HandleCellSelected(UITableCell* cell) override;
+
+  void HandleResellersListChanged();
+  void OnSearchTextChanged();
+  void OnBack();
+
+  UITableView* tableView() const { return _resellerTableView; }
+  platform::InputField* searchTextInputField() const { return _searchTextInputField; }
+
+  // Raised with this screen when it is left, before it goes.
+  platform::Event<ResellersViewController*> willFinish;
+
+  const ResellerView* _resellerViewPrefab = nullptr;
+  UITableView* _resellerTableView = nullptr;
+  platform::InputField* _searchTextInputField = nullptr;
+
+ protected:
+  void RegisterOperations(platform::UiOperations& ops) override;
+
+ private:
+  void Unsubscribe();
+  bool CanLeave() const;
+
+  ResellersContainerModel* _resellersContainerModel = nullptr;
+  bool subscribed_ = false;
+  bool leaving_ = false;
+};
+
+}  // namespace parvel

@@ -1,0 +1,29 @@
+#include "ui/ui_collection_cell.h"
+
+#include "platform/content/load_context.h"
+#include "platform/scene/remapper.h"
+#include "platform/ui/rect_transform.h"
+
+namespace parvel {
+
+void UICollectionCell::Load(const nlohmann::json& j, platform::LoadContext& ctx) {
+  ctx.ComponentRef(j, "_rectTransform", _rectTransform, false);
+  _autoPosition = ctx.Optional<bool>(j, "_autoPosition", _autoPosition);
+}
+
+void UICollectionCell::Remap(platform::Remapper& r) {
+  r(_rectTransform);
+}
+
+platform::RectTransform* UICollectionCell::rectTransform() const {
+  return _rectTransform ? _rectTransform : GetComponent<platform::RectTransform>();
+}
+
+void UICollectionCell::ManualStart() {
+  if (platform::RectTransform* rt = rectTransform()) {
+    rt->SetAnchorMin({0.f, 1.f});
+    rt->SetAnchorMax({0.f, 1.f});
+  }
+}
+
+}  // namespace parvel

@@ -1,0 +1,32 @@
+#pragma once
+// One choice of a radio group: its own button selects it, and the group then moves the check
+// mark to it.
+#include "platform/runtime/event.h"
+#include "platform/scene/component.h"
+
+namespace platform {
+class Button;
+}  // namespace platform
+
+namespace parvel {
+
+class UIRadioElement : public platform::ComponentOf<UIRadioElement> {
+ public:
+  void Load(const nlohmann::json& data, platform::LoadContext& ctx) override;
+  void Remap(platform::Remapper& r) override;
+  void Awake() override;
+  void OnDestroy() override;
+
+  platform::Node* checkMark() const { return _checkMark; }
+  void Select();
+
+  platform::Event<UIRadioElement*> didSelectElement;
+
+  platform::Node* _checkMark = nullptr;
+  platform::Button* _button = nullptr;  // none: the button on the element's node, if any
+
+ private:
+  platform::Button* _subscribed = nullptr;
+};
+
+}  // namespace parvel

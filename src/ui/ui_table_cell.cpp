@@ -1,0 +1,39 @@
+#include "ui/ui_table_cell.h"
+
+#include "platform/content/load_context.h"
+#include "platform/scene/node.h"
+#include "platform/scene/remapper.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/selectable.h"
+
+namespace parvel {
+
+void UITableCell::Load(const nlohmann::json& j, platform::LoadContext& ctx) {
+  ctx.ComponentRef(j, "_rectTransform", _rectTransform, false);
+  ctx.ComponentRef(j, "_button", _button, false);
+}
+
+void UITableCell::Remap(platform::Remapper& r) {
+  r(_rectTransform);
+  r(_button);
+}
+
+platform::RectTransform* UITableCell::rectTransform() const {
+  return _rectTransform ? _rectTransform : GetComponent<platform::RectTransform>();
+}
+
+void UITableCell::ManualStart() {
+  if (platform::RectTransform* rt = rectTransform()) {
+    rt->SetAnchorMin({0.f, 1.f});
+    rt->SetAnchorMax({1.f, 1.f});
+    rt->SetPivot({0.f, 1.f});
+  }
+  platform::Button* button = _button ? _button : GetComponent<platform::Button>();
+  if (button) button->onClick.Add(this, &UITableCell::OnCellSelected);
+}
+
+void UITableCell::OnCellSelected() {
+  didSelectCell.Raise(this);
+}
+
+}  // namespace parvel

@@ -1,0 +1,87 @@
+#include "ui/ui_table_view.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "platform/content/load_context.h"
+#include "platform/runtime/world.h"
+#include "platform/scene/node.h"
+#include "platform/scene/remapper.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/scroll_rect.h"
+#include "ui/ui_table_cell.h"
+#include "ui/ui_table_view_delegate.h"
+
+namespace parvel {
+
+void UITableView::Load(const nlohmann::json& j, platform::LoadContext& ctx) {
+  ctx.ComponentRef(j, "_contentRectTransform", _contentRectTransform, false);
+  ctx.ComponentRef(j, "_contentScrollRect", _contentScrollRect, false);
+}
+
+void UITableView::Remap(platform::Remapper& r) {
+  r(_contentRectTransform);
+  r(_contentScrollRect);
+}
+
+void UITableView::OnDestroy() {
+  // Rows kept elsewhere must not call a table that is gone.
+  for (auto& weak : _cells)
+    if (UITableCell* cell = weak.get()) cell->didSelectCell.Remove(this, &UITableView::HandleCellSelected);
+  _cells.clear();
+}
+
+std::vector<UITableCell*> UITableView::cells() const {
+  std::vector<UITableCell*> out;
+  for (const auto& weak : _cells)
+    if (UITableCell* cell = weak.get()) out.push_back(cell);
+  return out;
+}
+
+void UITableView::ReloadData() {
+  RemoveAllCells();
+  if (!_tableViewDelegate) throw std::logic_error("table " + name() + " has no delegate");
+  const UITableCell* prefab = _tableViewDelegate->GetCellPrefab();
+  if (!_contentRectTransform) return;
+  if (!prefab || !prefab->node()) throw std::invalid_argument("table " + name() + ": no row template");
+  for (int i = 0; i < _tableViewDelegate->GetNumberOfCells(); ++i) {
+    platform::Node* made = world()->Instantiate(*prefab->node(), _contentRectTransform->node());
+    auto* cell = made->GetComponent<UITableCell>();
+    if (!cell) {
+      world()->Release(made);
+      throw std::invalid_argument("table " + name() + ": the row template has no row component");
+    }
+    cell->ManualStart();
+    cell->setIdx(i);
+    cell->didSelectCell.Add(this, &UITableView::HandleCellSelected);
+    _tableViewDelegate->ConfigureCell(cell);
+    _cells.emplace_back(cell);
+  }
+}
+
+void UITableView::RemoveAllCells() {
+  for (auto& weak : _cells) {
+    UITableCell* cell = weak.get();
+    if (!cell) continue;
+    cell->didSelectCell.Remove(this, &UITableView::HandleCellSelected);
+    world()->Release(cell->node());
+  }
+  _cells.clear();
+}
+
+void UITableView::ApplySearch(const std::vector<int>& idx) {
+  for (size_t i = 0; i < _cells.size(); ++i)
+    if (UITableCell* cell = _cells[i].get())
+      cell->node()->SetActive(std::find(idx.begin(), idx.end(), static_cast<int>(i)) != idx.end());
+}
+
+void UITableView::DisableSearch() {
+  for (auto& weak : _cells)
+    if (UITableCell* cell = weak.get()) cell->node()->SetActive(true);
+}
+
+void UITableView::HandleCellSelected(UITableCell* cell) {
+  if (_tableViewDelegate) _tableViewDelegate->HandleCellSelected(cell);
+}
+
+}  // namespace parvel

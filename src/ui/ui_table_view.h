@@ -1,0 +1,46 @@
+#pragma once
+// A vertical list of full-width rows in a scrolling area. Every reload makes all rows anew from
+// the delegate's template (no reuse); the content area lays them out top to bottom. A search
+// shows only the rows it names.
+#include <vector>
+
+#include "platform/scene/component.h"
+
+namespace platform {
+class RectTransform;
+class ScrollRect;
+}  // namespace platform
+
+namespace parvel {
+
+class IUITableViewDelegate;
+class UITableCell;
+
+class UITableView : public platform::ComponentOf<UITableView> {
+ public:
+  void Load(const nlohmann::json& data, platform::LoadContext& ctx) override;
+  void Remap(platform::Remapper& r) override;
+  void OnDestroy() override;
+
+  IUITableViewDelegate* tableViewDelegate() const { return _tableViewDelegate; }
+  void setTableViewDelegate(IUITableViewDelegate* d) { _tableViewDelegate = d; }
+
+  void ReloadData();
+  // Rows leave at the end of the frame and report nothing from now on.
+  void RemoveAllCells();
+  void ApplySearch(const std::vector<int>& idx);
+  void DisableSearch();
+  void HandleCellSelected(UITableCell* cell);
+
+  // The current rows, in index order.
+  std::vector<UITableCell*> cells() const;
+
+  platform::RectTransform* _contentRectTransform = nullptr;
+  platform::ScrollRect* _contentScrollRect = nullptr;
+
+ private:
+  IUITableViewDelegate* _tableViewDelegate = nullptr;
+  std::vector<platform::Weak<UITableCell>> _cells;
+};
+
+}  // namespace parvel

@@ -1,0 +1,147 @@
+// The reseller chooser through real taps and typing: rows of the whole list, nearest first once
+// the position is known, a search that ignores case and accents, and a selection by the row's
+// index in the whole list.
+#include "screens/resellers_view_controller.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/content/asset_database.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_system.h"
+#include "resellers/resellers_container_model.h"
+#include "screens/reseller_view.h"
+#include "screens/screen_pictures.h"
+#include "screens/screens_app.h"
+#include "session/scenario.h"
+#include "session/session_driver.h"
+
+namespace {
+
+using nlohmann::json;
+using parvel::ResellersViewController;
+using parvel::ResellerView;
+using parvel::testing::ScreensApp;
+
+class ResellersChooser : public ScreensApp {
+ protected:
+  ResellersChooser() {
+    pictures = parvel::testing::ScreenPictures::FromEnvironment(*app);
+    driver = std::make_unique<parvel::SessionDriver>(*app, pictures ? pictures->folder() : out.path(),
+                                                     pictures.get());
+    driver->progress = [](const std::string&) {};
+    chooser = dynamic_cast<ResellersViewController*>(
+        flow().LoadViewController(&app->assets().Template("ui/Resellers")));
+    chooser->willFinish.Add(this, [this](ResellersViewController*) { ++finished; });
+    flow().PushViewController(chooser, parvel::UIViewControllerAnimation::hideLeft(),
+                              parvel::UIViewControllerAnimation::showFromRight());
+    Settle();
+  }
+  parvel::ResellersContainerModel& model() {
+    return *platform::Registry::Get().FindContainer("ReleaseUI")->Resolve<parvel::ResellersContainerModel>();
+  }
+  std::vector<ResellerView*> Rows(bool shownOnly) {
+    std::vector<ResellerView*> rows;
+    for (auto* cell : chooser->tableView()->cells())
+      if (!shownOnly || cell->node()->activeSelf()) rows.push_back(dynamic_cast<ResellerView*>(cell));
+    return rows;
+  }
+  void Play(json steps) {
+    auto result =
+        driver->Play(parvel::Scenario::Parse({{"name", "t"}, {"steps", std::move(steps)}}, "t.json"));
+    ASSERT_TRUE(result.ok) << result.message;
+  }
+  void Picture(const std::string& name) {
+    if (pictures) Play(json::array({{{"do", "picture"}, {"name", name}}}));
+  }
+  void Search(const std::string& text) {
+    Play(json::array({{{"do", "type"}, {"control", "Resellers/Search"}, {"text", text}}}));
+  }
+  // Shown companies, in row order.
+  std::vector<std::string> Shown() {
+    std::vector<std::string> names;
+    for (auto* row : Rows(true)) names.push_back(row->nameText()->text());
+    return names;
+  }
+  void TapRow(ResellerView* row) {
+    platform::Vec2 at;
+    ASSERT_TRUE(app->ui().ScreenCenterOf(*row->node(), at));
+    Play(json::array({{{"do", "touch"}, {"gesture", "tap"}, {"at", {at.x, at.y}}}}));
+  }
+
+  parvel::testing::TempFolder out;
+  std::unique_ptr<parvel::testing::ScreenPictures> pictures;
+  std::unique_ptr<parvel::SessionDriver> driver;
+  ResellersViewController* chooser = nullptr;
+  int finished = 0;
+};
+
+TEST_F(ResellersChooser, RowsShowEveryResellerWithItsAddressAndDistance) {
+  auto& list = *model().resellers();
+  const auto rows = Rows(false);
+  ASSERT_EQ(rows.size(), list.size());
+  for (size_t i = 0; i < rows.size(); ++i) {
+    EXPECT_EQ(rows[i]->idx(), static_cast<int>(i));
+    EXPECT_EQ(rows[i]->nameText()->text(), list[i].company);
+    EXPECT_EQ(rows[i]->addressText()->text(), list[i].street + " " + list[i].town);
+  }
+  EXPECT_FLOAT_EQ(rows[0]->rectTransform()->size().y, 170.f);
+  EXPECT_NE(rows[0]->pinImage()->sprite, nullptr);
+  EXPECT_NE(rows[0]->separatorImage()->sprite, nullptr);
+
+  // A change of the list while shown rebuilds the rows with the new texts.
+  const struct {
+    float distance;
+    const char* text;
+  } cases[] = {
+      {12.345f, "12.3 km"}, {0.04f, "0.0 km"}, {9998.9f, "9998.9 km"}, {9999.f, "? km"}, {99999.f, "? km"}};
+  for (size_t i = 0; i < std::size(cases); ++i) list[i].distance = cases[i].distance;
+  model().didChangeResellersList.Raise();
+  const auto rebuilt = Rows(false);
+  for (size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(rebuilt[i]->distanceText()->text(), cases[i].text);
+}
+
+TEST_F(ResellersChooser, SearchIgnoresCaseAndAccentsButNotThePostcode) {
+  const size_t all = model().resellers()->size();
+  Search("m");
+  EXPECT_EQ(Rows(true).size(), all) << "one character shows all";
+  Search("munchen");
+  Picture("chooser_search_munchen");
+  EXPECT_EQ(Shown(), (std::vector<std::string>{"Schattenwerk Hübner"})) << "written München";
+  Search("WÏEN");
+  ASSERT_EQ(Rows(true).size(), 1u) << "written Wien";
+  EXPECT_EQ(Rows(true)[0]->nameText()->text(), "Wintergarten Bösch");
+  Search("koenigsallee");
+  EXPECT_TRUE(Shown().empty());
+  Search("konigsallee");
+  EXPECT_EQ(Shown().size(), 1u) << "street Königsallee";
+  Search(model().resellers()->front().zip);
+  EXPECT_TRUE(Shown().empty()) << "the postcode is not searched";
+  Search("");
+  EXPECT_EQ(Rows(true).size(), all);
+}
+
+TEST_F(ResellersChooser, SelectingWhileSearchingPicksTheResellerOfTheWholeList) {
+  const auto& list = *model().resellers();
+  size_t expected = 0;
+  while (expected < list.size() && list[expected].town != "Augsburg") ++expected;
+  ASSERT_LT(expected, list.size());
+  Search("augsb");
+  ASSERT_EQ(Rows(true).size(), 1u);
+  TapRow(Rows(true)[0]);
+  EXPECT_EQ(model().selectedResellerIdx(), static_cast<int>(expected));
+  EXPECT_EQ(finished, 1);
+  Settle();
+  EXPECT_NE(Top<ResellersViewController>(), chooser);
+}
+
+TEST_F(ResellersChooser, APositionArrivingWhileShownReordersTheRows) {
+  appController().ChangeState(app->assets().Get<parvel::AppState>("state.PriceRequest"));
+  Run(3.0);
+  Picture("chooser_nearest_first");
+  const auto rows = Rows(false);
+  ASSERT_FALSE(rows.empty());
+  EXPECT_NE(rows[0]->addressText()->text().find("München"), std::string::npos);
+  EXPECT_NE(rows[0]->distanceText()->text(), "? km");
+}
+
+}  // namespace
