@@ -15,6 +15,7 @@
 #include "platform/render/gles/gles_backend.h"
 #include "platform/render/render_system.h"
 #include "platform/render/synthetic_environment_image.h"
+#include "platform/runtime/world.h"
 #include "platform/scenes/scene_manager.h"
 #include "platform/storage/data_folder.h"
 #include "platform/storage/files.h"
@@ -37,17 +38,24 @@ struct RunOptions {
   int width = 0;
   int height = 0;
   int every = 0;
+  bool drawEveryFrame = false;
   std::string content;
 };
 
-// The picture of the frame the renderer drew last.
+// The picture of the last frame. The driver asks for the frames it will take; a frame run
+// without being drawn (a step that asked for none) is drawn now from the scene as it stands.
 class RendererPictures : public PictureSource {
  public:
-  explicit RendererPictures(platform::RenderSystem& r) : renderer_(r) {}
-  platform::RgbImage Capture() override { return renderer_.Capture(); }
+  RendererPictures(platform::RenderSystem& r, platform::World& w) : renderer_(r), world_(w) {}
+  platform::RgbImage Capture() override {
+    const long long frame = world_.clock().frameCount;
+    if (frame > 0 && renderer_.lastDrawnFrame() != frame) renderer_.RenderNow();
+    return renderer_.Capture();
+  }
 
  private:
   platform::RenderSystem& renderer_;
+  platform::World& world_;
 };
 
 // Where the run's price requests went: through the relay of the settings, or into the outbox.
@@ -166,10 +174,12 @@ int Run(const RunOptions& o) {
     cameraImage = std::make_unique<platform::SyntheticEnvironmentImage>(
         platform::SyntheticEnvironment::FromYard(app.arProvider().environment()));
     renderer->SetCameraImage(cameraImage.get());
+    // Nobody watches a headless run: only the frames that become pictures are drawn.
+    renderer->SetDrawOnlyWhenAsked(!o.drawEveryFrame);
     renderer->Attach();
     // The product screen's screenshot reads the drawn frame back.
     platform::Registry::Get().project().BindInstance(renderer.get());
-    pictures = std::make_unique<RendererPictures>(*renderer);
+    pictures = std::make_unique<RendererPictures>(*renderer, app.world());
   } catch (const std::exception& e) {
     platform::LogLine(std::string("No renderer: ") + e.what());
     std::cerr << "parvel run: no renderer, so no pictures: " << e.what() << "\n";
@@ -241,6 +251,8 @@ void AddRunCommand(CLI::App& cli) {
       ->check(CLI::Range(1, 8192));
   run->add_option("--device", o->device, "Device profile (content/devices)");
   run->add_option("--every", o->every, "Write every N-th frame to flipbook/")->check(CLI::Range(0, 1000000));
+  run->add_flag("--draw-every-frame", o->drawEveryFrame,
+                "Draw every frame on the GPU, not only those that become pictures (slower; same pictures)");
   run->add_option("--settings", o->settings, "Deployment settings file (JSON)");
   run->add_option("--lang", o->lang, "Language of the texts (en, de)");
   run->add_option("--content", o->content, "Content folder (the packaged content by default)");

@@ -108,14 +108,24 @@ std::string DistanceText(float distance) {
 }
 
 std::vector<int> SearchResellers(const std::vector<ResellerModel>& resellers, std::string_view text) {
+  return ResellerSearchIndex(resellers).Search(text);
+}
+
+ResellerSearchIndex::ResellerSearchIndex(const std::vector<ResellerModel>& resellers) {
+  fields_.reserve(resellers.size());
+  for (const auto& r : resellers)
+    fields_.push_back({platform::FoldForSearch(r.company), platform::FoldForSearch(r.town),
+                       platform::FoldForSearch(r.street)});
+}
+
+std::vector<int> ResellerSearchIndex::Search(std::string_view text) const {
   const std::string folded = platform::FoldForSearch(text);
   std::vector<int> shown;
   const bool all = platform::CodePointCount(folded) < 2;
-  for (size_t i = 0; i < resellers.size(); ++i) {
-    const auto& r = resellers[i];
-    if (all || platform::FoldForSearch(r.company).find(folded) != std::string::npos ||
-        platform::FoldForSearch(r.town).find(folded) != std::string::npos ||
-        platform::FoldForSearch(r.street).find(folded) != std::string::npos)
+  for (size_t i = 0; i < fields_.size(); ++i) {
+    const Folded& f = fields_[i];
+    if (all || f.company.find(folded) != std::string::npos || f.town.find(folded) != std::string::npos ||
+        f.street.find(folded) != std::string::npos)
       shown.push_back(static_cast<int>(i));
   }
   return shown;

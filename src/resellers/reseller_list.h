@@ -31,4 +31,20 @@ std::string DistanceText(float distance);
 // company, town or street; a folded text of fewer than 2 characters shows all.
 std::vector<int> SearchResellers(const std::vector<ResellerModel>& resellers, std::string_view text);
 
+// The same search over fields folded once: made when the list is loaded and in its order (after
+// sorting), so that a keystroke folds only the search text.
+class ResellerSearchIndex {
+ public:
+  ResellerSearchIndex() = default;
+  explicit ResellerSearchIndex(const std::vector<ResellerModel>& resellers);
+  std::vector<int> Search(std::string_view text) const;
+  size_t size() const { return fields_.size(); }
+
+ private:
+  struct Folded {
+    std::string company, town, street;
+  };
+  std::vector<Folded> fields_;
+};
+
 }  // namespace parvel

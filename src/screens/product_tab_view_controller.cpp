@@ -252,6 +252,8 @@ platform::Task ProductTabViewController::ScreenshotTask() {
   _productText->SetText(texts.Translate(products.GetProductTitle(product)));
   _colorText->SetText(texts.Translate(products.GetSelectedColorSchemeNameOfSet(0)));
 
+  // A headless run draws only the frames someone reads: this one is read back.
+  if (platform::World* w = world()) w->RequestFramePicture();
   co_await platform::EndOfFrame();
   // The frame just drawn, caption and all, read back from the renderer.
   platform::RgbImage picture = renderer.Capture();

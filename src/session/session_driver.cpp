@@ -105,9 +105,12 @@ platform::Node* SessionDriver::FindNode(const std::string& path) const {
   return fallback;
 }
 
-void SessionDriver::Frame() {
+void SessionDriver::Frame(bool ending) {
+  platform::World& world = app_.world();
+  const bool page = every_ > 0 && pictures_ && (world.clock().frameCount + 1) % every_ == 0;
+  if (page || (pictureAhead_ && (ending || openEnded_))) world.RequestFramePicture();
   app_.RunFrames(1);
-  const long long frame = app_.world().clock().frameCount;
+  const long long frame = world.clock().frameCount;
   if (every_ > 0 && frame % every_ == 0 && pictures_) {
     WriteFrame(out_ / "flipbook" / fmt::format("frame_{:06d}.png", frame));
     ++flipbook_;
@@ -115,7 +118,20 @@ void SessionDriver::Frame() {
 }
 
 void SessionDriver::Frames(int n) {
-  for (int i = 0; i < n; ++i) Frame();
+  for (int i = 0; i < n; ++i) Frame(i + 1 == n);
+}
+
+bool SessionDriver::PictureMayFollow(const Scenario& scenario, size_t i) {
+  for (size_t j = i + 1; j < scenario.steps.size(); ++j) {
+    const ScenarioStep& s = scenario.steps[j];
+    if (s.kind == "picture") return true;
+    const bool mayRunNoFrame =
+        s.kind == "expect" || s.kind == "waitFor" || s.kind == "toggle" ||
+        (s.kind == "movePhone" && s.data.value("seconds", 0.0) <= 0.0) ||
+        (s.kind == "wait" && s.data.contains("frames") && s.data["frames"].get<int>() <= 0);
+    if (!mayRunNoFrame) return false;
+  }
+  return false;
 }
 
 int SessionDriver::FramesFor(double seconds) const {
@@ -180,11 +196,11 @@ void SessionDriver::Release(int finger, Vec2 pixel) {
   app_.touch().Release(finger);
 }
 
-void SessionDriver::TapAt(Vec2 pixel) {
+void SessionDriver::TapAt(Vec2 pixel, bool ending) {
   Press(0, pixel);
   Frame();
   Release(0, pixel);
-  Frame();
+  Frame(ending);
 }
 
 void SessionDriver::Wait(const ScenarioStep& s) {
@@ -214,10 +230,15 @@ void SessionDriver::WaitFor(const ScenarioStep& s) {
       return std::string(visible ? "the control is still hidden" : "the control is still shown");
     };
   }
+  // Any of these frames may be the last.
+  const bool wasOpen = openEnded_;
+  openEnded_ = true;
   for (int i = 0; i < limit; ++i) {
-    if (done()) return;
+    if (done()) break;
     Frame();
   }
+  openEnded_ = wasOpen;
+  if (done()) return;
   if (!done()) throw StepFailure(fmt::format("not reached within {} s: {}", timeout, found()));
 }
 
@@ -241,7 +262,7 @@ void SessionDriver::MovePhone(const ScenarioStep& s) {
   };
   for (int i = 1; i <= n; ++i) {
     place(static_cast<float>(i) / static_cast<float>(n));
-    Frame();
+    Frame(i == n);
   }
   place(1.f);
 }
@@ -271,7 +292,7 @@ void SessionDriver::Touch(const ScenarioStep& s) {
       Frame();
     }
     Release(0, b);
-    Frame();
+    Frame(true);
     return;
   }
   // Pinch: two fingers on a horizontal line through the centre, their spread changing.
@@ -289,7 +310,7 @@ void SessionDriver::Touch(const ScenarioStep& s) {
   }
   Release(0, at(s1, 0));
   Release(1, at(s1, 1));
-  Frame();
+  Frame(true);
 }
 
 void SessionDriver::Type(const ScenarioStep& s) {
@@ -298,14 +319,14 @@ void SessionDriver::Type(const ScenarioStep& s) {
   if (!field) throw StepFailure("'" + path + "' is not an input field");
   Vec2 centre;
   app_.ui().ScreenCenterOf(*field->node(), centre);
-  TapAt(centre);
+  TapAt(centre, false);
   if (!field->isFocused()) throw StepFailure("input field '" + path + "' did not take the focus");
   field->SetText("");
   field->Type(s.data["text"].get<std::string>());
   Frame();
   // The keyboard's done key.
   field->DeactivateInputField();
-  Frame();
+  Frame(true);
 }
 
 void SessionDriver::Toggle(const ScenarioStep& s) {
@@ -331,7 +352,7 @@ void SessionDriver::Slider(const ScenarioStep& s) {
     throw StepFailure(fmt::format("slider '{}' runs from {} to {}, not to {}", path, lo, hi, want));
   // A finger cannot hit every value exactly; the handle is set where the finger lifts.
   slider->SetValue(want);
-  Frame();
+  Frame(true);
 }
 
 void SessionDriver::Picture(const ScenarioStep& s) {
@@ -387,8 +408,12 @@ SessionResult SessionDriver::Play(const Scenario& scenario) {
   SessionResult r;
   phone();
   const size_t total = scenario.steps.size();
-  for (const auto& step : scenario.steps) {
+  const bool wasAhead = pictureAhead_, wasOpen = openEnded_;
+  openEnded_ = false;
+  for (size_t i = 0; i < total; ++i) {
+    const ScenarioStep& step = scenario.steps[i];
     const std::string head = fmt::format("[{}/{}] {}", step.number, total, step.Describe());
+    pictureAhead_ = PictureMayFollow(scenario, i);
     try {
       Run(step);
       ++r.stepsRun;
@@ -403,6 +428,8 @@ SessionResult SessionDriver::Play(const Scenario& scenario) {
       break;
     }
   }
+  pictureAhead_ = wasAhead;
+  openEnded_ = wasOpen;
   r.frames = app_.world().clock().frameCount;
   r.seconds = app_.world().clock().time;
   r.pictures = pictureCount_;

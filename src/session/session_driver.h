@@ -66,14 +66,18 @@ class SessionDriver {
   static std::string Summary(const Scenario& scenario, const SessionResult& result);
 
  private:
-  void Frame();
+  // One frame. `ending`: the step's last frame, after which a picture may be taken.
+  void Frame(bool ending = false);
   void Frames(int n);
+  // Whether a picture step can come right after step i, with only steps that may run no frame
+  // between them.
+  static bool PictureMayFollow(const Scenario& scenario, size_t i);
   int FramesFor(double seconds) const;
   platform::Selectable& Reachable(const std::string& path);
   void Press(int finger, platform::Vec2 pixel);
   void Move(int finger, platform::Vec2 pixel);
   void Release(int finger, platform::Vec2 pixel);
-  void TapAt(platform::Vec2 pixel);
+  void TapAt(platform::Vec2 pixel, bool ending = true);
   std::string CurrentStateName() const;
   void WriteFrame(const std::filesystem::path& file);
 
@@ -95,6 +99,11 @@ class SessionDriver {
   int pictureCount_ = 0;
   int flipbook_ = 0;
   std::map<int, platform::Vec2> fingers_;
+  // The frames whose picture may be taken are asked for (the renderer may draw only those):
+  // the last frame of a step before a picture, every frame of a wait of unknown length. Steps
+  // run one by one outside Play ask for every frame.
+  bool pictureAhead_ = true;
+  bool openEnded_ = true;
 };
 
 }  // namespace parvel

@@ -15,6 +15,14 @@ namespace platform {
 
 namespace {
 constexpr int kMaxRaster = 128;  // larger text scales the 128-pixel glyphs
+// Glyphs start on a grid of cells with an empty cell between them, and the texture keeps the mip
+// levels whose texels do not span a cell: a glyph then samples the same at any place in the atlas,
+// so the order in which glyphs came (which text was drawn first) never shows.
+constexpr int kCell = 8;
+constexpr int kMipLevels = 4;
+int Align(int v) {
+  return (v + kCell - 1) / kCell * kCell;
+}
 
 std::filesystem::path FindFont(const std::string& file) {
   std::vector<std::filesystem::path> folders;
@@ -53,6 +61,7 @@ GlyphAtlas::GlyphAtlas(int size) : faces_(std::make_unique<Faces>()), texture_(s
   texture_->width = size;
   texture_->height = size;
   texture_->SetWrap(TextureWrap::Clamp);
+  texture_->mipLevels = kMipLevels;
   Clear();
 }
 
@@ -63,7 +72,7 @@ void GlyphAtlas::Clear() {
   for (size_t i = 0; i < texture_->rgba.size(); i += 4)
     texture_->rgba[i] = texture_->rgba[i + 1] = texture_->rgba[i + 2] = 255;
   glyphs_.clear();
-  shelfX_ = shelfY_ = 1;
+  shelfX_ = shelfY_ = kCell;
   shelfH_ = 0;
   ++generation_;
   texture_->Touch();
@@ -83,12 +92,12 @@ const GlyphAtlas::Glyph& GlyphAtlas::Get(char32_t c, bool bold, int raster) {
     g.top = face->glyph->bitmap_top;
     g.advance = static_cast<float>(face->glyph->advance.x) / 64.f;
     const int W = texture_->width, H = texture_->height;
-    if (shelfX_ + g.w + 1 > W) {
-      shelfX_ = 1;
-      shelfY_ += shelfH_ + 1;
+    if (shelfX_ + g.w > W) {
+      shelfX_ = kCell;
+      shelfY_ = Align(shelfY_ + shelfH_) + kCell;
       shelfH_ = 0;
     }
-    if (shelfY_ + g.h + 1 > H) {
+    if (shelfY_ + g.h > H) {
       LogLine("Glyph atlas full, starting again");
       Clear();
       return Get(c, bold, raster);
@@ -100,7 +109,7 @@ const GlyphAtlas::Glyph& GlyphAtlas::Get(char32_t c, bool bold, int raster) {
         texture_->rgba
             [(static_cast<size_t>(g.y + y) * static_cast<size_t>(W) + static_cast<size_t>(g.x + x)) * 4 + 3] =
             bm.buffer[y * bm.pitch + x];
-    shelfX_ += g.w + 1;
+    shelfX_ = Align(shelfX_ + g.w) + kCell;
     shelfH_ = std::max(shelfH_, g.h);
     texture_->Touch();
   }

@@ -12,9 +12,15 @@ namespace platform {
 
 namespace fs = std::filesystem;
 
+namespace {
+bool Malformed(const RgbImage& image) {
+  return image.empty() ||
+         image.rgb.size() != static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 3;
+}
+}  // namespace
+
 void WritePng(const RgbImage& image, const fs::path& path) {
-  if (image.empty() ||
-      image.rgb.size() != static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 3)
+  if (Malformed(image))
     throw RenderError("cannot write " + path.string() + ": the picture is empty or malformed");
   const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
   std::error_code ec;
@@ -28,20 +34,16 @@ void WritePng(const RgbImage& image, const fs::path& path) {
 }
 
 std::string EncodePng(const RgbImage& image) {
-  if (image.empty() ||
-      image.rgb.size() != static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 3)
-    throw RenderError("cannot encode an empty or malformed picture as PNG");
+  if (Malformed(image)) throw RenderError("cannot encode an empty or malformed picture as PNG");
   png_image png{};
   png.version = PNG_IMAGE_VERSION;
   png.width = static_cast<png_uint_32>(image.width);
   png.height = static_cast<png_uint_32>(image.height);
   png.format = PNG_FORMAT_RGB;
-  png_alloc_size_t size = 0;
-  if (!png_image_write_to_memory(&png, nullptr, &size, 0, image.rgb.data(), 0, nullptr)) {
-    const std::string message = png.message;
-    png_image_free(&png);
-    throw RenderError("cannot encode PNG: " + message);
-  }
+  // One pass, at libpng's fast setting (a quick deflate level, no row filters): a fifth of the
+  // default's time for files a little larger. The buffer holds the largest PNG the picture gives.
+  png.flags = PNG_IMAGE_FLAG_FAST;
+  png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(png);
   std::string bytes(size, '\0');
   if (!png_image_write_to_memory(&png, bytes.data(), &size, 0, image.rgb.data(), 0, nullptr)) {
     const std::string message = png.message;

@@ -51,7 +51,12 @@ RenderSystem::~RenderSystem() {
 
 void RenderSystem::Attach() {
   if (hook_) return;
-  hook_ = world_.AddFrameHook(FramePhase::Render, [this] { RenderNow(); });
+  hook_ = world_.AddFrameHook(FramePhase::Render, [this] {
+    if (Prepare() && (!onlyWhenAsked_ || world_.framePictureRequested())) {
+      backend_.Render(frame_);
+      lastDrawn_ = world_.clock().frameCount;
+    }
+  });
 }
 
 void RenderSystem::Detach() {
@@ -94,6 +99,13 @@ Bounds RenderSystem::MeshBounds(const std::shared_ptr<Mesh>& mesh) {
 }
 
 bool RenderSystem::RenderNow() {
+  if (!Prepare()) return false;
+  backend_.Render(frame_);
+  lastDrawn_ = world_.clock().frameCount;
+  return true;
+}
+
+bool RenderSystem::Prepare() {
   Gathered g;
   for (const auto& name : world_.GroupNames())
     if (Node* root = world_.GroupRoot(name)) Gather(*root, g);
@@ -255,7 +267,6 @@ bool RenderSystem::RenderNow() {
     f.shadow.normalBias = settings_.shadowNormalBias;
     FitShadow(f.lights[static_cast<size_t>(f.shadow.light)].direction);
   }
-  backend_.Render(f);
   return true;
 }
 

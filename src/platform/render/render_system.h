@@ -27,6 +27,12 @@ class RenderSystem {
   // Renders in every frame's render phase until Detach (or destruction).
   void Attach();
   void Detach();
+  // On: the render phase still gathers every frame (what others read of lastFrame()) but draws
+  // it on the GPU only when someone asked for its picture (World::RequestFramePicture). Off (the
+  // default, as on a screen): every frame is drawn.
+  void SetDrawOnlyWhenAsked(bool on) { onlyWhenAsked_ = on; }
+  // The frame (clock frame count) drawn last; 0 before the first.
+  long long lastDrawnFrame() const { return lastDrawn_; }
 
   // The camera to draw from; without one, the first active camera found in the scene.
   void SetCamera(Camera* camera) { camera_ = camera; }
@@ -36,6 +42,8 @@ class RenderSystem {
 
   // Gathers the scene and draws one frame now. False when there is no camera.
   bool RenderNow();
+  // Gathers the scene into lastFrame() without drawing. False when there is no camera.
+  bool Prepare();
   // The screen as last drawn, 24-bit.
   RgbImage Capture() { return backend_.ReadPixels(); }
   const RenderFrame& lastFrame() const { return frame_; }
@@ -55,6 +63,8 @@ class RenderSystem {
   CameraImage* cameraImage_ = nullptr;
   const UiDrawList* ui_ = nullptr;
   int hook_ = 0;
+  bool onlyWhenAsked_ = false;
+  long long lastDrawn_ = 0;
   RenderFrame frame_;
   BackgroundDraw background_;
   Material defaultMaterial_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 #include <stdexcept>
+#include <utility>
 
 #include "platform/di/container.h"
 #include "platform/di/registry.h"
@@ -223,8 +224,10 @@ void World::Step() {
   for (Animable* a : animables)
     if (std::find(animables_.begin(), animables_.end(), a) != animables_.end()) a->Animate(clock_.deltaTime);
   // (7) Rendering and capture.
+  pictureWanted_ = std::exchange(pictureRequested_, false);
   for (size_t i = 0; i < hooks_.size(); ++i)
     if (std::get<1>(hooks_[i]) == FramePhase::Render) std::get<2>(hooks_[i])();
+  pictureWanted_ = false;
   // (8) End of frame.
   RunTasks(true);
   // (9) Destruction.

@@ -56,6 +56,13 @@ class World {
   // Raised when a group's root has been destroyed.
   Event<const std::string&> groupDestroyed;
 
+  // Someone will read this frame's picture (a screenshot, a session picture, a flip-book page, a
+  // window): asked before the render phase it is this frame, later the next one. A run that
+  // draws only the frames someone looks at draws these.
+  void RequestFramePicture() { pictureRequested_ = true; }
+  // In the render phase: whether this frame's picture was asked for.
+  bool framePictureRequested() const { return pictureWanted_; }
+
   void AddAnimable(Animable* a);
   void RemoveAnimable(Animable* a);
   int AddFrameHook(FramePhase phase, std::function<void()> hook);
@@ -102,6 +109,8 @@ class World {
   int nextHookId_ = 1;
   uint64_t nextInstanceId_ = 1;
   bool firstFrame_ = true;
+  bool pictureRequested_ = false;
+  bool pictureWanted_ = false;
 };
 
 }  // namespace platform

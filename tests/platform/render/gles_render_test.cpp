@@ -4,6 +4,8 @@
 
 #include "platform/log/log.h"
 #include "platform/render/camera_image.h"
+#include "platform/render/gles/program_variants.h"
+#include "platform/render/synthetic_environment_image.h"
 #include "platform/ui/ui_draw_list.h"
 #include "render_fixture.h"
 
@@ -382,6 +384,73 @@ TEST_F(GlesRender, MultisamplingIsClampedToTheDriver) {
   EXPECT_GE(backend_->samples(), 0);
   EXPECT_LE(backend_->samples(), 16);
   EXPECT_EQ(system_->Capture().width, 32);
+}
+
+// Every kind of draw has its program; each switch compiles alone and with the others it meets.
+TEST_F(GlesRender, EveryProgramVariantBuilds) {
+  using namespace gles;
+  using namespace gles::mesh_feature;
+  const uint32_t light0 = 1u << kLightShift, lights = kLightMask;
+  const ProgramKey keys[] = {
+      {ProgramKind::Mesh, 0},
+      {ProgramKind::Mesh, kMainTexture},
+      {ProgramKind::Mesh, kLit},
+      {ProgramKind::Mesh, kLit | lights | kMainTexture | kOcclusionMap},
+      {ProgramKind::Mesh, kLit | light0 | kShadow},
+      {ProgramKind::Mesh, kLit | lights | kShadow | (3u << kShadowLightShift) | kMainTexture | kOcclusionMap},
+      {ProgramKind::Mesh, kCatcher | kShadow},
+      {ProgramKind::Mesh, kMainTexture | kEmission | kEmissionMap | kAlphaMask},
+      {ProgramKind::Mesh, kLit | lights | kShadow | (1u << kShadowLightShift) | kMainTexture | kOcclusionMap |
+                              kMetalRoughMap | kNormalMap | kEmission | kEmissionMap | kAlphaMask},
+      {ProgramKind::Mesh, kLit | light0 | kNormalMap | kMetalRoughMap},
+      {ProgramKind::Depth, 0},
+      {ProgramKind::Screen, screen_feature::kSky},
+      {ProgramKind::Screen, screen_feature::kCameraImage},
+      {ProgramKind::Screen, screen_feature::kCopy},
+      {ProgramKind::Sprite, 0},
+      {ProgramKind::Sprite, sprite_feature::kTexture},
+      {ProgramKind::Sprite, sprite_feature::kGlyphs},
+  };
+  for (const ProgramKey& k : keys) {
+    SCOPED_TRACE(VariantName(k));
+    EXPECT_NO_THROW(backend_->BuildVariant(k));
+  }
+  EXPECT_GE(backend_->variants(), static_cast<int>(std::size(keys)));
+}
+
+// The simulated yard and the shadow map are drawn again only when what they show changed; a
+// frame from the kept ones is the frame that drew them, and coming back to a pose gives back
+// its picture.
+TEST_F(GlesRender, KeptYardAndShadowMapGiveTheSamePicture) {
+  SyntheticEnvironmentImage yard(SyntheticEnvironment::DefaultYard(4.f, 10.f, 6.f));
+  system_->SetCameraImage(&yard);
+  Camera* camera = AddCamera({0.f, 1.5f, -3.f}, {0.f, 1.f, 4.f}, 96, 128);
+  MeshRenderer* box = AddBox({0.f, 0.5f, 1.f}, Vec3(1.f));
+  Node* ground = root_->AddChild("Ground");
+  auto* catcher = ground->AddComponent<MeshRenderer>();
+  catcher->mesh = MakePlaneMesh({10.f, 10.f});
+  catcher->materials = {MakeMaterial(Vec4(1.f), "ShadowCatcher")};
+  settings_.sun = AddLight(glm::normalize(Vec3(0.3f, -0.8f, 0.5f)));
+
+  const RgbImage first = Render();
+  EXPECT_EQ(backend_->yardDraws(), 1);
+  EXPECT_EQ(backend_->shadowMapDraws(), 1);
+  EXPECT_EQ(Render().rgb, first.rgb);
+  EXPECT_EQ(backend_->yardDraws(), 1);
+  EXPECT_EQ(backend_->shadowMapDraws(), 1);
+
+  const Vec3 pose = camera->node()->position();
+  camera->node()->SetPosition(pose + Vec3(0.5f, 0.f, 0.f));
+  EXPECT_NE(Render().rgb, first.rgb);
+  camera->node()->SetPosition(pose);
+  EXPECT_EQ(Render().rgb, first.rgb);
+  EXPECT_EQ(backend_->yardDraws(), 3);
+  EXPECT_EQ(backend_->shadowMapDraws(), 1);
+
+  box->node()->SetPosition({0.5f, 0.5f, 1.f});
+  EXPECT_NE(Render().rgb, first.rgb);
+  EXPECT_EQ(backend_->shadowMapDraws(), 2);
+  EXPECT_EQ(backend_->yardDraws(), 3);
 }
 
 }  // namespace

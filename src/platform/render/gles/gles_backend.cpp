@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <map>
 #include <unordered_map>
 
@@ -13,9 +15,11 @@
 
 #include "platform/log/log.h"
 #include "platform/render/gles/egl_context.h"
+#include "platform/render/gles/program_variants.h"
 #include "platform/render/gles/shaders.h"
 #include "platform/render/glyph_atlas.h"
 #include "platform/render/render_error.h"
+#include "platform/render/shadow_reach.h"
 #include "platform/ui/ui_draw_list.h"
 
 namespace platform::gles {
@@ -65,9 +69,11 @@ GLuint LinkProgram(const std::string& name, const std::string& vs, const std::st
   return p;
 }
 
-// A program with its uniform locations looked up once per name (names are literals).
+// A program with its uniform locations looked up once per name (names are literals). `stamp`
+// names the pass whose shared uniforms it holds.
 struct Program {
   GLuint id = 0;
+  int stamp = -1;
   std::unordered_map<const char*, GLint> locations;
   GLint operator[](const char* uniform) {
     auto it = locations.find(uniform);
@@ -75,39 +81,6 @@ struct Program {
     return locations[uniform] = glGetUniformLocation(id, uniform);
   }
 };
-
-// The material features compiled into a mesh program.
-enum MeshVariant : uint32_t {
-  kAlphaMask = 1u << 0,
-  kNormalMap = 1u << 1,
-  kMetalRoughMap = 1u << 2,
-  kEmission = 1u << 3,
-  kEmissionMap = 1u << 4,
-};
-
-std::string MeshSource(const char* body, uint32_t variant) {
-  std::string s = "#version 300 es\n";
-  if (variant & kAlphaMask) s += "#define ALPHA_MASK\n";
-  if (variant & kNormalMap) s += "#define NORMAL_MAP\n";
-  if (variant & kMetalRoughMap) s += "#define METAL_ROUGH_MAP\n";
-  if (variant & kEmission) s += "#define EMISSION\n";
-  if (variant & kEmissionMap) s += "#define EMISSION_MAP\n";
-  return s + body;
-}
-
-uint32_t VariantOf(const Material& m, int mode, const Mesh& mesh) {
-  if (mode == 2) return 0;
-  uint32_t v = 0;
-  if (m.alphaMode == AlphaMode::Mask) v |= kAlphaMask;
-  if (m.HasProperty("_EmissionColor") && Vec3(m.GetColor("_EmissionColor")) != Vec3(0.f)) {
-    v |= kEmission;
-    if (m.GetTexture("_EmissionMap")) v |= kEmissionMap;
-  }
-  if (mode == 1) return v;
-  if (m.GetTexture("_MetallicRoughnessMap")) v |= kMetalRoughMap;
-  if (m.GetTexture("_BumpMap") && mesh.tangents.size() == mesh.positions.size()) v |= kNormalMap;
-  return v;
-}
 
 constexpr int kVertexFloats = 18;  // position 3, normal 3, uv 2, colour 4, uv2 2, tangent 4
 
@@ -123,6 +96,7 @@ struct GpuMesh {
   std::vector<float> weights;  // blended meshes only
   GLuint vao = 0, vbo = 0, ibo = 0;
   std::vector<std::pair<size_t, GLsizei>> submeshes;  // byte offset, index count
+  Bounds bounds;                                      // of the uploaded positions
   int unused = 0;
 };
 
@@ -161,6 +135,49 @@ void AddQuad(std::vector<SpriteVertex>& v, Vec2 min, Vec2 max, Vec2 uvMin, Vec2 
   v.insert(v.end(), {a, b, c, a, c, d});
 }
 
+// What a kept picture was drawn from, compared whole to know whether it still holds. The words
+// keep their storage between frames.
+struct Signature {
+  std::vector<uint32_t> words;
+  void Clear() { words.clear(); }
+  void Add(uint32_t v) { words.push_back(v); }
+  void Add(uint64_t v) {
+    words.push_back(static_cast<uint32_t>(v));
+    words.push_back(static_cast<uint32_t>(v >> 32));
+  }
+  void Add(const void* p) { Add(static_cast<uint64_t>(reinterpret_cast<uintptr_t>(p))); }
+  void Add(float v) {
+    uint32_t u = 0;
+    std::memcpy(&u, &v, sizeof u);
+    words.push_back(u);
+  }
+  void Add(const float* v, size_t n) {
+    for (size_t i = 0; i < n; ++i) Add(v[i]);
+  }
+  void Add(const Mat4& m) { Add(glm::value_ptr(m), 16); }
+  void Add(const Vec3& v) { Add(glm::value_ptr(v), 3); }
+  void Add(const Vec4& v) { Add(glm::value_ptr(v), 4); }
+  void Add(const std::shared_ptr<Texture>& t) {
+    Add(static_cast<const void*>(t.get()));
+    Add(t ? t->version : 0u);
+  }
+  void Add(const MeshDraw& d) {
+    Add(static_cast<const void*>(d.mesh.get()));
+    Add(d.mesh->version);
+    Add(static_cast<uint64_t>(d.submesh));
+    Add(d.model);
+    Add(static_cast<uint32_t>(d.blendWeights.size()));
+    Add(d.blendWeights.data(), d.blendWeights.size());
+  }
+};
+
+// Swaps `fresh` into `kept` and says whether they differed.
+bool Changed(Signature& kept, Signature& fresh) {
+  if (kept.words == fresh.words) return false;
+  std::swap(kept.words, fresh.words);
+  return true;
+}
+
 // The same quad turned counter-clockwise by `degrees` about `pivot`.
 void AddTurnedQuad(std::vector<SpriteVertex>& v, Vec2 min, Vec2 max, Vec2 uvMin, Vec2 uvMax,
                    const Vec4& color, float degrees, Vec2 pivot) {
@@ -178,16 +195,15 @@ void AddTurnedQuad(std::vector<SpriteVertex>& v, Vec2 min, Vec2 max, Vec2 uvMin,
 
 struct GlesBackend::Impl {
   EglContext egl;
-  // Mesh programs by variant, each with the lighting of the pass it last had.
-  struct MeshProgram {
-    Program program;
-    int lighting = -1;
-  };
-  std::map<uint32_t, MeshProgram> meshPrograms;
-  int lightingStamp = 0;
-  Program depth, sky, sprite;
+  std::unordered_map<uint64_t, Program> programs;
+  GLuint currentProgram = 0;
   GLuint white = 0, flareTex = 0;
   GLuint msaaFbo = 0, colorRb = 0, depthRb = 0, resolveFbo = 0, resolveRb = 0;
+  // The camera image of the simulated yard as last drawn (resolved), kept while its signature holds.
+  GLuint yardFbo = 0, yardTex = 0;
+  bool yardValid = false, shadowValid = false;
+  Signature yardKept, shadowKept, fresh;
+  int yardDraws = 0, shadowDraws = 0;
   int width = 0, height = 0, samples = 0, requestedSamples = -1, maxSamples = 0;
   GLuint shadowFbo = 0, shadowTex = 0;
   int shadowSize = 0;
@@ -202,16 +218,66 @@ struct GlesBackend::Impl {
   double shadowSeconds = 0.0;
   int frame = 0;
 
+  // The variant of the key, built on first use, made current.
+  Program& Use(const ProgramKey& key) {
+    auto [it, added] = programs.try_emplace(key.packed());
+    Program& p = it->second;
+    if (added) {
+      const char* vs = shaders::kMeshVertex;
+      const char* fs = shaders::kMeshFragment;
+      switch (key.kind) {
+        case ProgramKind::Mesh:
+          break;
+        case ProgramKind::Depth:
+          vs = shaders::kDepthVertex;
+          fs = shaders::kDepthFragment;
+          break;
+        case ProgramKind::Screen:
+          vs = shaders::kScreenVertex;
+          fs = shaders::kScreenFragment;
+          break;
+        case ProgramKind::Sprite:
+          vs = shaders::kSpriteVertex;
+          fs = shaders::kSpriteFragment;
+          break;
+      }
+      const std::string preamble = VariantPreamble(key);
+      try {
+        p.id = LinkProgram(VariantName(key), preamble + vs, preamble + fs);
+      } catch (...) {
+        programs.erase(it);
+        throw;
+      }
+      // Texture units are fixed per sampler: main texture 0, occlusion 1, shadow map 2.
+      glUseProgram(p.id);
+      currentProgram = p.id;
+      for (const auto& [sampler, unit] : {std::pair{"uMainTex", 0},
+                                          {"uOcclusionTex", 1},
+                                          {"uShadowMap", 2},
+                                          {"uMetalRoughTex", 3},
+                                          {"uNormalTex", 4},
+                                          {"uEmissionTex", 5},
+                                          {"uImage", 0},
+                                          {"uTex", 0}})
+        if (const GLint at = p[sampler]; at >= 0) glUniform1i(at, unit);
+    }
+    if (currentProgram != p.id) {
+      glUseProgram(p.id);
+      currentProgram = p.id;
+    }
+    return p;
+  }
+
   Impl() {
     egl.MakeCurrent();
     int major = 0;
     glGetIntegerv(GL_MAJOR_VERSION, &major);
     if (major < 3)
       throw RenderError("the driver offers no OpenGL ES 3 (version " + std::to_string(major) + ")");
-    UseMeshProgram(0);
-    depth.id = LinkProgram("shadow depth", shaders::kDepthVertex, shaders::kDepthFragment);
-    sky.id = LinkProgram("sky", shaders::kScreenVertex, shaders::kSkyFragment);
-    sprite.id = LinkProgram("sprite", shaders::kSpriteVertex, shaders::kSpriteFragment);
+    // The commonest variants now, so that a driver that cannot build them fails at the start.
+    Use({ProgramKind::Depth, 0});
+    Use({ProgramKind::Mesh, mesh_feature::kLit | (1u << mesh_feature::kLightShift)});
+    Use({ProgramKind::Sprite, 0});
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
 
     const uint8_t px[4] = {255, 255, 255, 255};
@@ -258,8 +324,7 @@ struct GlesBackend::Impl {
     for (auto& [k, m] : blended) Free(m);
     for (auto& [k, t] : textures) glDeleteTextures(1, &t.id);
     for (auto& [k, t] : texts) Free(t);
-    for (auto& [v, p] : meshPrograms) glDeleteProgram(p.program.id);
-    for (Program* p : {&depth, &sky, &sprite}) glDeleteProgram(p->id);
+    for (auto& [k, p] : programs) glDeleteProgram(p.id);
     glDeleteTextures(1, &white);
     glDeleteTextures(1, &flareTex);
     glDeleteTextures(1, &shadowTex);
@@ -286,7 +351,10 @@ struct GlesBackend::Impl {
     glDeleteRenderbuffers(1, &colorRb);
     glDeleteRenderbuffers(1, &depthRb);
     glDeleteRenderbuffers(1, &resolveRb);
-    msaaFbo = resolveFbo = colorRb = depthRb = resolveRb = 0;
+    glDeleteFramebuffers(1, &yardFbo);
+    glDeleteTextures(1, &yardTex);
+    msaaFbo = resolveFbo = colorRb = depthRb = resolveRb = yardFbo = yardTex = 0;
+    yardValid = false;
   }
 
   void EnsureTargets(int w, int h, int wantSamples) {
@@ -318,6 +386,16 @@ struct GlesBackend::Impl {
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolveRb);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
       throw RenderError("the resolve framebuffer is incomplete");
+    glGenTextures(1, &yardTex);
+    glBindTexture(GL_TEXTURE_2D, yardTex);
+    glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, w, h);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glGenFramebuffers(1, &yardFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, yardFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, yardTex, 0);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+      throw RenderError("the camera image framebuffer is incomplete");
   }
 
   void EnsureShadowMap(int size) {
@@ -344,6 +422,7 @@ struct GlesBackend::Impl {
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
       throw RenderError("the shadow map framebuffer of " + std::to_string(size) + " texels is incomplete");
     shadowSize = size;
+    shadowValid = false;
   }
 
   GLuint TextureId(const std::shared_ptr<Texture>& t) {
@@ -367,6 +446,7 @@ struct GlesBackend::Impl {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width, t->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  flipped.data());
     if (t->smooth) {
+      if (t->mipLevels > 0) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, t->mipLevels - 1);
       glGenerateMipmap(GL_TEXTURE_2D);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -392,6 +472,12 @@ struct GlesBackend::Impl {
       glGenBuffers(1, &g.vbo);
       glGenBuffers(1, &g.ibo);
     }
+    Vec3 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
+    for (const Vec3& p : positions) {
+      lo = glm::min(lo, p);
+      hi = glm::max(hi, p);
+    }
+    g.bounds = positions.empty() ? Bounds{} : Bounds{(lo + hi) * 0.5f, (hi - lo) * 0.5f};
     std::vector<float> v;
     v.reserve(positions.size() * kVertexFloats);
     for (size_t i = 0; i < positions.size(); ++i) {
@@ -472,10 +558,20 @@ struct GlesBackend::Impl {
     return g;
   }
 
+  // The map depends only on the light's projection and the casters: while they hold, it holds.
   void DrawShadowMap(const RenderFrame& f) {
+    EnsureShadowMap(f.shadow.mapSize);
+    fresh.Clear();
+    fresh.Add(static_cast<uint32_t>(shadowSize));
+    fresh.Add(f.shadow.lightViewProjection);
+    for (const auto* list : {&f.opaque, &f.transparent})
+      for (const MeshDraw& d : *list)
+        if (d.castShadows) fresh.Add(d);
+    if (!Changed(shadowKept, fresh) && shadowValid) return;
+    shadowValid = true;
+    ++shadowDraws;
     const auto start = std::chrono::steady_clock::now();
     if (profiling) glFinish();
-    EnsureShadowMap(f.shadow.mapSize);
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
     glViewport(0, 0, shadowSize, shadowSize);
     glDepthMask(GL_TRUE);
@@ -484,23 +580,21 @@ struct GlesBackend::Impl {
     glDisable(GL_BLEND);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.f, 2.f);
-    glUseProgram(depth.id);
-    for (const MeshDraw& d : f.opaque) DrawDepth(f, d);
-    for (const MeshDraw& d : f.transparent) DrawDepth(f, d);
+    Program& depth = Use({ProgramKind::Depth, 0});
+    for (const auto* list : {&f.opaque, &f.transparent})
+      for (const MeshDraw& d : *list) {
+        if (!d.castShadows) continue;
+        GpuMesh& g = MeshFor(d);
+        if (d.submesh >= g.submeshes.size() || g.submeshes[d.submesh].second == 0) continue;
+        const Mat4 mvp = f.shadow.lightViewProjection * d.model;
+        glUniformMatrix4fv(depth["uMvp"], 1, GL_FALSE, glm::value_ptr(mvp));
+        glBindVertexArray(g.vao);
+        glDrawElements(GL_TRIANGLES, g.submeshes[d.submesh].second, GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(g.submeshes[d.submesh].first));
+      }
     glDisable(GL_POLYGON_OFFSET_FILL);
     if (profiling) glFinish();
     shadowSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  }
-
-  void DrawDepth(const RenderFrame& f, const MeshDraw& d) {
-    if (!d.castShadows) return;
-    GpuMesh& g = MeshFor(d);
-    if (d.submesh >= g.submeshes.size() || g.submeshes[d.submesh].second == 0) return;
-    const Mat4 mvp = f.shadow.lightViewProjection * d.model;
-    glUniformMatrix4fv(depth["uMvp"], 1, GL_FALSE, glm::value_ptr(mvp));
-    glBindVertexArray(g.vao);
-    glDrawElements(GL_TRIANGLES, g.submeshes[d.submesh].second, GL_UNSIGNED_INT,
-                   reinterpret_cast<void*>(g.submeshes[d.submesh].first));
   }
 
   struct Lighting {
@@ -508,136 +602,234 @@ struct GlesBackend::Impl {
     Vec3 ambient;
     bool shadows;
   };
-
-  // The lighting of the pass being drawn; each program takes it when first used in the pass.
-  const RenderFrame* passFrame = nullptr;
-  Lighting passLighting{nullptr, Vec3(0.f), false};
+  // What every mesh program of a pass shares; a program takes it on its first draw in the pass.
+  struct Pass {
+    const RenderFrame* frame = nullptr;
+    Lighting lighting{nullptr, Vec3(0.f), false};
+    int lightCount = 0;
+    int stamp = 0;
+  } pass;
 
   void BeginMeshes(const RenderFrame& f, const Lighting& l) {
-    passFrame = &f;
-    passLighting = l;
-    ++lightingStamp;
+    pass.frame = &f;
+    pass.lighting = l;
+    pass.lighting.shadows = l.shadows && f.shadow.enabled && f.shadow.light >= 0;
+    pass.lightCount = std::min(static_cast<int>(l.lights->size()), RenderFrame::kMaxLights);
+    ++pass.stamp;
     glActiveTexture(GL_TEXTURE2);
     glBindTexture(GL_TEXTURE_2D, shadowTex);
     glActiveTexture(GL_TEXTURE0);
   }
 
-  Program& UseMeshProgram(uint32_t variant) {
-    auto it = meshPrograms.find(variant);
-    if (it == meshPrograms.end()) {
-      MeshProgram p;
-      p.program.id = LinkProgram("mesh " + std::to_string(variant), MeshSource(shaders::kMeshVertex, variant),
-                                 MeshSource(shaders::kMeshFragment, variant));
-      it = meshPrograms.emplace(variant, std::move(p)).first;
-    }
-    Program& mesh = it->second.program;
-    glUseProgram(mesh.id);
-    if (it->second.lighting == lightingStamp || !passFrame) return mesh;
-    it->second.lighting = lightingStamp;
-    const RenderFrame& f = *passFrame;
-    const Lighting& l = passLighting;
+  Program& MeshProgram(uint32_t features) {
+    Program& p = Use({ProgramKind::Mesh, features});
+    if (p.stamp == pass.stamp) return p;
+    p.stamp = pass.stamp;
+    const RenderFrame& f = *pass.frame;
     const Mat4 vp = f.projection * f.view;
-    glUniformMatrix4fv(mesh["uViewProjection"], 1, GL_FALSE, glm::value_ptr(vp));
-    glUniformMatrix4fv(mesh["uLightViewProjection"], 1, GL_FALSE,
-                       glm::value_ptr(f.shadow.lightViewProjection));
-    glUniform3fv(mesh["uCameraPosition"], 1, glm::value_ptr(f.cameraPosition));
-    glUniform3fv(mesh["uAmbient"], 1, glm::value_ptr(l.ambient));
-    const int n = std::min(static_cast<int>(l.lights->size()), RenderFrame::kMaxLights);
-    glUniform1i(mesh["uLightCount"], n);
-    Vec3 dirs[4], colors[4];
-    for (int i = 0; i < n; ++i) {
-      dirs[i] = (*l.lights)[static_cast<size_t>(i)].direction;
-      colors[i] = (*l.lights)[static_cast<size_t>(i)].color;
+    glUniformMatrix4fv(p["uViewProjection"], 1, GL_FALSE, glm::value_ptr(vp));
+    if (features & mesh_feature::kLit) {
+      glUniform3fv(p["uCameraPosition"], 1, glm::value_ptr(f.cameraPosition));
+      glUniform3fv(p["uAmbient"], 1, glm::value_ptr(pass.lighting.ambient));
+      const int n = pass.lightCount;
+      Vec3 dirs[RenderFrame::kMaxLights], colors[RenderFrame::kMaxLights];
+      for (int i = 0; i < n; ++i) {
+        dirs[i] = (*pass.lighting.lights)[static_cast<size_t>(i)].direction;
+        colors[i] = (*pass.lighting.lights)[static_cast<size_t>(i)].color;
+      }
+      if (n > 0) {
+        glUniform3fv(p["uLightDirection"], n, glm::value_ptr(dirs[0]));
+        glUniform3fv(p["uLightColor"], n, glm::value_ptr(colors[0]));
+      }
     }
-    if (n > 0) {
-      glUniform3fv(mesh["uLightDirection"], n, glm::value_ptr(dirs[0]));
-      glUniform3fv(mesh["uLightColor"], n, glm::value_ptr(colors[0]));
+    if (features & mesh_feature::kShadow) {
+      glUniformMatrix4fv(p["uLightViewProjection"], 1, GL_FALSE,
+                         glm::value_ptr(f.shadow.lightViewProjection));
+      glUniform1f(p["uShadowStrength"], f.shadow.strength);
+      glUniform1f(p["uShadowTexel"], 1.f / static_cast<float>(shadowSize));
+      glUniform1f(p["uShadowBias"], f.shadow.bias);
+      glUniform1f(p["uNormalBias"], f.shadow.normalBias);
     }
-    const bool shadows = l.shadows && f.shadow.enabled;
-    glUniform1i(mesh["uShadowLight"], shadows ? f.shadow.light : -1);
-    glUniform1f(mesh["uShadowTexel"], 1.f / static_cast<float>(shadowSize));
-    glUniform1f(mesh["uShadowBias"], f.shadow.bias);
-    glUniform1f(mesh["uNormalBias"], shadows ? f.shadow.normalBias : 0.f);
-    glUniform1i(mesh["uMainTex"], 0);
-    glUniform1i(mesh["uOcclusionTex"], 1);
-    glUniform1i(mesh["uShadowMap"], 2);
-    glUniform1i(mesh["uMetalRoughTex"], 3);
-    glUniform1i(mesh["uNormalTex"], 4);
-    glUniform1i(mesh["uEmissionTex"], 5);
-    return mesh;
+    return p;
+  }
+
+  // The variant a content mesh needs: unlit; lit by the lights of its mask; with the shadow when
+  // it receives it and the shadowed light is one of them; its textures only when it has them.
+  uint32_t ContentFeatures(const MeshDraw& d, const Material& m) const {
+    using namespace mesh_feature;
+    uint32_t features = m.mainTexture() ? kMainTexture : 0u;
+    if (m.alphaMode == AlphaMode::Mask) features |= kAlphaMask;
+    if (m.HasProperty("_EmissionColor") && Vec3(m.GetColor("_EmissionColor")) != Vec3(0.f)) {
+      features |= kEmission;
+      if (m.GetTexture("_EmissionMap")) features |= kEmissionMap;
+    }
+    if (m.shader == "Unlit") return features;
+    if (m.GetTexture("_MetallicRoughnessMap")) features |= kMetalRoughMap;
+    if (m.GetTexture("_BumpMap") && d.mesh->tangents.size() == d.mesh->positions.size())
+      features |= kNormalMap;
+    const uint32_t lights = d.lightMask & ((1u << pass.lightCount) - 1u) & 0xFu;
+    features |= kLit | (lights << kLightShift);
+    if (m.GetTexture("_OcclusionMap")) features |= kOcclusionMap;
+    const int shadowLight = pass.frame->shadow.light;
+    if (pass.lighting.shadows && d.receiveShadows && ((lights >> shadowLight) & 1u))
+      features |= kShadow | (static_cast<uint32_t>(shadowLight) << kShadowLightShift);
+    return features;
   }
 
   // Binds a material's texture slot to a unit and sets its coordinates' transform and set.
-  void BindSlot(Program& mesh, const Material& m, const char* slot, int unit, const char* uv,
-                const char* set) {
+  void BindSlot(Program& p, const Material& m, const char* slot, int unit, const char* uv, const char* set) {
     glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + unit));
     glBindTexture(GL_TEXTURE_2D, TextureId(m.GetTexture(slot)));
     const TextureMapping t = m.GetMapping(slot);
     const glm::mat3 matrix(Vec3(t.m0, 0.f), Vec3(t.m1, 0.f), Vec3(t.m2, 1.f));
-    glUniformMatrix3fv(mesh[uv], 1, GL_FALSE, glm::value_ptr(matrix));
-    glUniform1f(mesh[set], t.uvSet == 1 ? 1.f : 0.f);
+    glUniformMatrix3fv(p[uv], 1, GL_FALSE, glm::value_ptr(matrix));
+    glUniform1f(p[set], t.uvSet == 1 ? 1.f : 0.f);
   }
 
-  void DrawMesh(const MeshDraw& d, int mode, uint32_t lightMask) {
+  void DrawMesh(const MeshDraw& d, uint32_t features, float catcherStrength = 0.f) {
     GpuMesh& g = MeshFor(d);
     if (d.submesh >= g.submeshes.size() || g.submeshes[d.submesh].second == 0) return;
     const Material& m = *d.material;
-    const uint32_t variant = VariantOf(m, mode, *d.mesh);
-    Program& mesh = UseMeshProgram(variant);
-    glUniformMatrix4fv(mesh["uModel"], 1, GL_FALSE, glm::value_ptr(d.model));
-    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(d.model)));
-    glUniformMatrix3fv(mesh["uNormalMatrix"], 1, GL_FALSE, glm::value_ptr(normalMatrix));
-    const Vec4 tiling(m.mainTextureScale, m.mainTextureOffset);
-    glUniform4fv(mesh["uTiling"], 1, glm::value_ptr(tiling));
-    if (mode == 2) {
-      glUniform1f(mesh["uShadowStrength"], m.GetFloat("_ShadowStrength", 1.f) * shadowStrength);
-    } else {
-      glUniform1f(mesh["uShadowStrength"], shadowStrength);
-      const Vec4 color = m.color();
-      glUniform4fv(mesh["uColor"], 1, glm::value_ptr(color));
-      const auto occlusion = m.GetTexture("_OcclusionMap");
-      BindSlot(mesh, m, "_OcclusionMap", 1, "uOcclusionUv", "uOcclusionSet");
-      glUniform1f(mesh["uOcclusionStrength"], occlusion ? m.GetFloat("_OcclusionStrength", 1.f) : 0.f);
-      glUniform1f(mesh["uMetallic"], std::clamp(m.GetFloat("_Metallic", 0.f), 0.f, 1.f));
-      glUniform1f(mesh["uRoughness"], std::clamp(1.f - m.GetFloat("_Glossiness", 0.5f), 0.f, 1.f));
-      if (variant & kMetalRoughMap)
-        BindSlot(mesh, m, "_MetallicRoughnessMap", 3, "uMetalRoughUv", "uMetalRoughSet");
-      if (variant & kNormalMap) {
-        BindSlot(mesh, m, "_BumpMap", 4, "uNormalUv", "uNormalSet");
-        glUniform1f(mesh["uNormalScale"], m.GetFloat("_BumpScale", 1.f));
-      }
-      if (variant & kEmission) {
-        const Vec3 e(m.GetColor("_EmissionColor"));
-        glUniform3fv(mesh["uEmission"], 1, glm::value_ptr(e));
-      }
-      if (variant & kEmissionMap) BindSlot(mesh, m, "_EmissionMap", 5, "uEmissionUv", "uEmissionSet");
-      if (variant & kAlphaMask) glUniform1f(mesh["uCutoff"], m.GetFloat("_Cutoff", 0.5f));
-      BindSlot(mesh, m, "_MainTex", 0, "uMainUv", "uMainSet");
+    Program& p = MeshProgram(features);
+    glUniformMatrix4fv(p["uModel"], 1, GL_FALSE, glm::value_ptr(d.model));
+    if (features & (mesh_feature::kLit | mesh_feature::kShadow)) {
+      const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(d.model)));
+      glUniformMatrix3fv(p["uNormalMatrix"], 1, GL_FALSE, glm::value_ptr(normalMatrix));
     }
-    glUniform1i(mesh["uMode"], mode);
-    glUniform1i(mesh["uLightMask"], static_cast<GLint>(lightMask & 0xF));
-    glUniform1i(mesh["uReceiveShadows"], d.receiveShadows ? 1 : 0);
+    if (features & mesh_feature::kCatcher) {
+      glUniform1f(p["uShadowStrength"], catcherStrength);
+    } else {
+      using namespace mesh_feature;
+      const Vec4 color = m.color();
+      glUniform4fv(p["uColor"], 1, glm::value_ptr(color));
+      if (features & (kMainTexture | kOcclusionMap | kMetalRoughMap | kNormalMap | kEmissionMap)) {
+        const Vec4 tiling(m.mainTextureScale, m.mainTextureOffset);
+        glUniform4fv(p["uTiling"], 1, glm::value_ptr(tiling));
+      }
+      if (features & kLit) {
+        glUniform1f(p["uMetallic"], std::clamp(m.GetFloat("_Metallic", 0.f), 0.f, 1.f));
+        glUniform1f(p["uRoughness"], std::clamp(1.f - m.GetFloat("_Glossiness", 0.5f), 0.f, 1.f));
+      }
+      if (features & kOcclusionMap) {
+        BindSlot(p, m, "_OcclusionMap", 1, "uOcclusionUv", "uOcclusionSet");
+        glUniform1f(p["uOcclusionStrength"], m.GetFloat("_OcclusionStrength", 1.f));
+      }
+      if (features & kMetalRoughMap)
+        BindSlot(p, m, "_MetallicRoughnessMap", 3, "uMetalRoughUv", "uMetalRoughSet");
+      if (features & kNormalMap) {
+        BindSlot(p, m, "_BumpMap", 4, "uNormalUv", "uNormalSet");
+        glUniform1f(p["uNormalScale"], m.GetFloat("_BumpScale", 1.f));
+      }
+      if (features & kEmission) {
+        const Vec3 e(m.GetColor("_EmissionColor"));
+        glUniform3fv(p["uEmission"], 1, glm::value_ptr(e));
+      }
+      if (features & kEmissionMap) BindSlot(p, m, "_EmissionMap", 5, "uEmissionUv", "uEmissionSet");
+      if (features & kAlphaMask) glUniform1f(p["uCutoff"], m.GetFloat("_Cutoff", 0.5f));
+      if (features & kMainTexture) BindSlot(p, m, "_MainTex", 0, "uMainUv", "uMainSet");
+      glActiveTexture(GL_TEXTURE0);
+    }
     glBindVertexArray(g.vao);
     glDrawElements(GL_TRIANGLES, g.submeshes[d.submesh].second, GL_UNSIGNED_INT,
                    reinterpret_cast<void*>(g.submeshes[d.submesh].first));
   }
 
-  void DrawScreen(const Mat4& inverseViewProjection, const Vec3& zenith, const Vec3& horizon,
-                  const Vec3& ground, const Vec3& sunDir, const Vec3& sunColor, GLuint image) {
+  // The yard's sky and geometry from the camera's pose. Drawn into the framebuffer, resolved into
+  // the kept picture and always shown from it, so a frame looks the same whether the picture was
+  // drawn now or kept: it is drawn again only when the camera or the yard changed.
+  void DrawYard(const RenderFrame& f, const BackgroundDraw& b) {
+    fresh.Clear();
+    fresh.Add(static_cast<uint32_t>(f.width));
+    fresh.Add(static_cast<uint32_t>(f.height));
+    fresh.Add(static_cast<uint32_t>(samples));
+    fresh.Add(f.view);
+    fresh.Add(f.projection);
+    fresh.Add(f.clearColor);
+    fresh.Add(static_cast<uint32_t>(b.drawSky));
+    fresh.Add(b.skyZenith);
+    fresh.Add(b.skyHorizon);
+    fresh.Add(b.light.direction);
+    fresh.Add(b.light.color);
+    fresh.Add(b.ambient);
+    for (const MeshDraw& d : b.geometry) {
+      fresh.Add(d);
+      const Material& m = *d.material;
+      fresh.Add(static_cast<const void*>(&m));
+      fresh.Add(m.color());
+      fresh.Add(m.mainTexture());
+      fresh.Add(m.GetTexture("_OcclusionMap"));
+      fresh.Add(m.GetFloat("_OcclusionStrength", 1.f));
+      fresh.Add(m.mainTextureScale.x);
+      fresh.Add(m.mainTextureScale.y);
+      fresh.Add(m.mainTextureOffset.x);
+      fresh.Add(m.mainTextureOffset.y);
+      fresh.Add(static_cast<uint32_t>(m.shader == "Unlit"));
+    }
+    if (Changed(yardKept, fresh) || !yardValid) {
+      ++yardDraws;
+      if (b.drawSky)
+        DrawScreen(glm::inverse(f.projection * f.view), Vec3(b.skyZenith), Vec3(b.skyHorizon),
+                   Vec3(b.skyHorizon) * 0.8f, b.light.direction, Vec3(0.f));
+      if (!b.geometry.empty()) {
+        glEnable(GL_DEPTH_TEST);
+        glDepthMask(GL_TRUE);
+        glDepthFunc(GL_LESS);
+        const std::vector<LightDraw> light{b.light};
+        BeginMeshes(f, {&light, b.ambient, false});
+        for (const MeshDraw& d : b.geometry) DrawMesh(d, ContentFeatures(d, *d.material));
+      }
+      glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo);
+      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, yardFbo);
+      glBlitFramebuffer(0, 0, f.width, f.height, 0, 0, f.width, f.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+      glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo);
+      yardValid = true;
+    }
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
-    glUseProgram(sky.id);
+    Use({ProgramKind::Screen, screen_feature::kCopy});
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, yardTex);
+    glBindVertexArray(emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+  }
+
+  // A catcher only where the shadow map's box meets it: elsewhere it would multiply by one.
+  void DrawCatcher(const RenderFrame& f, const MeshDraw& d, float strength) {
+    const GpuMesh& g = MeshFor(d);
+    const PixelBox reach =
+        ShadowReachOnScreen(f.projection * f.view, f.shadow.lightViewProjection, f.shadow.normalBias,
+                            TransformBounds(g.bounds, d.model), f.width, f.height);
+    if (reach.empty()) return;
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(reach.x, reach.y, reach.width, reach.height);
+    DrawMesh(d, mesh_feature::kCatcher | mesh_feature::kShadow, strength);
+    glDisable(GL_SCISSOR_TEST);
+  }
+
+  void DrawCameraImage(GLuint image) {
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_BLEND);
+    Use({ProgramKind::Screen, screen_feature::kCameraImage});
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, image);
+    glBindVertexArray(emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+  }
+
+  void DrawScreen(const Mat4& inverseViewProjection, const Vec3& zenith, const Vec3& horizon,
+                  const Vec3& ground, const Vec3& sunDir, const Vec3& sunColor) {
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_BLEND);
+    Program& sky = Use({ProgramKind::Screen, screen_feature::kSky});
     glUniformMatrix4fv(sky["uInverseViewProjection"], 1, GL_FALSE, glm::value_ptr(inverseViewProjection));
     glUniform3fv(sky["uZenith"], 1, glm::value_ptr(zenith));
     glUniform3fv(sky["uHorizon"], 1, glm::value_ptr(horizon));
     glUniform3fv(sky["uGround"], 1, glm::value_ptr(ground));
     glUniform3fv(sky["uSunDirection"], 1, glm::value_ptr(sunDir));
     glUniform3fv(sky["uSunColor"], 1, glm::value_ptr(sunColor));
-    glUniform1i(sky["uMode"], image ? 1 : 0);
-    glUniform1i(sky["uImage"], 0);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, image ? image : white);
     glBindVertexArray(emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
   }
@@ -662,16 +854,25 @@ struct GlesBackend::Impl {
                          std::clamp(1.f - sunHeight / 0.3f, 0.f, 0.7f));
     const Vec3 sunColor = f.lights.empty() ? Vec3(1.f) : f.lights[0].color;
     DrawScreen(glm::inverse(f.projection * f.view), zenith, horizon, groundColor * exposure * 0.5f * day,
-               f.sunDirection, sunColor, 0);
+               f.sunDirection, sunColor);
+  }
+
+  // The sprite variant of a texture: none for white, the glyph variant for the atlas.
+  uint32_t SpriteFeatures(GLuint texture) {
+    if (texture == white) return 0u;
+    if (atlas && texture == TextureId(atlas->texture())) return sprite_feature::kGlyphs;
+    return sprite_feature::kTexture;
   }
 
   void DrawSprites(const std::vector<SpriteVertex>& v, const Mat4& mvp, GLuint texture) {
     if (v.empty()) return;
-    glUseProgram(sprite.id);
+    const uint32_t features = SpriteFeatures(texture);
+    Program& sprite = Use({ProgramKind::Sprite, features});
     glUniformMatrix4fv(sprite["uMvp"], 1, GL_FALSE, glm::value_ptr(mvp));
-    glUniform1i(sprite["uTex"], 0);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, texture);
+    if (features) {
+      glActiveTexture(GL_TEXTURE0);
+      glBindTexture(GL_TEXTURE_2D, texture);
+    }
     glBindVertexArray(streamVao);
     glBindBuffer(GL_ARRAY_BUFFER, streamVbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(SpriteVertex)), v.data(),
@@ -761,10 +962,9 @@ struct GlesBackend::Impl {
         g.key = key;
         g.generation = a.generation();
       }
-      glUseProgram(sprite.id);
+      Program& sprite = Use({ProgramKind::Sprite, sprite_feature::kGlyphs});
       const Mat4 mvp = vp * t.model;
       glUniformMatrix4fv(sprite["uMvp"], 1, GL_FALSE, glm::value_ptr(mvp));
-      glUniform1i(sprite["uTex"], 0);
       glActiveTexture(GL_TEXTURE0);
       glBindTexture(GL_TEXTURE_2D, TextureId(a.texture()));
       glBindVertexArray(g.vao);
@@ -846,8 +1046,6 @@ struct GlesBackend::Impl {
     flush();
   }
 
-  float shadowStrength = 1.f;
-
   void Render(const RenderFrame& f) {
     if (f.width <= 0 || f.height <= 0)
       throw RenderError("cannot render a screen of " + std::to_string(f.width) + "x" +
@@ -856,7 +1054,6 @@ struct GlesBackend::Impl {
     ++frame;
     EnsureTargets(f.width, f.height, f.msaaSamples);
     shadowSeconds = 0.0;
-    shadowStrength = f.shadow.strength;
     if (f.shadow.enabled) DrawShadowMap(f);
 
     glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo);
@@ -870,19 +1067,9 @@ struct GlesBackend::Impl {
     if (f.background) {
       const BackgroundDraw& b = *f.background;
       if (b.image) {
-        DrawScreen(Mat4(1.f), Vec3(0.f), Vec3(0.f), Vec3(0.f), Vec3(0.f, -1.f, 0.f), Vec3(0.f),
-                   TextureId(b.image));
-      } else if (b.drawSky) {
-        DrawScreen(glm::inverse(f.projection * f.view), Vec3(b.skyZenith), Vec3(b.skyHorizon),
-                   Vec3(b.skyHorizon) * 0.8f, b.light.direction, Vec3(0.f), 0);
-      }
-      if (!b.geometry.empty()) {
-        glEnable(GL_DEPTH_TEST);
-        glDepthMask(GL_TRUE);
-        glDepthFunc(GL_LESS);
-        const std::vector<LightDraw> light{b.light};
-        BeginMeshes(f, {&light, b.ambient, false});
-        for (const MeshDraw& d : b.geometry) DrawMesh(d, 0, 1u);
+        DrawCameraImage(TextureId(b.image));
+      } else if (b.drawSky || !b.geometry.empty()) {
+        DrawYard(f, b);
       }
       // The camera image never hides the app's content.
       glDepthMask(GL_TRUE);
@@ -894,21 +1081,25 @@ struct GlesBackend::Impl {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     BeginMeshes(f, {&f.lights, f.ambient, true});
-    // 2. Shadow catchers darken what is behind them and write nothing else.
-    if (!f.catchers.empty()) {
+    // 2. Shadow catchers darken what is behind them where the shadow falls and write nothing
+    // else: without a shadow they change nothing and are not drawn.
+    if (!f.catchers.empty() && pass.lighting.shadows) {
       glEnable(GL_BLEND);
       glBlendFunc(GL_DST_COLOR, GL_ZERO);
       glDepthMask(GL_FALSE);
-      for (const MeshDraw& d : f.catchers) DrawMesh(d, 2, 0u);
+      for (const MeshDraw& d : f.catchers) {
+        const float strength = d.material->GetFloat("_ShadowStrength", 1.f) * f.shadow.strength;
+        if (d.receiveShadows && strength != 0.f) DrawCatcher(f, d, strength);
+      }
     }
     // 3. The content: opaque and masked surfaces, then the blended ones back to front over them.
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
-    for (const MeshDraw& d : f.opaque) DrawMesh(d, d.material->shader == "Unlit" ? 1 : 0, d.lightMask);
+    for (const MeshDraw& d : f.opaque) DrawMesh(d, ContentFeatures(d, *d.material));
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    for (const MeshDraw& d : f.transparent) DrawMesh(d, d.material->shader == "Unlit" ? 1 : 0, d.lightMask);
+    for (const MeshDraw& d : f.transparent) DrawMesh(d, ContentFeatures(d, *d.material));
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_TRUE);
     DrawLines(f);
@@ -957,26 +1148,29 @@ struct GlesBackend::Impl {
         ++it;
   }
 
+  // The resolved screen, rows turned top first in the same pass that drops alpha.
   RgbImage Read() {
     RgbImage img(width, height);
     if (!resolveFbo || width <= 0) return img;
     egl.MakeCurrent();
-    std::vector<uint8_t> rgba(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+    const size_t w = static_cast<size_t>(width), h = static_cast<size_t>(height);
+    readBack.resize(w * h * 4);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, readBack.data());
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    for (int y = 0; y < height; ++y)
-      for (int x = 0; x < width; ++x) {
-        const size_t s =
-            (static_cast<size_t>(height - 1 - y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
-        const size_t d = (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 3;
-        img.rgb[d] = rgba[s];
-        img.rgb[d + 1] = rgba[s + 1];
-        img.rgb[d + 2] = rgba[s + 2];
+    for (size_t y = 0; y < h; ++y) {
+      const uint8_t* from = readBack.data() + (h - 1 - y) * w * 4;
+      uint8_t* to = img.rgb.data() + y * w * 3;
+      for (size_t x = 0; x < w; ++x, from += 4, to += 3) {
+        to[0] = from[0];
+        to[1] = from[1];
+        to[2] = from[2];
       }
+    }
     return img;
   }
+  std::vector<uint8_t> readBack;
 };
 
 GlesBackend::GlesBackend() : impl_(std::make_unique<Impl>()) {}
@@ -1007,6 +1201,20 @@ int GlesBackend::meshUploads() const {
 }
 int GlesBackend::textureUploads() const {
   return impl_->textureUploads;
+}
+
+void GlesBackend::BuildVariant(const ProgramKey& key) {
+  impl_->egl.MakeCurrent();
+  impl_->Use(key);
+}
+int GlesBackend::yardDraws() const {
+  return impl_->yardDraws;
+}
+int GlesBackend::shadowMapDraws() const {
+  return impl_->shadowDraws;
+}
+int GlesBackend::variants() const {
+  return static_cast<int>(impl_->programs.size());
 }
 
 void GlesBackend::CheckProgram(const std::string& name, const std::string& vs, const std::string& fs) {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/render/gles/program_variants.h"
 #include "platform/render/render_backend.h"
 
 namespace platform::gles {
@@ -27,6 +28,14 @@ class GlesBackend : public RenderBackend {
   // Compiles and links a program and discards it; throws RenderError with the driver's log.
   void CheckProgram(const std::string& name, const std::string& vertexSource,
                     const std::string& fragmentSource);
+  // Builds the program variant of the key now (it is otherwise built on its first draw); throws
+  // RenderError with the driver's log.
+  void BuildVariant(const ProgramKey& key);
+  // Program variants built so far.
+  int variants() const;
+  // Times the simulated yard's picture and the shadow map were drawn (not kept from before).
+  int yardDraws() const;
+  int shadowMapDraws() const;
   // Uploads made so far (meshes and textures), to show what is kept between frames.
   int meshUploads() const;
   int textureUploads() const;

@@ -1,0 +1,122 @@
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+
+#include "alloc_counter.h"
+#include "app/application.h"
+#include "platform/di/registry.h"
+#include "platform/render/null_backend.h"
+#include "platform/render/render_system.h"
+#include "platform/runtime/world.h"
+#include "platform/storage/data_folder.h"
+#include "platform/ui/ui_system.h"
+#include "session/scenario.h"
+#include "session/session_driver.h"
+
+// The app as `parvel run` plays it, the renderer gathering every frame and drawing none (nobody
+// asks for a picture). Goals: the typical run without pictures at least 20 times real time; an
+// idle frame in the wall and the product states within 50 us and without a heap allocation.
+
+namespace {
+
+struct App {
+  std::filesystem::path data = platform::DataFolder::MakeTemporary("parvel-bench");
+  std::unique_ptr<parvel::Application> app;
+  platform::NullBackend backend;
+  std::unique_ptr<platform::RenderSystem> renderer;
+  std::unique_ptr<parvel::SessionDriver> driver;
+  parvel::Scenario typical =
+      parvel::Scenario::Load(parvel::Application::DefaultContentRoot() / "scenarios" / "typical_run.json");
+
+  App() {
+    parvel::ApplicationOptions o;
+    o.dataFolder = data;
+    app = std::make_unique<parvel::Application>(o);
+    platform::Registry::Get().log().SetEcho(false);
+    renderer = std::make_unique<platform::RenderSystem>(app->world(), backend, app->renderSettings());
+    renderer->SetUiDrawList(&app->ui().drawList());
+    renderer->SetDrawOnlyWhenAsked(true);
+    renderer->Attach();
+    app->Start();
+    driver = std::make_unique<parvel::SessionDriver>(*app, data / "out", nullptr);
+    driver->progress = [](const std::string&) {};
+  }
+  ~App() {
+    driver.reset();
+    renderer.reset();
+    app.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(data, ec);
+  }
+  // The typical run's steps up to (not with) the first picture named `name`, pictures left out.
+  void PlayUntil(const std::string& name) {
+    parvel::Scenario part;
+    part.name = typical.name;
+    for (const auto& s : typical.steps) {
+      if (s.kind == "picture" && s.data["name"].get<std::string>() == name) break;
+      if (s.kind != "picture") part.steps.push_back(s);
+    }
+    const parvel::SessionResult r = driver->Play(part);
+    if (!r.ok) throw std::runtime_error(r.message);
+  }
+};
+
+void IdleFrames(benchmark::State& state, const char* before) {
+  std::unique_ptr<App> a;
+  try {
+    a = std::make_unique<App>();
+    a->PlayUntil(before);
+  } catch (const std::exception& e) {
+    state.SkipWithError(e.what());
+    return;
+  }
+  platform::World& world = a->app->world();
+  for (int i = 0; i < 45; ++i) world.Step();  // settle: hints and transitions done
+  const uint64_t before_ = bench::Allocations();
+  for (auto _ : state) world.Step();
+  state.counters["allocs_per_frame"] = benchmark::Counter(
+      static_cast<double>(bench::Allocations() - before_) / static_cast<double>(state.iterations()));
+}
+
+// The wall being built (the second point followed), and the product standing on it being edited.
+void BM_IdleFrameWall(benchmark::State& state) {
+  IdleFrames(state, "05_second_point");
+}
+void BM_IdleFrameProduct(benchmark::State& state) {
+  IdleFrames(state, "07_placed");
+}
+BENCHMARK(BM_IdleFrameWall)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_IdleFrameProduct)->Unit(benchmark::kMicrosecond);
+
+// The whole typical run without its pictures; x_real_time: simulated seconds per wall second.
+void BM_TypicalRunWithoutPictures(benchmark::State& state) {
+  double simulated = 0.0, wall = 0.0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::unique_ptr<App> a;
+    try {
+      a = std::make_unique<App>();
+    } catch (const std::exception& e) {
+      state.SkipWithError(e.what());
+      return;
+    }
+    state.ResumeTiming();
+    const auto start = std::chrono::steady_clock::now();
+    try {
+      a->PlayUntil("");
+    } catch (const std::exception& e) {
+      state.SkipWithError(e.what());
+      return;
+    }
+    wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    simulated += a->app->world().clock().time;
+    state.PauseTiming();
+    a.reset();
+    state.ResumeTiming();
+  }
+  state.counters["x_real_time"] = benchmark::Counter(simulated / wall);
+}
+BENCHMARK(BM_TypicalRunWithoutPictures)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
