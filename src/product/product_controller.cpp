@@ -35,8 +35,14 @@ namespace {
 constexpr float kWallRayLength = 1000.f;
 
 std::string VecText(const Vec3& v) {
-  return "(" + platform::FormatFixed(v.x, 3) + ", " + platform::FormatFixed(v.y, 3) + ", " +
-         platform::FormatFixed(v.z, 3) + ")";
+  std::string text = "(";
+  text += platform::FormatFixed(v.x, 3);
+  text += ", ";
+  text += platform::FormatFixed(v.y, 3);
+  text += ", ";
+  text += platform::FormatFixed(v.z, 3);
+  text += ')';
+  return text;
 }
 
 class GroundControllerPosition final : public GroundPosition {

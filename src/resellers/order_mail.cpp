@@ -50,8 +50,9 @@ std::string DimensionText(const platform::Vec3& size) {
   const long long w = cm(size.x), h = cm(size.y), d = cm(size.z);
   std::string text;
   if (w > 0) text += std::to_string(w);
-  if (h > 0) text += "x" + std::to_string(h);
-  if (d > 0) text += "x" + std::to_string(d);
+  // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on "x" + std::string.
+  if (h > 0) (text += 'x') += std::to_string(h);
+  if (d > 0) (text += 'x') += std::to_string(d);
   return text;
 }
 
@@ -70,14 +71,15 @@ std::string MyEscapeURL(const std::string& text) {
 
 std::string ColorText(const std::vector<OrderColorChoice>& colors, const platform::Localization& loc) {
   std::string text;
-  for (const auto& c : colors) text += "\n" + loc.Translate(c.setTitle) + ":" + loc.Translate(c.schemeName);
+  for (const auto& c : colors)
+    (((text += '\n') += loc.Translate(c.setTitle)) += ':') += loc.Translate(c.schemeName);
   return text;
 }
 
 std::string SizeAndColorText(const OrderProduct& product, const platform::Localization& loc) {
   std::string text = loc.Translate("PRICE_REQUEST_SIZE") + ": <b>" + DimensionText(product.size) + "</b>";
   for (const auto& c : product.colors)
-    text += "\n" + loc.Translate(c.setTitle) + ":<b>" + loc.Translate(c.schemeName) + "</b>";
+    ((((text += '\n') += loc.Translate(c.setTitle)) += ":<b>") += loc.Translate(c.schemeName)) += "</b>";
   return text;
 }
 

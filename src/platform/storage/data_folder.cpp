@@ -42,8 +42,12 @@ void WriteFileAtomically(const fs::path& target, const std::string& bytes) {
   // Only a file is replaced: a folder or a device of that name is refused, with that reason.
   RequireRegularFileTarget(target);
   // A hidden name with the process id: no other writer shares it, and no listing shows it.
-  const fs::path temp =
-      folder / ("." + target.filename().string() + "." + std::to_string(::getpid()) + ".tmp");
+  std::string tempName = ".";
+  tempName += target.filename().string();
+  tempName += '.';
+  tempName += std::to_string(::getpid());
+  tempName += ".tmp";
+  const fs::path temp = folder / tempName;
   const std::string point = "write:" + target.filename().string();
   const auto fail = [&](const std::string& reason) {
     fs::remove(temp, ec);
