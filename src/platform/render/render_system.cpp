@@ -206,6 +206,12 @@ bool RenderSystem::RenderNow() {
     }
   }
 
+  // See-through surfaces after the solid ones: they blend over what stands behind them instead
+  // of hiding it by their depth. A fully transparent one draws nothing.
+  std::erase_if(f.opaque, [](const MeshDraw& d) { return d.material->color().w <= 0.f; });
+  std::stable_partition(f.opaque.begin(), f.opaque.end(),
+                        [](const MeshDraw& d) { return d.material->color().w >= 1.f; });
+
   for (LensFlare* fl : g.flares) {
     // The flare sits where the sun is seen: opposite the direction its light travels.
     const Light* own = fl->node()->GetComponent<Light>();

@@ -502,6 +502,7 @@ struct GlesBackend::Impl {
       const auto occlusion = m.GetTexture("_OcclusionMap");
       glBindTexture(GL_TEXTURE_2D, TextureId(occlusion));
       glUniform1f(mesh["uOcclusionStrength"], occlusion ? m.GetFloat("_OcclusionStrength", 1.f) : 0.f);
+      glUniform1f(mesh["uTranslucency"], m.GetFloat("_Translucency", 0.f));
       glActiveTexture(GL_TEXTURE0);
       glBindTexture(GL_TEXTURE_2D, TextureId(m.mainTexture()));
     }
@@ -797,7 +798,13 @@ struct GlesBackend::Impl {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_TRUE);
-    for (const MeshDraw& d : f.opaque) DrawMesh(d, d.material->shader == "Unlit" ? 1 : 0, d.lightMask);
+    // See-through surfaces come last (the render system orders them) and keep no depth, so that
+    // labels and lines behind or in them still show.
+    for (const MeshDraw& d : f.opaque) {
+      glDepthMask(d.material->color().w >= 1.f ? GL_TRUE : GL_FALSE);
+      DrawMesh(d, d.material->shader == "Unlit" ? 1 : 0, d.lightMask);
+    }
+    glDepthMask(GL_TRUE);
     DrawLines(f);
     glDepthMask(GL_FALSE);
     if (!f.texts.empty()) DrawTexts(f);

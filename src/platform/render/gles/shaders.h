@@ -52,6 +52,7 @@ uniform float uShadowTexel;
 uniform float uShadowBias;
 uniform sampler2DShadow uShadowMap;
 uniform vec3 uCameraPosition;
+uniform float uTranslucency;  // share of the light that comes through a thin surface (fabric)
 out vec4 oColor;
 
 // 0 fully lit .. 1 fully shadowed, 3x3 PCF over the hardware-filtered map.
@@ -90,7 +91,7 @@ void main() {
     float visible = i == uShadowLight ? 1.0 - shadow * uShadowStrength : 1.0;
     vec3 h = normalize(l + v);
     float specular = nl > 0.0 ? pow(max(dot(n, h), 0.0), 32.0) * 0.12 : 0.0;
-    light += uLightColor[i] * (nl + specular) * visible;
+    light += uLightColor[i] * ((nl + specular) * visible + max(-dot(n, l), 0.0) * uTranslucency);
   }
   oColor = vec4(base.rgb * light, base.a);
 }
