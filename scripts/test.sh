@@ -9,5 +9,16 @@ cmake --build "$build" -j "$(nproc)"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
-cd "$build"
-ctest --output-on-failure -j "$(nproc)" "$@"
+(cd "$build" && ctest --output-on-failure -j "$(nproc)" "$@")
+
+# Where clang and its fuzzer runtime are installed: the fuzz targets of tests/fuzz, built in a
+# folder of their own from the few sources they need, each run a few seconds from its seeds.
+if [ -x /usr/bin/clang++ ] && compgen -G "/usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-*.a" >/dev/null; then
+  fuzz="$root/build/fuzz"
+  cmake -S "$root" -B "$fuzz" -G Ninja -DPARVEL_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_COMPILER=/usr/bin/clang++ >/dev/null
+  cmake --build "$fuzz" -j "$(nproc)"
+  (cd "$fuzz" && ctest --output-on-failure -j "$(nproc)")
+else
+  echo "test.sh: no clang with its fuzzer runtime: the fuzz targets are not run"
+fi

@@ -93,12 +93,9 @@ LAMELLA_SCHEMES = ["ral9016", "ral7016", "ral9006"]
 FABRIC_SCHEMES = ["sand", "ecru", "bordeaux", "anthracite", "stripe_blue", "stripe_terracotta"]
 
 
-def material(mid, color, shader="Standard", texture=None, metallic=0.0, gloss=0.3, translucency=0.0):
+def material(mid, color, shader="Standard", texture=None, metallic=0.0, gloss=0.3):
     m = {"type": "Material", "id": mid, "shader": shader, "colors": {"_Color": [*color[:3], 1.0]},
          "floats": {"_Metallic": metallic, "_Glossiness": gloss}, "textures": {"_OcclusionMap": None}}
-    if translucency:
-        # Awning cloth lets some sunlight through: seen from below it glows in its colour.
-        m["floats"]["_Translucency"] = translucency
     if texture:
         m["textures"]["_MainTex"] = texture
     return m
@@ -120,8 +117,7 @@ def colour_catalogue(terms):
         tex = "catalogue/textures/fabric_%s.png" % key
         write_png(os.path.join(CONTENT, tex), 32, 32, stripes(c, c2) if c2 else weave(c))
         # The texture carries the colour (a weave or stripes); tinting it again would darken it twice.
-        assets.append(material("mat/fabric/" + key, (1.0, 1.0, 1.0), texture=tex, gloss=0.1,
-                               translucency=0.45))
+        assets.append(material("mat/fabric/" + key, (1.0, 1.0, 1.0), texture=tex, gloss=0.1))
 
     def scheme(kind, key, name_term, couples, swatch):
         sid = "scheme/%s/%s" % (kind, key)
@@ -207,7 +203,8 @@ class MeshData:
                           for k, (c, e) in enumerate(zip((cx, cy, cz), (sx, sy, sz))))
                 self.positions.append(p)
                 self.normals.append(n)
-                self.uvs.append(((du + 1) * 0.5, (1 - dv) * 0.5))
+                # glTF's v runs down the picture: the face's top (dv = 1) reads the bottom row.
+                self.uvs.append(((du + 1) * 0.5, (1 + dv) * 0.5))
             idx += [base, base + 1, base + 2, base, base + 2, base + 3]
         self.primitives.append((material, idx))
         return self

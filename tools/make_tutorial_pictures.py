@@ -97,6 +97,18 @@ def main():
     line(img, 60, 120, 100, 120, AIM)
     line(img, 220, 120, 260, 120, AIM)
     write_png(f"{out}/edit_product.png", img)
+    # Tap to edit: a fingertip taps the product, rings show the tap.
+    img = canvas(SKY)
+    house(img)
+    rect(img, 80, 84, 240, 100, MARK)
+    for r in (26, 18):
+        disc(img, 176, 92, r, AIM)
+        disc(img, 176, 92, r - 3, MARK if r == 18 else WALL)
+    disc(img, 176, 92, 8, AIM)
+    rect(img, 168, 100, 185, 160, TEXT)
+    disc(img, 176, 100, 8, TEXT)
+    rect(img, 160, 150, 200, 200, TEXT)
+    write_png(f"{out}/tap_to_edit.png", img)
     # Clip: the aim walks along the foot of the facade from the first point to the second.
     for i in range(12):
         img = canvas(SKY)

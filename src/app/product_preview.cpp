@@ -9,6 +9,7 @@
 #include "app/register_types.h"
 #include "platform/ar/environment.h"
 #include "platform/content/asset_database.h"
+#include "platform/content/gltf_loader.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
 #include "platform/render/primitives.h"
@@ -78,6 +79,7 @@ void AimAtProduct(platform::Camera& camera, const platform::Bounds& product, con
 
 struct ProductPreviewScene::State {
   std::unique_ptr<platform::AssetDatabase> db;
+  std::unique_ptr<Node> model;  // the template of a model file
   std::unique_ptr<platform::World> world;
   std::unique_ptr<SunLightCalculation> calc;
   platform::RenderSettings settings;
@@ -95,14 +97,24 @@ ProductPreviewScene::ProductPreviewScene(const ProductPreviewRequest& q, platfor
   auto& db = *(s.db = std::make_unique<platform::AssetDatabase>(q.contentRoot));
   RegisterAllTypes(db);
   db.LoadAssets();
-  const auto families = db.All<ProductFamily>();
-  if (q.family < 0 || q.family >= static_cast<int>(families.size()))
-    throw std::invalid_argument(
-        fmt::format("no product family {} (there are {})", q.family, families.size()));
-  const ProductFamily& family = *families[static_cast<size_t>(q.family)];
-  if (q.product < 0 || q.product >= family.productsCount())
-    throw std::invalid_argument(fmt::format("family {} ({}) has no product {} (it has {})", q.family,
-                                            family.familyName(), q.product, family.productsCount()));
+  const Node* prefab = nullptr;
+  std::string modelName;
+  if (!q.modelFile.empty()) {
+    s.model = platform::LoadGltfModel(q.modelFile, db).root;
+    prefab = s.model.get();
+    modelName = q.modelFile.filename().string();
+  } else {
+    const auto families = db.All<ProductFamily>();
+    if (q.family < 0 || q.family >= static_cast<int>(families.size()))
+      throw std::invalid_argument(
+          fmt::format("no product family {} (there are {})", q.family, families.size()));
+    const ProductFamily& family = *families[static_cast<size_t>(q.family)];
+    if (q.product < 0 || q.product >= family.productsCount())
+      throw std::invalid_argument(fmt::format("family {} ({}) has no product {} (it has {})", q.family,
+                                              family.familyName(), q.product, family.productsCount()));
+    prefab = &family.GetPrefab(q.product);
+    modelName = family.familyName() + " " + std::to_string(q.product);
+  }
 
   auto& result = s.result;
   const platform::Environment yard =
@@ -118,11 +130,9 @@ ProductPreviewScene::ProductPreviewScene(const ProductPreviewRequest& q, platfor
   camera->pixelWidth = q.width;
   camera->pixelHeight = q.height;
 
-  Node* productNode = world.Instantiate(family.GetPrefab(q.product), root);
+  Node* productNode = world.Instantiate(*prefab, root);
   auto* product = productNode->GetComponent<Product>();
-  if (!product)
-    throw std::runtime_error("the model of " + family.familyName() + " " + std::to_string(q.product) +
-                             " carries no Product");
+  if (!product) throw std::runtime_error("the model of " + modelName + " carries no Product");
   product->SetSessionCamera(camera);
   product->ManualStart();
 

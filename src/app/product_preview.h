@@ -1,8 +1,9 @@
 #pragma once
 // A preview picture of a product on the facade of a yard: the yard drawn as the camera image
-// from where a customer would stand to see the product, the product standing on the wall at the chosen size
-// and colours, the sun of the chosen day and hour with its shadow on the ground and the wall. The model comes
-// from the catalogue in the content folder.
+// from where a customer would stand to see the product, the product standing on the wall at the
+// chosen size and colours, the sun of the chosen day and hour with its shadow on the ground and
+// the wall. The model comes from the catalogue in the content folder, or from a model file of its
+// own.
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -22,6 +23,8 @@ namespace parvel {
 struct ProductPreviewRequest {
   int family = 0;
   int product = 0;
+  // A .gltf or .glb file shown in place of the catalogue's family and product.
+  std::filesystem::path modelFile;
   std::vector<std::pair<int, int>> schemes;  // colour set, scheme index
   std::optional<platform::Vec3> size;        // width, height, depth in metres
   std::optional<float> movement;             // every movement at this value (0..1); none: the model's start

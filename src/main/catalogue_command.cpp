@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,12 @@ void PrintCatalogue(const std::string& contentDir, const std::string& language, 
   });
   for (const auto& f : files) db.LoadAssetFile(f);
   platform::Localization loc(fs::path(contentDir) / "localization", language);
+  if (loc.language() != language) {
+    // The tables fall back to English; a language asked for by name should not.
+    std::string known;
+    for (const auto& l : loc.Languages()) known += (known.empty() ? "" : ", ") + l;
+    throw std::invalid_argument("no texts in the language '" + language + "' (known: " + known + ")");
+  }
   auto t = [&loc](const std::string& term) { return term.empty() ? std::string() : loc.Translate(term); };
 
   const auto families = db.All<ProductFamily>();

@@ -1,10 +1,16 @@
 #include "main/commands.h"
 
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
 
+#include <fmt/format.h>
+
+#include "platform/text/numbers.h"
+
 #include "main/catalogue_command.h"
+#include "main/model_command.h"
 #include "main/render_command.h"
 #include "main/resellers_command.h"
 #include "main/run_command.h"
@@ -24,6 +30,18 @@ void AddCommands(CLI::App& cli) {
   AddResellersCommand(cli);
   AddSunCommand(cli);
   AddRenderCommand(cli);
+  AddModelCommand(cli);
+}
+
+CLI::Validator NumberRange(double min, double max) {
+  return CLI::Validator(
+      [min, max](std::string& text) -> std::string {
+        const auto value = platform::ParseInvariantDouble(text);
+        if (!value || !std::isfinite(*value) || *value < min || *value > max)
+          return fmt::format("must be a number from {:g} to {:g}, not '{}'", min, max, text);
+        return "";
+      },
+      fmt::format("NUMBER in [{:g}, {:g}]", min, max));
 }
 
 void AddLogOptions(CLI::App& cmd, bool withFile) {

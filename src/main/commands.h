@@ -13,4 +13,7 @@ void AddLogOptions(CLI::App& cmd, bool withFile = true);
 int ExitCode();
 void SetExitCode(int code);
 
+// A number from min to max inclusive; refuses not-a-number and infinities, and names the range.
+CLI::Validator NumberRange(double min, double max);
+
 }  // namespace parvel

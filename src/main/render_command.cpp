@@ -13,6 +13,7 @@
 #include "platform/render/gles/gles_backend.h"
 #include "platform/render/png.h"
 #include "platform/render/render_error.h"
+#include "platform/storage/files.h"
 
 namespace parvel {
 
@@ -71,6 +72,17 @@ int RunRender(RenderOptions& o) {
               << " does not exist\n";
     return 1;
   }
+  // Refused before the picture costs anything: a folder or a device of that name is not replaced.
+  if (!out.has_filename()) {
+    std::cerr << "parvel render: cannot write " << out.string() << ": it names a folder, not a file\n";
+    return 1;
+  }
+  try {
+    platform::RequireRegularFileTarget(out);
+  } catch (const platform::FileError& e) {
+    std::cerr << "parvel render: " << e.what() << "\n";
+    return 1;
+  }
   std::unique_ptr<platform::gles::GlesBackend> backend;
   try {
     backend = std::make_unique<platform::gles::GlesBackend>();
@@ -102,13 +114,13 @@ void AddRenderCommand(CLI::App& cli) {
   cmd->add_option("--product", o->request.product, "Product index within the family")->required();
   cmd->add_option("--scheme", o->schemes, "Colour scheme of a colour set, SET=IDX (repeatable)");
   cmd->add_option("--size", o->size, "Width, height and depth in metres (default: the model's default)")
-      ->delimiter(',');
+      ->delimiter(',')
+      ->check(NumberRange(0, 100));
   cmd->add_option("--movement", o->request.movement, "Every movement of the model at this value, 0 to 1")
-      ->check(CLI::Range(0.0, 1.0));
+      ->check(NumberRange(0, 1));
   cmd->add_option("--day", o->request.dayOfYear, "Day of the year, 1 for 1 January")
-      ->check(CLI::Range(1, 366));
-  cmd->add_option("--time", o->request.timeInHours, "Local clock time in hours")
-      ->check(CLI::Range(0.0, 24.0));
+      ->check(NumberRange(1, 366));
+  cmd->add_option("--time", o->request.timeInHours, "Local clock time in hours")->check(NumberRange(0, 24));
   cmd->add_option("--width", o->request.width, "Picture width in pixels")->check(CLI::Range(1, 8192));
   cmd->add_option("--height", o->request.height, "Picture height in pixels")->check(CLI::Range(1, 8192));
   cmd->add_option("--content", o->request.contentRoot, "Content folder");

@@ -1,7 +1,7 @@
 #include "main/resellers_command.h"
 
+#include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -9,6 +9,7 @@
 
 #include "app/application.h"
 #include "main/commands.h"
+#include "platform/storage/files.h"
 #include "platform/text/numbers.h"
 #include "resellers/calc_distance.h"
 #include "resellers/reseller_file_provider.h"
@@ -35,7 +36,9 @@ std::optional<Position> ParsePosition(const std::string& text) {
   if (comma == std::string::npos) return std::nullopt;
   auto lat = platform::ParseInvariantFloat(std::string_view(text).substr(0, comma));
   auto lon = platform::ParseInvariantFloat(std::string_view(text).substr(comma + 1));
-  if (!lat || !lon || *lat < -90.f || *lat > 90.f || *lon < -180.f || *lon > 180.f) return std::nullopt;
+  if (!lat || !lon || !std::isfinite(*lat) || !std::isfinite(*lon) || *lat < -90.f || *lat > 90.f ||
+      *lon < -180.f || *lon > 180.f)
+    return std::nullopt;
   return Position{*lat, *lon};
 }
 
@@ -53,13 +56,15 @@ int Run(const ResellersOptions& o) {
       o.file.empty() ? Application::DefaultContentRoot() / "resellers" /
                            (std::string(ResellerFileProvider::_defaultResourceFileName) + ".xml")
                      : std::filesystem::path(o.file);
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    std::cerr << "parvel resellers: cannot open " << file.string() << "\n";
+  std::string bytes;
+  try {
+    bytes = platform::ReadFileBytes(file);
+  } catch (const platform::FileError& e) {
+    std::cerr << "parvel resellers: " << e.what() << "\n";
     return 1;
   }
   std::string error;
-  auto list = ReadResellerList(in, &error);
+  auto list = ReadResellerList(std::string_view(bytes), &error);
   if (!list) {
     std::cerr << "parvel resellers: " << file.string() << " is not a reseller list: " << error << "\n";
     return 1;

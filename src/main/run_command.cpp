@@ -1,5 +1,6 @@
 #include "main/run_command.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -14,7 +15,9 @@
 #include "platform/render/gles/gles_backend.h"
 #include "platform/render/render_system.h"
 #include "platform/render/synthetic_environment_image.h"
+#include "platform/scenes/scene_manager.h"
 #include "platform/storage/data_folder.h"
+#include "platform/storage/files.h"
 #include "platform/ui/ui_system.h"
 #include "resellers/order_mail_sender.h"
 #include "session/picture_source.h"
@@ -34,6 +37,7 @@ struct RunOptions {
   int width = 0;
   int height = 0;
   int every = 0;
+  std::string content;
 };
 
 // The picture of the frame the renderer drew last.
@@ -66,11 +70,18 @@ std::string PriceRequestSummary(Application& app) {
          " (no mail relay set)\n";
 }
 
-void CopyIfThere(const std::filesystem::path& from, const std::filesystem::path& to) {
+// The run's own files: a failure to write one is the run's failure, said on stderr.
+bool CopyIfThere(const std::filesystem::path& from, const std::filesystem::path& to) {
   std::error_code ec;
-  if (std::filesystem::exists(from, ec))
-    std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing, ec);
-  if (ec) platform::LogLine("Cannot copy " + from.string() + ": " + ec.message());
+  if (!std::filesystem::exists(from, ec)) return true;
+  try {
+    platform::WriteFileBytes(to, platform::ReadFileBytes(from));
+    return true;
+  } catch (const platform::FileError& e) {
+    platform::LogLine(std::string("Cannot copy ") + from.string() + ": " + e.what());
+    std::cerr << "parvel run: " << e.what() << "\n";
+    return false;
+  }
 }
 
 int Run(const RunOptions& o) {
@@ -80,9 +91,22 @@ int Run(const RunOptions& o) {
     std::cerr << "parvel run: --width and --height go together\n";
     return 2;
   }
+  const fs::path content = o.content.empty() ? Application::DefaultContentRoot() : fs::path(o.content);
+  if (!o.settings.empty()) {
+    // A settings file that was named but cannot be read would quietly run without a relay.
+    std::error_code settingsEc;
+    if (!fs::is_regular_file(o.settings, settingsEc)) {
+      try {
+        platform::ReadFileBytes(o.settings);
+      } catch (const platform::FileError& e) {
+        std::cerr << "parvel run: --settings: " << e.what() << "\n";
+        return 2;
+      }
+    }
+  }
   {
     // An unknown language would quietly fall back to English: say so instead.
-    const fs::path tables = Application::DefaultContentRoot() / "localization";
+    const fs::path tables = content / "localization";
     if (!fs::is_regular_file(tables / (o.lang + ".json")) ||
         o.lang.find_first_of("/\\.") != std::string::npos) {
       std::string known;
@@ -121,6 +145,7 @@ int Run(const RunOptions& o) {
   options.galleryFolder = out / "gallery";
   options.sharedFolder = out / "shared";
   options.language = o.lang;
+  options.contentRoot = content;
   options.deviceProfile = o.device;
   options.screenWidth = o.width;
   options.screenHeight = o.height;
@@ -142,6 +167,8 @@ int Run(const RunOptions& o) {
         platform::SyntheticEnvironment::FromYard(app.arProvider().environment()));
     renderer->SetCameraImage(cameraImage.get());
     renderer->Attach();
+    // The product screen's screenshot reads the drawn frame back.
+    platform::Registry::Get().project().BindInstance(renderer.get());
     pictures = std::make_unique<RendererPictures>(*renderer);
   } catch (const std::exception& e) {
     platform::LogLine(std::string("No renderer: ") + e.what());
@@ -159,10 +186,19 @@ int Run(const RunOptions& o) {
     auto& log = platform::Registry::Get().log();
     const bool echo = log.echo();
     log.SetEcho(false);
-    platform::LogLine(summary);
+    for (size_t start = 0; start < summary.size();) {
+      const size_t end = std::min(summary.find('\n', start), summary.size());
+      platform::LogLine(std::string_view(summary).substr(start, end - start));
+      start = end + 1;
+    }
     log.SetEcho(echo);
-    std::ofstream(out / "summary.txt") << summary;
-    code = result.ok ? 0 : 1;
+    try {
+      platform::WriteFileBytes(out / "summary.txt", summary);
+    } catch (const platform::FileError& e) {
+      std::cerr << "parvel run: " << e.what() << "\n";
+      code = 1;
+    }
+    if (!result.ok) code = 1;
   } else {
     SessionDriver driver(app, out, pictures.get(), o.every);
     driver.phone();
@@ -172,8 +208,21 @@ int Run(const RunOptions& o) {
     const SessionResult result = driver.Play(plain);
     platform::LogLine("Session ended after " + std::to_string(result.frames) + " frames");
     std::cerr << "parvel run: " << result.frames << " frames; log in " << (out / "log.txt").string() << "\n";
+    if (!result.ok) {
+      std::cerr << "parvel run: " << result.message << "\n";
+      code = 1;
+    }
   }
-  CopyIfThere(app.dataFolder().File("analytics.jsonl"), out / "analytics.jsonl");
+  if (const int failed = app.scenes().failedLoads(); failed > 0) {
+    std::cerr << "parvel run: " << failed << " scene group" << (failed == 1 ? "" : "s")
+              << " could not be loaded (see " << (out / "log.txt").string() << ")\n";
+    code = 1;
+  }
+  if (!CopyIfThere(app.dataFolder().File("analytics.jsonl"), out / "analytics.jsonl")) code = 1;
+  if (const std::string& error = platform::Registry::Get().log().fileError(); !error.empty()) {
+    std::cerr << "parvel run: " << error << "\n";
+    code = 1;
+  }
   return code;
 }
 }  // namespace
@@ -187,14 +236,15 @@ void AddRunCommand(CLI::App& cli) {
                   "albums), shared/ (copies of what was shared), data/ (the app's data folder)");
   run->add_option("--scenario", o->scenario,
                   "Scenario to play (content/scenarios/*.json); without it and --frames: the typical run");
-  run->add_option("--frames", o->frames, "Frames to run without a scenario")->check(CLI::PositiveNumber);
-  run->add_option("--width", o->width, "Screen width in pixels (with --height)")->check(CLI::PositiveNumber);
+  run->add_option("--frames", o->frames, "Frames to run without a scenario")->check(CLI::Range(1, 10000000));
+  run->add_option("--width", o->width, "Screen width in pixels (with --height)")->check(CLI::Range(1, 8192));
   run->add_option("--height", o->height, "Screen height in pixels (with --width)")
-      ->check(CLI::PositiveNumber);
+      ->check(CLI::Range(1, 8192));
   run->add_option("--device", o->device, "Device profile (content/devices)");
-  run->add_option("--every", o->every, "Write every N-th frame to flipbook/")->check(CLI::NonNegativeNumber);
+  run->add_option("--every", o->every, "Write every N-th frame to flipbook/")->check(CLI::Range(0, 1000000));
   run->add_option("--settings", o->settings, "Deployment settings file (JSON)");
   run->add_option("--lang", o->lang, "Language of the texts (en, de)");
+  run->add_option("--content", o->content, "Content folder (the packaged content by default)");
   run->callback([o, run] {
     // With neither a scenario nor a frame count, play the typical run.
     if (o->scenario.empty() && run->count("--frames") == 0)

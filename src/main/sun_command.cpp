@@ -71,13 +71,22 @@ void AddSunCommand(CLI::App& cli) {
   auto* cmd = cli.add_subcommand("sun", "Where the sun stands for a place, a day and a local time");
   AddLogOptions(*cmd);
   auto o = std::make_shared<SunOptions>();
-  cmd->add_option("--lat", o->latitude, "Latitude in degrees, north positive")->required();
-  cmd->add_option("--lon", o->longitude, "Longitude in degrees, east positive")->required();
-  cmd->add_option("--utc", o->offsetUTC, "Hours the local clock is ahead of UTC")->required();
-  auto* day = cmd->add_option("--day", o->dayOfYear, "Day of the year, 1 for 1 January");
+  cmd->add_option("--lat", o->latitude, "Latitude in degrees, north positive")
+      ->required()
+      ->check(NumberRange(-90, 90));
+  cmd->add_option("--lon", o->longitude, "Longitude in degrees, east positive")
+      ->required()
+      ->check(NumberRange(-180, 180));
+  cmd->add_option("--utc", o->offsetUTC, "Hours the local clock is ahead of UTC")
+      ->required()
+      ->check(NumberRange(-14, 14));
+  auto* day = cmd->add_option("--day", o->dayOfYear, "Day of the year, 1 for 1 January")
+                  ->check(NumberRange(0, 366));  // 0 reads as 1
   cmd->add_option("--date", o->date, "Or the date as YYYY-MM-DD (gives the day of the year)")->excludes(day);
-  cmd->add_option("--time", o->timeInHours, "Local clock time in hours (15.5 for 15:30)")->required();
-  cmd->add_option("--north", o->north, "Degrees added to the true azimuth");
+  cmd->add_option("--time", o->timeInHours, "Local clock time in hours (15.5 for 15:30)")
+      ->required()
+      ->check(NumberRange(0, 24));
+  cmd->add_option("--north", o->north, "Degrees added to the true azimuth")->check(NumberRange(-360, 360));
   cmd->add_option("--content", o->content, "Content folder");
   cmd->callback([o, day] {
     if (!o->date.empty()) {

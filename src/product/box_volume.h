@@ -1,17 +1,15 @@
 #pragma once
 // A box in its node's local units (centre and size): the measured volume of a product and of its
-// parts, which the axis behaviours and animators read and resize.
+// parts, which the axis behaviours and animators read and resize. It is the part's collider too:
+// a ray cast on the product's layer finds the product by it.
 #include "platform/math/math.h"
+#include "platform/physics/box_collider.h"
 #include "platform/render/mesh.h"
-#include "platform/scene/component.h"
 
 namespace parvel {
 
-class BoxVolume : public platform::ComponentOf<BoxVolume> {
+class BoxVolume : public platform::ComponentOf<BoxVolume, platform::BoxCollider> {
  public:
-  platform::Vec3 center{0.f};
-  platform::Vec3 size{1.f};
-
   // Authored: "center" and "size" (every size component above zero).
   void Load(const nlohmann::json& data, platform::LoadContext& ctx) override;
   // World-space axis-aligned bounds of the box under its node's transform.

@@ -20,7 +20,8 @@ void ColorScheme::Load(const nlohmann::json& data, platform::LoadContext& ctx) {
   if (!_referenceImage.empty()) {
     if (_referenceImage.find("..") != std::string::npos)
       ctx.Fail("_referenceImage", "path leaves the content folder");
-    if (!std::filesystem::is_regular_file(ctx.assets().root() / _referenceImage))
+    if (!std::filesystem::is_regular_file(
+            ctx.assets().RequireContentFile(_referenceImage, ctx, "_referenceImage")))
       ctx.Fail("_referenceImage", "no image at '" + _referenceImage + "'");
   }
   _colorCouples.clear();

@@ -54,7 +54,7 @@ void Product::Load(const nlohmann::json& data, platform::LoadContext& ctx) {
   if (!ao.empty()) {
     if (ao.find("..") != std::string::npos) ctx.Fail("_AOTexture", "path leaves the content folder");
     try {
-      _AOTexture = platform::LoadImageFile(ctx.assets().root() / ao);
+      _AOTexture = platform::LoadImageFile(ctx.assets().RequireContentFile(ao, ctx, "_AOTexture"));
     } catch (const platform::ContentError& e) {
       ctx.Fail("_AOTexture", e.what());
     }

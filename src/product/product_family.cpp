@@ -21,8 +21,9 @@ void ProductFamily::Load(const nlohmann::json& data, platform::LoadContext& ctx)
     ctx.SetWhere(ctx.FieldPath("_products[" + std::to_string(i) + "]"));
     ProductDescription d;
     d.icon = ctx.Optional<std::string>(list[i], "icon", "");
-    if (!d.icon.empty() && (d.icon.find("..") != std::string::npos ||
-                            !std::filesystem::is_regular_file(ctx.assets().root() / d.icon)))
+    if (!d.icon.empty() &&
+        (d.icon.find("..") != std::string::npos ||
+         !std::filesystem::is_regular_file(ctx.assets().RequireContentFile(d.icon, ctx, "icon"))))
       ctx.Fail("icon", "no image at '" + d.icon + "'");
     d.title = ctx.Required<std::string>(list[i], "title");
     d.type = ctx.Required<std::string>(list[i], "type");

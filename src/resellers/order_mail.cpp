@@ -32,6 +32,10 @@ const platform::Regex& NineDigitsRegex() {
 }  // namespace
 
 bool IsEmail(std::string_view text) {
+  // The pattern's quoted local part takes any character; a line break or another control
+  // character in an address would reach a mail header, so none passes.
+  for (unsigned char c : text)
+    if (c < 0x20 || c == 0x7F) return false;
   return EmailRegex().Search(text);
 }
 bool IsPhone(std::string_view text) {

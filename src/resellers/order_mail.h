@@ -16,7 +16,8 @@ namespace parvel {
 class ResellerModel;
 
 // The form's e-mail check: the whole text must be one address of the form's pattern. "$" matches
-// only at the very end, so an address with a final line feed is refused.
+// only at the very end, so an address with a final line feed is refused; an address holding a
+// control character (a CR in a quoted local part, say) is refused too.
 bool IsEmail(std::string_view text);
 // The form's telephone check: the pattern anywhere in the text (seven digits in a row suffice).
 bool IsPhone(std::string_view text);

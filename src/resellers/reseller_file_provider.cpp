@@ -1,5 +1,6 @@
 #include "resellers/reseller_file_provider.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -12,6 +13,7 @@
 #include "platform/storage/data_folder.h"
 #include "platform/storage/deployment_settings.h"
 #include "platform/storage/file_times.h"
+#include "platform/storage/files.h"
 #include "resellers/reseller_list.h"
 
 namespace parvel {
@@ -30,6 +32,7 @@ void ResellerFileProvider::Inject(platform::Container& c) {
   if (settings) {
     resellerXmlURl = settings->GetOr("Resellers.resellerXmlURl", resellerXmlURl);
     cacheResellersForDays = settings->GetInt("Resellers.cacheResellersForDays", cacheResellersForDays);
+    maxDownloadBytes = settings->GetInt("Resellers.maxDownloadBytes", maxDownloadBytes);
   }
   if (!http_) {
     ownHttp_ = std::make_shared<platform::HttpClient>(settings ? platform::ReadHttpSettings(*settings)
@@ -73,7 +76,7 @@ platform::Task ResellerFileProvider::DownloadTask() {
   auto keepStale = [&] {
     if (staleSince && fs::exists(target)) platform::SetLastAccessTime(target, *staleSince);
   };
-  auto request = http_->GetToFile(resellerXmlURl, part);
+  auto request = http_->GetToFile(resellerXmlURl, part, static_cast<size_t>(std::max(maxDownloadBytes, 1)));
   co_await platform::WaitFor(*request);
   downloading_ = false;
   if (request->isNetworkError() || request->isHttpError()) {
@@ -93,6 +96,7 @@ platform::Task ResellerFileProvider::DownloadTask() {
     co_return;
   }
   in.close();
+  platform::KillPoint("download:" + part.filename().string() + ":complete");
   std::error_code ec;
   fs::rename(part, target, ec);
   if (ec) {
@@ -106,14 +110,22 @@ platform::Task ResellerFileProvider::DownloadTask() {
 
 std::unique_ptr<std::istream> ResellerFileProvider::getResellerFileReader() const {
   const fs::path downloaded = downloadedFilePath();
-  if (fs::exists(downloaded)) {
+  std::error_code ec;
+  if (fs::exists(downloaded, ec)) {
     platform::LogLine("Load downloaded");
-    return std::make_unique<std::ifstream>(downloaded, std::ios::binary);
+    try {
+      return std::make_unique<std::istringstream>(platform::ReadFileBytes(downloaded));
+    } catch (const platform::FileError& e) {
+      platform::LogLine(e.what());
+    }
   }
   platform::LogLine("Load fallback");
-  auto in = std::make_unique<std::ifstream>(packagedFilePath(), std::ios::binary);
-  if (!*in) return nullptr;
-  return in;
+  try {
+    return std::make_unique<std::istringstream>(platform::ReadFileBytes(packagedFilePath()));
+  } catch (const platform::FileError& e) {
+    platform::LogLine(e.what());
+    return nullptr;
+  }
 }
 
 }  // namespace parvel

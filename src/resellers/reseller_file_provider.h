@@ -27,7 +27,10 @@ class ResellerFileProvider : public platform::ComponentOf<ResellerFileProvider> 
 
   ResellerFileProvider() = default;
   ResellerFileProvider(const ResellerFileProvider& o)
-      : ComponentOf(o), resellerXmlURl(o.resellerXmlURl), cacheResellersForDays(o.cacheResellersForDays) {}
+      : ComponentOf(o),
+        resellerXmlURl(o.resellerXmlURl),
+        cacheResellersForDays(o.cacheResellersForDays),
+        maxDownloadBytes(o.maxDownloadBytes) {}
 
   void Load(const nlohmann::json& data, platform::LoadContext& ctx) override;
   void Inject(platform::Container& c) override;
@@ -49,6 +52,8 @@ class ResellerFileProvider : public platform::ComponentOf<ResellerFileProvider> 
   // The address of the list (a deployment setting, "Resellers.resellerXmlURl").
   std::string resellerXmlURl;
   int cacheResellersForDays = 5;
+  // The longest list taken ("Resellers.maxDownloadBytes"); a longer answer keeps the cached list.
+  int maxDownloadBytes = 8 << 20;
   // The wall clock; tests set their own.
   std::function<std::chrono::system_clock::time_point()> now = [] {
     return std::chrono::system_clock::now();

@@ -69,9 +69,15 @@ bool DistanceBefore(float a, float b) {
 }  // namespace
 
 std::optional<ResellersContainer> ReadResellerList(std::istream& in, std::string* error) {
-  pugi::xml_document doc;
-  auto parsed = doc.load(in, pugi::parse_default, pugi::encoding_auto);
-  return FromDocument(parsed, doc, error);
+  // Read as a plain sequence of bytes: the XML reader's own stream path seeks to learn the size,
+  // which a stream that cannot seek (a folder opened as a file) answers with nonsense.
+  std::ostringstream bytes;
+  if (in.good() && in.rdbuf()) bytes << in.rdbuf();
+  if (in.bad()) {
+    if (error) *error = "the file cannot be read";
+    return std::nullopt;
+  }
+  return ReadResellerList(std::string_view(bytes.str()), error);
 }
 
 std::optional<ResellersContainer> ReadResellerList(std::string_view xml, std::string* error) {

@@ -11,6 +11,7 @@
 #include "screens/product_animation_view_controller.h"
 #include "screens/product_color_view.h"
 #include "screens/product_color_view_controller.h"
+#include "screens/product_tab_view_controller.h"
 #include "screens/product_time_view_controller.h"
 #include "screens/product_type_view.h"
 #include "screens/product_type_view_controller.h"
@@ -36,6 +37,7 @@ void RegisterScreensTypes(platform::AssetDatabase& db) {
   c.Register<BuildWallViewController>("BuildWallViewController");
   c.Register<StateViewController>("StateViewController");
   c.Register<EditProductViewController>("EditProductViewController");
+  c.Register<ProductTabViewController>("ProductTabViewController");
   c.Register<LabelSliderView>("LabelSliderView");
   c.Register<ProductTypeView>("ProductTypeView");
   c.Register<ProductTypeViewController>("ProductTypeViewController");

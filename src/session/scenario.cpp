@@ -1,12 +1,14 @@
 #include "session/scenario.h"
 
 #include <cctype>
-#include <fstream>
+#include <cmath>
 #include <map>
-#include <sstream>
 
 #include <fmt/format.h>
 
+#include "platform/content/content_error.h"
+#include "platform/content/content_limits.h"
+#include "platform/storage/files.h"
 #include "sun/date_time.h"
 
 namespace parvel {
@@ -59,6 +61,22 @@ const std::map<std::string, Rule>& Rules() {
         {{"state", "control"}}}},
   };
   return rules;
+}
+
+// What the driver can play: huge counts would overflow its frame arithmetic, and positions far
+// outside the yard or the screen are a typing mistake.
+struct Range {
+  double min;
+  double max;
+  bool whole = false;
+};
+const std::map<std::string, Range>& NumberRanges() {
+  static const std::map<std::string, Range> ranges = {
+      {"frames", {0, 1e6, true}}, {"seconds", {0, 3600}},  {"timeout", {0, 3600}},    {"value", {-1e6, 1e6}},
+      {"fromSpread", {0, 1e5}},   {"toSpread", {0, 1e5}},  {"at", {-1e5, 1e5}},       {"from", {-1e5, 1e5}},
+      {"to", {-1e5, 1e5}},        {"center", {-1e5, 1e5}}, {"position", {-1e4, 1e4}}, {"lookAt", {-1e4, 1e4}},
+  };
+  return ranges;
 }
 
 bool Fits(const json& v, Field f) {
@@ -119,6 +137,7 @@ Scenario Scenario::Parse(const json& data, const std::string& source) {
   };
   if (!data.is_object()) fail("", "a scenario is an object with \"steps\"");
   Scenario s;
+  if (data.contains("name") && !data["name"].is_string()) fail("", "\"name\" must be a string");
   s.name = data.value("name", std::filesystem::path(source).stem().string());
   if (data.contains("clock")) {
     if (!data["clock"].is_string() || !DateTime::Parse(data["clock"].get<std::string>()))
@@ -156,9 +175,17 @@ Scenario Scenario::Parse(const json& data, const std::string& source) {
       if (!any)
         fail(where + " (" + kind + ")", "needs \"" + group.front() + "\" or \"" + group.back() + "\"");
     }
-    for (const char* key : {"seconds", "frames", "timeout"})
-      if (item.contains(key) && item[key].get<double>() < 0)
-        fail(where, std::string("\"") + key + "\" must not be negative");
+    for (const auto& [key, range] : NumberRanges()) {
+      if (!item.contains(key)) continue;
+      const json& v = item[key];
+      for (size_t i = 0; i < (v.is_array() ? v.size() : 1); ++i) {
+        const double x = (v.is_array() ? v[i] : v).get<double>();
+        if (!std::isfinite(x) || x < range.min || x > range.max || (range.whole && x != std::floor(x)))
+          fail(where + " (" + kind + ")",
+               fmt::format("\"{}\" must be {} from {:g} to {:g}, not {}", key,
+                           range.whole ? "a whole number" : "a number", range.min, range.max, Compact(v)));
+      }
+    }
     if (kind == "touch") {
       const std::string g = item["gesture"].get<std::string>();
       auto need = [&](std::initializer_list<const char*> keys) {
@@ -191,12 +218,14 @@ Scenario Scenario::Parse(const json& data, const std::string& source) {
 }
 
 Scenario Scenario::Load(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  if (!in) throw ScenarioError(file.string() + ": cannot be read");
-  std::stringstream text;
-  text << in.rdbuf();
-  const json data = json::parse(text.str(), nullptr, false);
-  if (data.is_discarded()) throw ScenarioError(file.string() + ": not valid JSON");
+  json data;
+  try {
+    data = platform::ParseJsonText(platform::ReadFileBytes(file), file.string());
+  } catch (const platform::FileError& e) {
+    throw ScenarioError(e.what());
+  } catch (const platform::ContentError& e) {
+    throw ScenarioError(e.what());
+  }
   return Parse(data, file.string());
 }
 

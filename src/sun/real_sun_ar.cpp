@@ -1,13 +1,11 @@
 #include "sun/real_sun_ar.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <exception>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
-#include <pugixml.hpp>
 
 #include "platform/content/asset_database.h"
 #include "platform/device/compass.h"
@@ -29,6 +27,7 @@
 #include "sun/date_time.h"
 #include "sun/heading_math.h"
 #include "sun/scene_time.h"
+#include "sun/weather_answer.h"
 
 namespace parvel {
 
@@ -38,18 +37,6 @@ using platform::Vec4;
 namespace {
 // The moment of the December solstice the season sine is measured from.
 const DateTime kSeasonReference{2018, 12, 21, 22, 23, 0};
-
-// An integer as the weather service writes it: optional sign, digits, blanks around.
-std::optional<int> ParseInteger(std::string_view text) {
-  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
-  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-  if (text.empty()) return std::nullopt;
-  int value = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  return value;
-}
 
 // A host name with an optional scheme and port, and nothing that would change the address.
 bool IsPlainHost(const std::string& host) {
@@ -424,19 +411,10 @@ platform::Task RealSunAR::GetRequest() {
                                                        : request->error()));
     co_return;
   }
-  pugi::xml_document doc;
-  if (!doc.load_string(request->text().c_str())) {
-    platform::LogLine("Weather: the answer is not XML");
-    co_return;
-  }
-  const pugi::xpath_node value = doc.select_node("current/clouds/@value");
-  if (!value.attribute()) {
-    platform::LogLine("Weather: the answer has no current/clouds/@value");
-    co_return;
-  }
-  const auto cloudiness = ParseInteger(value.attribute().value());
+  std::string why;
+  const auto cloudiness = ReadCloudiness(request->text(), &why);
   if (!cloudiness) {
-    platform::LogLine("Weather: the cloudiness is not an integer");
+    platform::LogLine("Weather: " + why);
     co_return;
   }
   if (*cloudiness >= 0 && *cloudiness <= 100 && sun) {

@@ -75,7 +75,7 @@ std::unique_ptr<SunLightCalculation> SunLightCalculation::CreateFromJSON(const s
   nlohmann::json doc;
   try {
     doc = nlohmann::json::parse(jsonString);
-  } catch (const nlohmann::json::parse_error& e) {
+  } catch (const nlohmann::json::exception& e) {
     throw std::runtime_error(std::string("sun data is not valid JSON: ") + e.what());
   }
   if (!doc.is_object()) throw std::runtime_error("sun data is not a JSON object");

@@ -130,8 +130,10 @@ TEST_F(LostProductTest, ProductBehindTheCameraGivesTheTopLeftCornerAndAnArrowUpL
     (item.rect.rotation != 0.f ? arrowPicture : badge) = &item.rect;
   }
   ASSERT_TRUE(badge && arrowPicture);
-  EXPECT_LT(badge->min.x, 60.f);
-  EXPECT_GT(badge->max.y, 1920.f - 60.f);
+  // The canvas has the screen's size, so canvas units are pixels here.
+  const platform::UiBox area = lost->_parentRectTransform->CanvasRect();
+  EXPECT_NEAR(badge->min.x, area.min.x, 0.5f);
+  EXPECT_NEAR(badge->max.y, area.max.y, 0.5f);
   const Vec2 drawn = Pointing(arrowPicture->rotation);
   EXPECT_NEAR(drawn.x, expected.x, 1e-3f);
   EXPECT_NEAR(drawn.y, expected.y, 1e-3f);

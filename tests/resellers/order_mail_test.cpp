@@ -39,6 +39,8 @@ TEST(IsEmail, TableOfAddresses) {
       {"jürgen@example.de", true},  // \w is Unicode in the local part
       {"x-y@[192.168.0.1]", true},
       {"\"quoted name\"@example.com", true},
+      {"\"quoted\rname\"@example.com", false},  // a CR inside the quotes would reach a header
+      {"\"quoted\x01name\"@example.com", false},
       {"Anna@example.de", false},  // a capital first letter
       {"anna@example.DE", false},  // capitals in the final label
       {"anna@Example.de", false},

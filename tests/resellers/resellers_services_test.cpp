@@ -7,6 +7,10 @@
 #include <sstream>
 #include <thread>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "app/app_controller.h"
 #include "app/app_state.h"
 #include "platform/device/location_service.h"
@@ -282,6 +286,15 @@ class ResellerDownloadTest : public ResellerServicesTest {
                                  return true;
                                });
     });
+    // Far more than the list may hold: the cap ends it early.
+    s.Get("/huge.xml", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content_provider(size_t{64} << 20, "application/xml",
+                               [](size_t offset, size_t length, httplib::DataSink& sink) {
+                                 const std::string chunk(std::min<size_t>(length, 65536), ' ');
+                                 if (offset == 0) return sink.write("<channel>", 9);
+                                 return sink.write(chunk.data(), chunk.size());
+                               });
+    });
     server_.Start();
   }
   std::string ReadDownloaded() {
@@ -311,8 +324,11 @@ TEST_F(ResellerDownloadTest, FailedDownloadsKeepTheCachedList) {
     const char* path;
     const char* line;
   };
-  const Case cases[] = {
-      {"/missing.xml", "404"}, {"/cut.xml", "transfer closed"}, {"/portal.xml", "not a reseller list"}};
+  const Case cases[] = {{"/missing.xml", "404"},
+                        {"/cut.xml", "transfer closed"},
+                        {"/portal.xml", "not a reseller list"},
+                        {"/huge.xml", "is larger than 4096 bytes"}};
+  settings_.Set("Resellers.maxDownloadBytes", "4096");
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
     WriteDownloaded(cached);
@@ -333,6 +349,42 @@ TEST_F(ResellerDownloadTest, FailedDownloadsKeepTheCachedList) {
     bool logged = false;
     for (const auto& l : log.lines()) logged |= l.find(c.line) != std::string::npos;
     EXPECT_TRUE(logged) << c.line;
+    world_.reset();
+    platform::Registry::Get().Reset();
+  }
+}
+
+// The process killed while the list arrives and just before the finished list replaces the cached
+// one: the next start finds the cached list whole, then downloads the new one.
+TEST_F(ResellerDownloadTest, DownloadKilledMidwayKeepsTheCachedListWhole) {
+  const std::string cached = "<channel><item><company>Alt</company></item></channel>";
+  for (const char* point : {"download:parvel_clients_download.xml.part:partial",
+                            "download:parvel_clients_download.xml.part:complete"}) {
+    SCOPED_TRACE(point);
+    WriteDownloaded(cached);
+    ASSERT_TRUE(platform::SetLastAccessTime(data_->File("parvel_clients_download.xml"),
+                                            std::chrono::system_clock::now() - std::chrono::hours(24 * 6)));
+    settings_.Set("Resellers.resellerXmlURl", server_.Url("/list.xml"));
+    const pid_t child = fork();
+    if (child == 0) {
+      ::setenv("PARVEL_KILL_AT", point, 1);
+      platform::Registry::Get().log().SetEcho(false);
+      StartScene();
+      RunUntilDownloaded();
+      _exit(3);  // the point was not reached
+    }
+    ASSERT_GT(child, 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+    EXPECT_EQ(ReadDownloaded(), cached);
+    // The next start reads the cached list and replaces it with a complete download.
+    ASSERT_TRUE(platform::SetLastAccessTime(data_->File("parvel_clients_download.xml"),
+                                            std::chrono::system_clock::now() - std::chrono::hours(24 * 6)));
+    StartScene();
+    EXPECT_EQ(Companies(), std::vector<std::string>{"Alt"});
+    ASSERT_TRUE(RunUntilDownloaded());
+    EXPECT_EQ(ReadDownloaded(), kList);
     world_.reset();
     platform::Registry::Get().Reset();
   }

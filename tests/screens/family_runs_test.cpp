@@ -1,5 +1,6 @@
-// The runs from the menu to a fitted product, one per family, played as a user would through
-// the screens: they pass, choose their family, and visit the screens in the order of the flow.
+// The runs from the menu to a fitted product and on through the product screen, one per family,
+// played as a user would through the screens: they pass, choose their family, visit the screens
+// in the order of the flow, and leave a screenshot that was taken and shared.
 #include <fstream>
 #include <map>
 
@@ -9,6 +10,9 @@
 #include "app/application.h"
 #include "ar/wall_controller.h"
 #include "platform/di/registry.h"
+#include "platform/render/null_backend.h"
+#include "platform/render/render_settings.h"
+#include "platform/render/render_system.h"
 #include "product/product_controller.h"
 #include "session/scenario.h"
 #include "session/session_driver.h"
@@ -29,6 +33,11 @@ TEST_P(FamilyRuns, PlayThroughTheFlow) {
   int family = -1;
   {
     parvel::Application app(parvel::ApplicationOptions{{}, data.path(), {}, {}, "en"});
+    // The screenshot reads the frame back from a renderer; one that draws nothing costs little.
+    platform::NullBackend backend;
+    platform::RenderSystem renderer(app.world(), backend, app.renderSettings());
+    renderer.Attach();
+    platform::Registry::Get().project().BindInstance(&renderer);
     app.Start();
     parvel::SessionDriver driver(app, data.path(), nullptr);
     driver.progress = [](const std::string&) {};
@@ -64,8 +73,13 @@ TEST_P(FamilyRuns, PlayThroughTheFlow) {
     EXPECT_GT(position["10_second_point_edited"].x, position["09_pinched"].x);
   }
   std::ifstream in(data.path() / "analytics.jsonl");
-  for (std::string line; std::getline(in, line);) {
+  std::map<std::string, int> events, firstAt;
+  int n = 0;
+  for (std::string line; std::getline(in, line); ++n) {
     const auto j = nlohmann::json::parse(line);
+    const std::string name = j["name"] == "screen_visit" ? j["parameters"]["screen_name"] : j["name"];
+    ++events[name];
+    if (!firstAt.count(name)) firstAt[name] = n;
     if (j["name"] == "screen_visit") visits.push_back(j["parameters"]["screen_name"]);
     if (j["name"] == "SelectProductFamily") family = j["parameters"]["id"];
   }
@@ -81,11 +95,20 @@ TEST_P(FamilyRuns, PlayThroughTheFlow) {
                                          "TutorialEditProduct",
                                          "EditProduct",
                                          "EditSecondWallPoint",
-                                         "EditProduct"};
+                                         "EditProduct",
+                                         "ProductTab",
+                                         "EditProduct",
+                                         "ProductTab"};
   std::vector<std::string> distinct;
   for (const auto& v : visits)
     if (distinct.empty() || distinct.back() != v) distinct.push_back(v);
   EXPECT_EQ(distinct, flow);
+  // Two screenshots, the second one shared, both after the product screen's first visit.
+  EXPECT_EQ(events["TrackTakeScreenshot"], 2);
+  EXPECT_EQ(events["TrackShareScreenshot"], 1);
+  EXPECT_GT(firstAt["TrackTakeScreenshot"], firstAt["ProductTab"]);
+  EXPECT_GT(firstAt["TrackShareScreenshot"], firstAt["TrackTakeScreenshot"]);
+  EXPECT_TRUE(std::filesystem::is_regular_file(data.path() / "Image.png"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Families, FamilyRuns,

@@ -31,8 +31,12 @@ namespace parvel::testing {
 
 class ScreensApp : public ::testing::Test {
  protected:
-  ScreensApp() {
-    app = std::make_unique<Application>(ApplicationOptions{{}, data.path(), {}, {}, "en"});
+  // On the phone profile's screen, or one of the size given.
+  explicit ScreensApp(int screenWidth = 0, int screenHeight = 0) {
+    ApplicationOptions options{{}, data.path(), {}, {}, "en"};
+    options.screenWidth = screenWidth;
+    options.screenHeight = screenHeight;
+    app = std::make_unique<Application>(options);
     app->Start();
     EXPECT_TRUE(app->world().RunUntil([this] { return StateName() == "MainMenu"; }, 90));
     Settle();
@@ -66,8 +70,8 @@ class ScreensApp : public ::testing::Test {
   void Run(double seconds) { app->RunFrames(static_cast<int>(seconds * 45.0 + 0.5)); }
   void Aim(platform::Vec3 from, platform::Vec3 at) { app->arProvider().AimAt(from, at); }
   void SeeAllTutorials() {
-    for (const char* key :
-         {"TutorialFindGround", "TutorialPlacePoint", "TutorialPlaceProduct", "TutorialEditProduct"})
+    for (const char* key : {"TutorialFindGround", "TutorialPlacePoint", "TutorialPlaceProduct",
+                            "TutorialEditProduct", "TutorialTapToEdit"})
       settings().SetInt(key, 1);
   }
   // Looks at the lawn until the ground is found.

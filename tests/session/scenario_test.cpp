@@ -33,7 +33,19 @@ TEST(Scenario, MistakesNameTheStep) {
            {{{"do", "tap"}}, "step 2 (tap): needs \"control\""},
            {{{"do", "tap"}, {"control", 3}}, "\"control\" must be a string"},
            {{{"do", "wait"}}, "needs \"seconds\" or \"frames\""},
-           {{{"do", "wait"}, {"seconds", -1}}, "\"seconds\" must not be negative"},
+           {{{"do", "wait"}, {"seconds", -1}}, "\"seconds\" must be a number from 0 to 3600, not -1"},
+           // Numbers the driver's frame arithmetic cannot hold are refused, the range named.
+           {{{"do", "wait"}, {"frames", 1e20}}, "\"frames\" must be a whole number from 0 to 1e+06"},
+           {{{"do", "wait"}, {"frames", 4294967296.0}}, "\"frames\" must be a whole number from 0 to 1e+06"},
+           {{{"do", "wait"}, {"frames", 2.5}}, "\"frames\" must be a whole number"},
+           {{{"do", "wait"}, {"seconds", 1e12}}, "\"seconds\" must be a number from 0 to 3600"},
+           {{{"do", "waitFor"}, {"state", "A"}, {"timeout", 1e300}}, "\"timeout\" must be a number from 0"},
+           {{{"do", "movePhone"}, {"position", {0, 1e300, 0}}, {"lookAt", {0, 0, 1}}},
+            "\"position\" must be a number from -10000 to 10000"},
+           {{{"do", "touch"}, {"gesture", "tap"}, {"at", {-1e9, 0}}}, "\"at\" must be a number from -100000"},
+           {{{"do", "touch"}, {"gesture", "pinch"}, {"center", {0, 0}}, {"fromSpread", 1}, {"toSpread", 1e9}},
+            "\"toSpread\" must be a number from 0 to 100000"},
+           {{{"do", "slider"}, {"control", "A"}, {"value", 1e30}}, "\"value\" must be a number from -1e+06"},
            {{{"do", "movePhone"}, {"position", {0, 1}}, {"lookAt", {0, 0, 1}}},
             "\"position\" must be [x, y, z]"},
            {{{"do", "touch"}, {"gesture", "drag"}, {"from", {0, 0}}}, "needs \"to\""},
@@ -52,6 +64,8 @@ TEST(Scenario, MistakesNameTheStep) {
     }
   }
   EXPECT_THROW(Scenario::Parse({{"name", "x"}}, "s.json"), parvel::ScenarioError);
+  // Found by the scenario fuzz target: a name of another type is the scenario's error too.
+  EXPECT_THROW(Scenario::Parse({{"name", 1}, {"steps", json::array()}}, "s.json"), parvel::ScenarioError);
 }
 
 // The phone's clock at start: a scenario may set it; an impossible date is refused before the run.

@@ -1,11 +1,11 @@
 #include "platform/ar/environment.h"
 
 #include <cmath>
-#include <fstream>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/content/content_error.h"
+#include "platform/content/content_limits.h"
 
 namespace platform {
 
@@ -207,15 +207,7 @@ Environment Environment::FromJson(const json& j, const std::string& file) {
 }
 
 Environment Environment::Load(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  if (!in) throw ContentError(file.string(), "", "cannot be read");
-  json j;
-  try {
-    j = json::parse(in);
-  } catch (const json::parse_error& e) {
-    throw ContentError(file.string(), "", std::string("not valid JSON: ") + e.what());
-  }
-  return FromJson(j, file.string());
+  return FromJson(ReadJsonFile(file.string()), file.string());
 }
 
 }  // namespace platform

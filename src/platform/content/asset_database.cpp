@@ -4,28 +4,34 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/content/content_limits.h"
 #include "platform/content/image_file.h"
+#include "platform/storage/files.h"
 
 namespace platform {
 
 namespace fs = std::filesystem;
 
 namespace {
-nlohmann::json ReadJsonFile(const fs::path& file) {
-  std::ifstream in(file);
-  if (!in) throw ContentError(file.string(), "", "cannot be read");
+std::string ReadAll(const fs::path& file) {
   try {
-    return nlohmann::json::parse(in);
-  } catch (const nlohmann::json::parse_error& e) {
-    throw ContentError(file.string(), "", std::string("not valid JSON: ") + e.what());
+    return ReadFileBytes(file);
+  } catch (const FileError& e) {
+    throw ContentError(file.string(), "", e.reason());
   }
 }
 
-std::string ReadAll(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
+// Levels below the root of a node tree (a lone node: 1).
+int TreeDepth(const Node& root) {
+  int deepest = 0;
+  std::vector<std::pair<const Node*, int>> open{{&root, 1}};
+  while (!open.empty()) {
+    auto [n, d] = open.back();
+    open.pop_back();
+    deepest = std::max(deepest, d);
+    for (size_t i = 0; i < n->childCount(); ++i) open.emplace_back(n->child(i), d + 1);
+  }
+  return deepest;
 }
 }  // namespace
 
@@ -39,7 +45,7 @@ void AssetDatabase::LoadProject() {
   layers_ = {"Default", "TransparentFX", "Ignore Raycast", "", "Water", "UI"};
   const fs::path project = root_ / "project.json";
   if (!fs::exists(project)) return;
-  const auto j = ReadJsonFile(project);
+  const auto j = ReadJsonFile(project.string());
   LoadContext ctx(*this, project.string());
   layers_ = ctx.Optional<std::vector<std::string>>(j, "layers", layers_);
 }
@@ -74,7 +80,7 @@ void AssetDatabase::LoadAssets() {
   std::vector<nlohmann::json> docs;
   docs.reserve(files.size());
   std::vector<Pending> pending;
-  for (const auto& f : files) docs.push_back(ReadJsonFile(f));
+  for (const auto& f : files) docs.push_back(ReadJsonFile(f.string()));
   for (size_t k = 0; k < files.size(); ++k) {
     const std::string file = fs::relative(files[k], root_).string();
     LoadContext ctx(*this, file);
@@ -103,7 +109,7 @@ void AssetDatabase::LoadAssets() {
 
 void AssetDatabase::LoadAssetFile(const fs::path& file) {
   // Same two phases for one file.
-  const auto doc = ReadJsonFile(file);
+  const auto doc = ReadJsonFile(file.string());
   LoadContext ctx(*this, file.string());
   if (!doc.contains("assets") || !doc["assets"].is_array()) ctx.Fail("assets", "expected a list of assets");
   std::vector<std::pair<Asset*, size_t>> made;
@@ -135,9 +141,27 @@ void AssetDatabase::AddTemplateLoader(const std::string& extension, TemplateLoad
   loaders_[extension] = std::move(loader);
 }
 
+std::optional<fs::path> AssetDatabase::ContentFile(const std::string& relative) const {
+  // Ids are paths below the content folder: no absolute path, no way out through ".." or a link.
+  if (relative.empty() || fs::path(relative).is_absolute() || relative.find('\0') != std::string::npos)
+    return std::nullopt;
+  const fs::path p = root_ / relative;
+  if (!IsInsideFolder(root_, p)) return std::nullopt;
+  return p;
+}
+
+fs::path AssetDatabase::RequireContentFile(const std::string& relative, const LoadContext& ctx,
+                                           const std::string& field) const {
+  auto p = ContentFile(relative);
+  if (!p) ctx.Fail(field, "'" + relative + "' is not a path inside the content folder");
+  return *p;
+}
+
 std::optional<fs::path> AssetDatabase::FindTemplateFile(const std::string& id) const {
   if (id.find("..") != std::string::npos) return std::nullopt;
-  const fs::path base = root_ / id;
+  const auto inside = ContentFile(id);
+  if (!inside) return std::nullopt;
+  const fs::path base = *inside;
   if (base.has_extension() && fs::is_regular_file(base)) return base;
   if (fs::is_regular_file(fs::path(base.string() + ".json"))) return fs::path(base.string() + ".json");
   for (const auto& [ext, loader] : loaders_)
@@ -154,6 +178,9 @@ const Node& AssetDatabase::Template(const std::string& id) {
   if (it != templates_.end()) return *it->second;
   if (std::find(loading_.begin(), loading_.end(), id) != loading_.end())
     throw ContentError(id, "", "template refers to itself");
+  if (static_cast<int>(loading_.size()) >= kMaxNodeDepth)
+    throw ContentError(
+        id, "", "templates refer to templates more than " + std::to_string(kMaxNodeDepth) + " levels deep");
   const auto file = FindTemplateFile(id);
   if (!file) throw ContentError(id, "", "no template with this id under " + root_.string());
   loading_.push_back(id);
@@ -162,7 +189,7 @@ const Node& AssetDatabase::Template(const std::string& id) {
     const std::string ext = file->extension().string();
     auto loader = loaders_.find(ext);
     if (ext == ".json" || loader == loaders_.end()) {
-      tree = BuildTree(ReadJsonFile(*file), fs::relative(*file, root_).string());
+      tree = BuildTree(ReadJsonFile(file->string()), fs::relative(*file, root_).string());
     } else {
       tree = loader->second(*file, *this);
     }
@@ -178,20 +205,25 @@ const Node& AssetDatabase::Template(const std::string& id) {
 
 std::unique_ptr<Node> AssetDatabase::BuildTree(const nlohmann::json& data, const std::string& file) {
   LoadContext ctx(*this, file);
-  auto root = BuildNode(data, ctx, "");
+  auto root = BuildNode(data, ctx, "", 1);
   ctx.SetWhere("");
   ctx.Resolve(*root);
   return root;
 }
 
 std::unique_ptr<Node> AssetDatabase::BuildNode(const nlohmann::json& data, LoadContext& ctx,
-                                               const std::string& where) {
+                                               const std::string& where, int depth) {
   ctx.SetWhere(where);
+  auto tooDeep = [&] {
+    ctx.Fail("", "the node tree is deeper than " + std::to_string(kMaxNodeDepth) + " levels");
+  };
+  if (depth > kMaxNodeDepth) tooDeep();
   if (!data.is_object()) ctx.Fail("", "a node must be an object");
   std::unique_ptr<Node> node;
   // A node may be a copy of another template, with its own name, flags and transform.
   if (data.contains("template")) {
     const Node* tmpl = ctx.TemplateRef(data, "template");
+    if (depth - 1 + TreeDepth(*tmpl) > kMaxNodeDepth) tooDeep();
     node = tmpl->CloneTree();
   } else {
     node = std::make_unique<Node>();
@@ -227,7 +259,7 @@ std::unique_ptr<Node> AssetDatabase::BuildNode(const nlohmann::json& data, LoadC
     if (!list.is_array()) ctx.Fail("children", "expected a list");
     for (size_t i = 0; i < list.size(); ++i) {
       const std::string w = (where.empty() ? "" : where + ".") + "children[" + std::to_string(i) + "]";
-      node->AddChild(BuildNode(list[i], ctx, w));
+      node->AddChild(BuildNode(list[i], ctx, w, depth + 1));
     }
   }
   return node;
@@ -235,7 +267,9 @@ std::unique_ptr<Node> AssetDatabase::BuildNode(const nlohmann::json& data, LoadC
 
 std::optional<std::string> AssetDatabase::TryReadResourceText(const std::string& path) const {
   if (path.find("..") != std::string::npos) return std::nullopt;
-  const fs::path base = root_ / "resources" / path;
+  const auto inside = ContentFile("resources/" + path);
+  if (!inside) return std::nullopt;
+  const fs::path base = *inside;
   for (const char* ext : {"", ".json", ".txt", ".xml"}) {
     const fs::path p(base.string() + ext);
     if (fs::is_regular_file(p)) return ReadAll(p);
@@ -251,10 +285,10 @@ std::string AssetDatabase::ReadResourceText(const std::string& path) const {
 
 std::shared_ptr<Texture> AssetDatabase::Picture(const std::string& path) {
   if (auto it = pictures_.find(path); it != pictures_.end()) return it->second;
-  if (path.empty() || path.find("..") != std::string::npos || fs::path(path).is_absolute())
-    throw ContentError(path, "", "a picture's path stays inside the content folder");
-  auto texture = LoadImageFile(root_ / path);
-  texture->repeat = false;
+  const auto inside = path.empty() ? std::nullopt : ContentFile(path);
+  if (!inside) throw ContentError(path, "", "a picture's path stays inside the content folder");
+  auto texture = LoadImageFile(*inside);
+  texture->SetWrap(TextureWrap::Clamp);
   pictures_.emplace(path, texture);
   return texture;
 }

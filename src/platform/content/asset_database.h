@@ -75,11 +75,18 @@ class AssetDatabase {
   // ContentError for a path that leaves the folder or a file that cannot be read.
   std::shared_ptr<Texture> Picture(const std::string& path);
 
+  // A file below the content folder by its relative path; nothing for an absolute path or one
+  // that leads out of the folder. The Require form fails naming the file and field being read.
+  std::optional<std::filesystem::path> ContentFile(const std::string& relative) const;
+  std::filesystem::path RequireContentFile(const std::string& relative, const LoadContext& ctx,
+                                           const std::string& field) const;
+
   int LayerIndex(const std::string& name) const;
   const std::string& LayerName(int index) const;
 
  private:
-  std::unique_ptr<Node> BuildNode(const nlohmann::json& data, LoadContext& ctx, const std::string& where);
+  std::unique_ptr<Node> BuildNode(const nlohmann::json& data, LoadContext& ctx, const std::string& where,
+                                  int depth);
   std::optional<std::filesystem::path> FindTemplateFile(const std::string& id) const;
   void LoadProject();
 

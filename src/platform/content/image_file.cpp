@@ -16,6 +16,12 @@ std::shared_ptr<Texture> DecodeImage(const unsigned char* data, size_t size, con
   if (size == 0 || size > static_cast<size_t>(INT_MAX))
     throw ContentError(name, "", "empty or oversized image");
   int w = 0, h = 0, comp = 0;
+  // The header's size decides the allocation: refuse a picture no screen needs before decoding.
+  if (stbi_info_from_memory(data, static_cast<int>(size), &w, &h, &comp) &&
+      static_cast<long long>(w) * h > kMaxImagePixels)
+    throw ContentError(name, "",
+                       "image of " + std::to_string(w) + " x " + std::to_string(h) +
+                           " pixels is larger than " + std::to_string(kMaxImagePixels) + " pixels");
   unsigned char* pixels = stbi_load_from_memory(data, static_cast<int>(size), &w, &h, &comp, 4);
   if (!pixels) throw ContentError(name, "", std::string("cannot decode image: ") + stbi_failure_reason());
   auto tex = std::make_shared<Texture>();

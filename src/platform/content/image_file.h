@@ -7,6 +7,9 @@
 
 namespace platform {
 
+// Largest picture decoded (width times height).
+inline constexpr long long kMaxImagePixels = 8192LL * 8192LL;
+
 // Throws ContentError naming the file when it is missing or cannot be decoded.
 std::shared_ptr<Texture> LoadImageFile(const std::filesystem::path& file);
 // Decodes an image held in memory; `name` is used in messages and as the texture's name.

@@ -12,6 +12,9 @@ void MaterialAsset::Load(const nlohmann::json& data, LoadContext& ctx) {
 
 void ReadMaterial(const nlohmann::json& data, LoadContext& ctx, Material& material) {
   material.shader = ctx.Optional<std::string>(data, "shader", "Standard");
+  static const std::pair<const char*, AlphaMode> kModes[] = {
+      {"opaque", AlphaMode::Opaque}, {"mask", AlphaMode::Mask}, {"blend", AlphaMode::Blend}};
+  material.alphaMode = ctx.OptionalChoice(data, "alphaMode", material.alphaMode, kModes);
   if (data.contains("color")) material.SetColor(ctx.Color(data["color"], "color"));
   if (data.contains("colors")) {
     if (!data["colors"].is_object()) ctx.Fail("colors", "expected an object of colours");
@@ -39,7 +42,8 @@ void ReadMaterial(const nlohmann::json& data, LoadContext& ctx, Material& materi
       if (path.find("..") != std::string::npos)
         ctx.Fail("textures." + name, "path leaves the content folder");
       try {
-        material.SetTexture(name, LoadImageFile(ctx.assets().root() / path));
+        material.SetTexture(name,
+                            LoadImageFile(ctx.assets().RequireContentFile(path, ctx, "textures." + name)));
       } catch (const ContentError& e) {
         ctx.Fail("textures." + name, e.what());
       }

@@ -1,16 +1,77 @@
 #include "platform/log/log.h"
 
+#include <cerrno>
+#include <cstring>
 #include <iostream>
 
 #include "platform/di/registry.h"
+#include "platform/storage/files.h"
 
 namespace platform {
 
-void Log::Write(std::string_view line) {
+namespace {
+size_t Utf8SequenceLength(std::string_view s, size_t i) {
+  const auto b = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
+  const unsigned char c = b(i);
+  size_t n = c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xF0 && c <= 0xF4 ? 4 : 0;
+  if (n == 0 || i + n > s.size()) return 0;
+  for (size_t k = 1; k < n; ++k)
+    if ((b(i + k) & 0xC0) != 0x80) return 0;
+  // No overlong forms, surrogates or code points past U+10FFFF.
+  if ((c == 0xE0 && b(i + 1) < 0xA0) || (c == 0xED && b(i + 1) > 0x9F) || (c == 0xF0 && b(i + 1) < 0x90) ||
+      (c == 0xF4 && b(i + 1) > 0x8F))
+    return 0;
+  return n;
+}
+}  // namespace
+
+std::string EscapeLogLine(std::string_view text) {
+  static const char* hex = "0123456789abcdef";
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size();) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c >= 0x20 && c < 0x7F) {
+      out += static_cast<char>(c);
+      ++i;
+      continue;
+    }
+    const size_t n = c >= 0x80 ? Utf8SequenceLength(text, i) : 0;
+    // C1 controls (U+0080 to U+009F) are as much a terminal's business as C0 ones.
+    if (n > 0 && !(c == 0xC2 && static_cast<unsigned char>(text[i + 1]) < 0xA0)) {
+      out.append(text.substr(i, n));
+      i += n;
+      continue;
+    }
+    if (c == '\n') {
+      out += "\\n";
+    } else if (c == '\r') {
+      out += "\\r";
+    } else if (c == '\t') {
+      out += "\\t";
+    } else {
+      out += "\\x";
+      out += hex[c >> 4];
+      out += hex[c & 15];
+    }
+    ++i;
+  }
+  return out;
+}
+
+void Log::Write(std::string_view raw) {
+  // One call, one line: a line break or a control character in a value cannot forge another line.
+  const std::string escaped = EscapeLogLine(raw);
+  const std::string_view line = escaped;
   if (echo_) std::cerr << line << '\n';
   if (file_.is_open()) {
     file_ << line << '\n';
     file_.flush();
+    if (!file_ && fileError_.empty()) {
+      fileError_ = "cannot write " + filePath_.string() + ": " + std::strerror(errno);
+      if (echo_) std::cerr << fileError_ << '\n';
+      file_.close();
+    }
   }
   // A sink may remove itself while called.
   const auto sinks = sinks_;
@@ -19,11 +80,23 @@ void Log::Write(std::string_view line) {
 
 void Log::SetFile(const std::filesystem::path& path) {
   file_.close();
+  filePath_ = path;
+  fileError_.clear();
   if (path.empty()) return;
   std::error_code ec;
   std::filesystem::create_directories(path.parent_path(), ec);
+  try {
+    RequireRegularFileTarget(path);
+  } catch (const FileError& e) {
+    fileError_ = e.what();
+    Write(std::string("Log file cannot be opened: ") + e.what());
+    return;
+  }
   file_.open(path, std::ios::app);
-  if (!file_) Write("Log file cannot be opened: " + path.string());
+  if (!file_) {
+    fileError_ = "cannot write " + path.string() + ": " + std::strerror(errno);
+    Write("Log file cannot be opened: " + path.string());
+  }
 }
 
 int Log::AddSink(Sink sink) {

@@ -13,20 +13,29 @@ class Log {
  public:
   using Sink = std::function<void(std::string_view)>;
 
+  // Writes one line, escaped as EscapeLogLine does; a text of several lines takes several calls.
   void Write(std::string_view line);
   // Appends every later line to this file (creating its folder); an empty path stops the file.
   void SetFile(const std::filesystem::path& path);
   void SetEcho(bool toStderr) { echo_ = toStderr; }
   bool echo() const { return echo_; }
+  // The first reason a line could not be written to the file (a full disk, say); empty when none.
+  const std::string& fileError() const { return fileError_; }
   int AddSink(Sink sink);
   void RemoveSink(int id);
 
  private:
   bool echo_ = true;
   std::ofstream file_;
+  std::filesystem::path filePath_;
+  std::string fileError_;
   std::vector<std::pair<int, Sink>> sinks_;
   int nextSink_ = 1;
 };
+
+// The text as one log line: control characters (line breaks included) and bytes that are not
+// UTF-8 written as \n, \r, \t or \xNN.
+std::string EscapeLogLine(std::string_view text);
 
 // Shorthand for the application-wide log.
 void LogLine(std::string_view line);

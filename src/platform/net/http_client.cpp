@@ -1,5 +1,7 @@
 #include "platform/net/http_client.h"
 
+#include "platform/storage/files.h"
+
 #include <curl/curl.h>
 
 #include <algorithm>
@@ -49,11 +51,17 @@ class Transfer final : public WebRequest {
   static size_t OnData(char* data, size_t size, size_t count, void* self) {
     auto* t = static_cast<Transfer*>(self);
     size_t bytes = size * count;
+    if (bytes > t->maxBytes_ - std::min(t->maxBytes_, t->received_)) {
+      t->tooLarge_ = true;
+      return 0;  // aborts the transfer
+    }
+    t->received_ += bytes;
     if (t->file_) {
       if (std::fwrite(data, 1, bytes, t->file_) != bytes) {
         t->writeFailed_ = true;
-        return 0;  // aborts the transfer
+        return 0;
       }
+      if (std::fflush(t->file_) == 0) KillPoint("download:" + t->file_path_.filename().string() + ":partial");
     } else {
       t->body_.append(data, bytes);
     }
@@ -66,7 +74,9 @@ class Transfer final : public WebRequest {
     CloseFile();
     if (code != CURLE_OK) {
       networkError_ = true;
-      if (writeFailed_) {
+      if (tooLarge_) {
+        error_ = "The answer of " + url_ + " is larger than " + std::to_string(maxBytes_) + " bytes";
+      } else if (writeFailed_) {
         error_ = "Cannot write " + file_path_.string();
       } else {
         error_ = curl_easy_strerror(code);
@@ -107,6 +117,9 @@ class Transfer final : public WebRequest {
   std::filesystem::path file_path_;
   bool toFile_ = false;
   bool writeFailed_ = false;
+  bool tooLarge_ = false;
+  size_t maxBytes_ = 0;
+  size_t received_ = 0;
   bool done_ = false;
   bool networkError_ = false;
   bool httpError_ = false;
@@ -131,8 +144,10 @@ class Multi {
     curl_multi_cleanup(multi);
   }
 
-  std::shared_ptr<WebRequest> Start(const std::string& url, const std::filesystem::path* file) {
+  std::shared_ptr<WebRequest> Start(const std::string& url, const std::filesystem::path* file,
+                                    size_t maxBytes) {
     auto t = std::make_shared<Transfer>(this, url);
+    t->maxBytes_ = maxBytes > 0 ? maxBytes : settings.maxBodyBytes;
     if (file) {
       t->toFile_ = true;
       t->file_path_ = *file;
@@ -219,11 +234,12 @@ HttpClient::HttpClient(HttpSettings settings)
 HttpClient::~HttpClient() = default;
 
 std::shared_ptr<WebRequest> HttpClient::Get(const std::string& url) {
-  return impl_->transfers.Start(url, nullptr);
+  return impl_->transfers.Start(url, nullptr, 0);
 }
 
-std::shared_ptr<WebRequest> HttpClient::GetToFile(const std::string& url, const std::filesystem::path& file) {
-  return impl_->transfers.Start(url, &file);
+std::shared_ptr<WebRequest> HttpClient::GetToFile(const std::string& url, const std::filesystem::path& file,
+                                                  size_t maxBytes) {
+  return impl_->transfers.Start(url, &file, maxBytes);
 }
 
 void HttpClient::Poll() {

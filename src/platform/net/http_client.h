@@ -15,6 +15,8 @@ struct HttpSettings {
   // A CA bundle trusted in place of the system's trust store (tests); the system's otherwise.
   // Peers are always verified: trusted chain and matching host name.
   std::optional<std::filesystem::path> caBundle;
+  // A longer answer ends the transfer as a network error (nothing is kept of it).
+  size_t maxBodyBytes = size_t{64} << 20;
 };
 
 class HttpClient;
@@ -43,7 +45,9 @@ class HttpClient {
   std::shared_ptr<WebRequest> Get(const std::string& url);
   // Writes the body to `file` (the caller picks a temporary name and renames it when complete).
   // On any failure (network or HTTP error) the file is removed, so it never holds a partial body.
-  std::shared_ptr<WebRequest> GetToFile(const std::string& url, const std::filesystem::path& file);
+  // maxBytes, when not 0, caps this answer in place of the settings' maxBodyBytes.
+  std::shared_ptr<WebRequest> GetToFile(const std::string& url, const std::filesystem::path& file,
+                                        size_t maxBytes = 0);
   // Advances every transfer without waiting.
   void Poll();
   // Blocks until the request is done (tools and tests).

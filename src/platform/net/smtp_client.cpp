@@ -122,47 +122,38 @@ std::string SubjectField(const std::string& subject) {
 }
 
 // Quoted-printable of the body in canonical form: every line break becomes CRLF, lines of at most
-// 76 characters, trailing blanks and a leading dot encoded.
+// 76 characters counting a soft break's "=" (RFC 2045), blanks before a line end and a dot that
+// would begin a line encoded, so that no line is "." alone even in a file that is never
+// dot-stuffed (the outbox).
 std::string QuotedPrintable(std::string_view body) {
   static const char* hex = "0123456789ABCDEF";
+  constexpr size_t kMaxText = 75;  // and "=" of a soft break
   std::string out;
   std::string line;
-  auto flushLine = [&](bool hardBreak) {
-    out += line;
-    out += hardBreak ? "\r\n" : "=\r\n";
-    line.clear();
-  };
-  auto put = [&](const std::string& token) {
-    if (line.size() + token.size() > 75) flushLine(false);
+  auto encoded = [](unsigned char c) { return std::string("=") + hex[c >> 4] + hex[c & 15]; };
+  auto put = [&](unsigned char c, bool literal) {
+    std::string token = literal ? std::string(1, static_cast<char>(c)) : encoded(c);
+    if (line.size() + token.size() > kMaxText) {
+      out += line + "=\r\n";
+      line.clear();
+    }
+    if (token == "." && line.empty()) token = encoded(c);
     line += token;
   };
   for (size_t i = 0; i < body.size(); ++i) {
-    unsigned char c = static_cast<unsigned char>(body[i]);
+    const unsigned char c = static_cast<unsigned char>(body[i]);
     if (c == '\r' || c == '\n') {
       if (c == '\r' && i + 1 < body.size() && body[i + 1] == '\n') ++i;
-      if (!line.empty() && (line.back() == ' ' || line.back() == '\t')) {
-        char last = line.back();
-        line.pop_back();
-        line += std::string("=") + hex[(unsigned char)last >> 4] + hex[last & 15];
-      }
-      flushLine(true);
+      out += line + "\r\n";
+      line.clear();
       continue;
     }
-    bool literal = (c >= 33 && c <= 126 && c != '=') || c == ' ' || c == '\t';
-    if (c == '.' && line.empty()) literal = false;
-    if (literal) {
-      put(std::string(1, static_cast<char>(c)));
-    } else {
-      put(std::string("=") + hex[c >> 4] + hex[c & 15]);
-    }
-  }
-  if (!line.empty() && (line.back() == ' ' || line.back() == '\t')) {
-    char last = line.back();
-    line.pop_back();
-    line += std::string("=") + hex[(unsigned char)last >> 4] + hex[last & 15];
+    const bool lineEnds = i + 1 == body.size() || body[i + 1] == '\r' || body[i + 1] == '\n';
+    const bool blank = c == ' ' || c == '\t';
+    put(c, (c >= 33 && c <= 126 && c != '=') || (blank && !lineEnds));
   }
   // A soft break ends the text so that a body without a final line break decodes without one.
-  if (!line.empty()) flushLine(false);
+  if (!line.empty()) out += line + "=\r\n";
   return out;
 }
 

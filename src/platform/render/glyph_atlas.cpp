@@ -52,7 +52,7 @@ GlyphAtlas::GlyphAtlas(int size) : faces_(std::make_unique<Faces>()), texture_(s
   texture_->name = "glyph atlas";
   texture_->width = size;
   texture_->height = size;
-  texture_->repeat = false;
+  texture_->SetWrap(TextureWrap::Clamp);
   Clear();
 }
 

@@ -58,7 +58,7 @@ std::shared_ptr<Texture> RgbImage::ToTexture() const {
   t->name = "screenshot";
   t->width = width;
   t->height = height;
-  t->repeat = false;
+  t->SetWrap(TextureWrap::Clamp);
   t->rgba.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
   for (size_t i = 0, j = 0; i + 2 < rgb.size(); i += 3, j += 4) {
     t->rgba[j] = rgb[i];

@@ -1,5 +1,6 @@
 #pragma once
 // Triangle mesh data: one submesh per material slot, optional blend shapes (morph targets).
+// Texture coordinates follow the renderer's convention: v = 0 is the bottom row of a picture.
 // `version` grows on every change so that a backend re-uploads only what changed.
 #include <cstdint>
 #include <string>
@@ -31,6 +32,9 @@ struct Mesh {
   std::vector<Vec3> positions;
   std::vector<Vec3> normals;
   std::vector<Vec2> uvs;
+  std::vector<Vec2> uvs2;      // a second set (light or detail maps); may be empty
+  std::vector<Vec4> colors;    // per vertex, multiplied into the base colour; may be empty
+  std::vector<Vec4> tangents;  // xyz along +u, w = +-1: bitangent = w * cross(normal, tangent)
   std::vector<std::vector<uint32_t>> submeshes;  // triangle indices per material slot
   std::vector<BlendShape> blendShapes;
   uint64_t version = 1;
@@ -39,6 +43,8 @@ struct Mesh {
   Bounds ComputeBounds() const;
   // Normals from the triangles, for meshes authored without them.
   void RecalculateNormals();
+  // Tangents from the triangles and the first UV set, for normal maps authored without them.
+  void RecalculateTangents();
   int BlendShapeIndex(const std::string& name) const;
 };
 

@@ -99,8 +99,9 @@ struct RenderFrame {
   std::vector<LightDraw> lights;  // at most kMaxLights are used
   ShadowDraw shadow;
 
-  std::vector<MeshDraw> catchers;  // shader "ShadowCatcher": darken what is behind
-  std::vector<MeshDraw> opaque;
+  std::vector<MeshDraw> catchers;     // shader "ShadowCatcher": darken what is behind
+  std::vector<MeshDraw> opaque;       // alpha modes Opaque and Mask, in scene order
+  std::vector<MeshDraw> transparent;  // alpha mode Blend, farthest from the camera first
   std::vector<LineDraw> lines;
   std::vector<TextDraw> texts;
   std::vector<FlareDraw> flares;

@@ -201,16 +201,27 @@ bool RenderSystem::RenderNow() {
       d.rendererId = r->instanceId();
       if (m->shader == "ShadowCatcher")
         f.catchers.push_back(std::move(d));
+      else if (m->alphaMode == AlphaMode::Blend)
+        f.transparent.push_back(std::move(d));
       else
         f.opaque.push_back(std::move(d));
     }
   }
 
-  // See-through surfaces after the solid ones: they blend over what stands behind them instead
-  // of hiding it by their depth. A fully transparent one draws nothing.
-  std::erase_if(f.opaque, [](const MeshDraw& d) { return d.material->color().w <= 0.f; });
-  std::stable_partition(f.opaque.begin(), f.opaque.end(),
-                        [](const MeshDraw& d) { return d.material->color().w >= 1.f; });
+  // A fully transparent surface draws nothing (a faded-out scene aid).
+  std::erase_if(f.transparent, [](const MeshDraw& d) { return d.material->color().w <= 0.f; });
+  // Blended surfaces are drawn back to front, by the distance of their bounds' centres.
+  std::vector<std::pair<float, size_t>> order;
+  for (size_t i = 0; i < f.transparent.size(); ++i) {
+    const Vec3 c = Transform(MeshBounds(f.transparent[i].mesh), f.transparent[i].model).center;
+    order.emplace_back(glm::length(c - f.cameraPosition), i);
+  }
+  std::stable_sort(order.begin(), order.end(),
+                   [](const auto& a, const auto& b) { return a.first > b.first; });
+  std::vector<MeshDraw> sorted;
+  sorted.reserve(order.size());
+  for (const auto& [distance, i] : order) sorted.push_back(std::move(f.transparent[i]));
+  f.transparent = std::move(sorted);
 
   for (LensFlare* fl : g.flares) {
     // The flare sits where the sun is seen: opposite the direction its light travels.
@@ -254,11 +265,12 @@ void RenderSystem::FitShadow(const Vec3& dir) {
   RenderFrame& f = frame_;
   // The map covers the casters across the light; in depth it reaches every receiver too.
   std::vector<Bounds> casters, receivers;
-  for (const auto& d : f.opaque) {
-    const Bounds b = Transform(MeshBounds(d.mesh), d.model);
-    if (d.castShadows) casters.push_back(b);
-    if (d.receiveShadows) receivers.push_back(b);
-  }
+  for (const auto* list : {&f.opaque, &f.transparent})
+    for (const auto& d : *list) {
+      const Bounds b = Transform(MeshBounds(d.mesh), d.model);
+      if (d.castShadows) casters.push_back(b);
+      if (d.receiveShadows) receivers.push_back(b);
+    }
   for (const auto& d : f.catchers) receivers.push_back(Transform(MeshBounds(d.mesh), d.model));
   if (casters.empty()) return;
   Vec3 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());

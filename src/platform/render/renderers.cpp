@@ -50,7 +50,9 @@ void Renderer::Load(const nlohmann::json& j, LoadContext& ctx) {
 
 void MeshRenderer::Load(const nlohmann::json& j, LoadContext& ctx) {
   Renderer::Load(j, ctx);
-  if (j.contains("mesh")) mesh = MakePrimitiveMesh(j["mesh"], ctx);
+  if (!j.contains("mesh") || j["mesh"].is_null()) return;
+  // A name is the unit primitive that the node's scale sizes; an object says its own size.
+  mesh = MakePrimitiveMesh(j["mesh"].is_string() ? nlohmann::json{{"primitive", j["mesh"]}} : j["mesh"], ctx);
 }
 
 Bounds MeshRenderer::WorldBounds() const {

@@ -32,7 +32,8 @@ class Renderer : public Component {
 class MeshRenderer : public ComponentOf<MeshRenderer, Renderer> {
  public:
   std::shared_ptr<Mesh> mesh;
-  // Adds "mesh": an authored primitive (see MakePrimitiveMesh).
+  // Adds "mesh": a unit primitive by name ("box", "plane" (XZ), "quad" (XY), ...) that the node's
+  // scale sizes, or an authored primitive with its own size (see MakePrimitiveMesh).
   void Load(const nlohmann::json& data, LoadContext& ctx) override;
   // World bounds of the mesh under the node's transform.
   Bounds WorldBounds() const;

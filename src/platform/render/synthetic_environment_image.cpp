@@ -117,6 +117,8 @@ SyntheticEnvironmentImage::SyntheticEnvironmentImage(SyntheticEnvironment enviro
   auto ground = std::make_unique<Material>();
   ground->name = "yard ground";
   ground->SetColor(env_.groundColor);
+  // Lawn, render and glass of a camera picture: matte, no sheen of the lit shader's own.
+  ground->SetFloat("_Glossiness", 0.f);
   ground->SetMainTexture(MakeGroundTexture());
   ground->mainTextureScale = env_.groundSize / 2.f;
   MeshDraw g;
@@ -134,6 +136,7 @@ SyntheticEnvironmentImage::SyntheticEnvironmentImage(SyntheticEnvironment enviro
     auto m = std::make_unique<Material>();
     m->name = "yard box";
     m->SetColor(b.color);
+    m->SetFloat("_Glossiness", 0.f);
     if (b.facade) {
       m->SetMainTexture(facade);
       // The box mesh spans one UV square per face: repeat once per 2.5 m across, once per storey.

@@ -7,14 +7,20 @@
 
 namespace platform {
 
+enum class TextureWrap { Repeat, Clamp, Mirror };
+
 struct Texture {
   std::string name;
   int width = 0;
   int height = 0;
   std::vector<uint8_t> rgba;  // width * height * 4, rows top to bottom
-  bool repeat = true;
+  // How coordinates outside 0..1 read, across (u) and up (v).
+  TextureWrap wrapU = TextureWrap::Repeat;
+  TextureWrap wrapV = TextureWrap::Repeat;
+  bool smooth = true;  // false: nearest texel, no mipmaps (pixel art, lookup tables)
   uint64_t version = 1;
   void Touch() { ++version; }
+  void SetWrap(TextureWrap w) { wrapU = wrapV = w; }
 };
 
 }  // namespace platform

@@ -52,6 +52,7 @@ void SceneManager::Advance() {
   try {
     LoadNow(name);
   } catch (const std::exception& e) {
+    ++failedLoads_;
     LogLine("Scene cannot be loaded: " + name + ": " + e.what());
   }
 }

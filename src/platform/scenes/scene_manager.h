@@ -29,6 +29,8 @@ class SceneManager {
   // Sets a group up at once (the first group of a run).
   void LoadNow(const std::string& name);
   bool IsLoading(const std::string& name) const;
+  // Groups whose loading failed (and was logged) since the start.
+  int failedLoads() const { return failedLoads_; }
 
   // Raised after a group has been set up and its creation hooks have run.
   Event<const std::string&> sceneLoaded;
@@ -41,6 +43,7 @@ class SceneManager {
   std::deque<std::string> pending_;
   int hook_ = 0;
   int destroyedHook_ = 0;
+  int failedLoads_ = 0;
 };
 
 }  // namespace platform

@@ -14,18 +14,6 @@ namespace platform {
 
 namespace fs = std::filesystem;
 
-std::string_view Gallery::PermissionName(Permission p) {
-  switch (p) {
-    case Permission::Denied:
-      return "Denied";
-    case Permission::Granted:
-      return "Granted";
-    case Permission::ShouldAsk:
-      return "ShouldAsk";
-  }
-  return "Denied";
-}
-
 namespace {
 
 // A name of one folder entry: no separators, not "." or "..", nothing the file system treats

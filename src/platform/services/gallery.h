@@ -17,7 +17,17 @@ class Gallery {
                                const std::string& fileName) = 0;
 
   // "Denied", "Granted" or "ShouldAsk".
-  static std::string_view PermissionName(Permission p);
+  static std::string_view PermissionName(Permission p) {
+    switch (p) {
+      case Permission::Granted:
+        return "Granted";
+      case Permission::ShouldAsk:
+        return "ShouldAsk";
+      case Permission::Denied:
+        break;
+    }
+    return "Denied";
+  }
 };
 
 }  // namespace platform

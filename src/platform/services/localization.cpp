@@ -1,10 +1,9 @@
 #include "platform/services/localization.h"
 
-#include <fstream>
-
 #include <nlohmann/json.hpp>
 
 #include "platform/content/content_error.h"
+#include "platform/content/content_limits.h"
 
 namespace platform {
 
@@ -21,14 +20,10 @@ std::map<std::string, std::string> Localization::LoadTable(const std::string& co
   const auto file = folder_ / (code + ".json");
   if (code.empty() || code.find('/') != std::string::npos || code.find('.') != std::string::npos)
     return table;
-  std::ifstream in(file);
-  if (!in) return table;
-  nlohmann::json j;
-  try {
-    j = nlohmann::json::parse(in);
-  } catch (const nlohmann::json::parse_error& e) {
-    throw ContentError(file.string(), "", std::string("not valid JSON: ") + e.what());
-  }
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec)) return table;
+  const nlohmann::json j = ReadJsonFile(file.string());
+  if (!j.is_object()) throw ContentError(file.string(), "", "a table of translations must be an object");
   for (const auto& [k, v] : j.items()) {
     if (!v.is_string()) throw ContentError(file.string(), k, "a translation must be text");
     table[k] = v.get<std::string>();

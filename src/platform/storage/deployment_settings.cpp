@@ -2,11 +2,11 @@
 
 #include <cctype>
 #include <cstdlib>
-#include <fstream>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/content/content_error.h"
+#include "platform/content/content_limits.h"
 
 namespace platform {
 
@@ -26,15 +26,10 @@ void Flatten(const nlohmann::json& j, const std::string& prefix, std::map<std::s
 }  // namespace
 
 void DeploymentSettings::LoadFile(const std::filesystem::path& file) {
-  if (!std::filesystem::exists(file)) return;
-  std::ifstream in(file);
-  try {
-    const auto j = nlohmann::json::parse(in);
-    if (!j.is_object()) throw ContentError(file.string(), "", "settings must be an object");
-    Flatten(j, "", values_);
-  } catch (const nlohmann::json::exception& e) {
-    throw ContentError(file.string(), "", std::string("not valid JSON: ") + e.what());
-  }
+  // A settings file that was named but is not there is a mistake worth stopping for.
+  const auto j = ReadJsonFile(file.string());
+  if (!j.is_object()) throw ContentError(file.string(), "", "settings must be an object");
+  Flatten(j, "", values_);
 }
 
 std::string DeploymentSettings::EnvironmentName(const std::string& key) {

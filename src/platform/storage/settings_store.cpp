@@ -1,23 +1,38 @@
 #include "platform/storage/settings_store.h"
 
-#include <fstream>
+#include <limits>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/content/content_limits.h"
 #include "platform/log/log.h"
 #include "platform/storage/data_folder.h"
+#include "platform/storage/files.h"
 
 namespace platform {
 
+namespace {
+// The store holds a few integers; anything much larger is not ours.
+constexpr size_t kMaxStoredBytes = size_t{1} << 20;
+
+// An integer the store can hold; larger ones are not ours and would wrap.
+bool FitsInt(const nlohmann::json& v) {
+  if (v.is_number_unsigned()) return v.get<unsigned long long>() <= std::numeric_limits<int>::max();
+  return v.is_number_integer() && v.get<long long>() >= std::numeric_limits<int>::min() &&
+         v.get<long long>() <= std::numeric_limits<int>::max();
+}
+}  // namespace
+
 SettingsStore::SettingsStore(std::filesystem::path file) : file_(std::move(file)) {
-  if (!std::filesystem::exists(file_)) return;
+  // A write that a killed process left half done lies beside the file under a name of its own.
+  if (file_.has_parent_path()) RemoveStaleTemporaries(file_.parent_path());
+  std::error_code ec;
+  if (!std::filesystem::exists(file_, ec)) return;
   try {
-    std::ifstream in(file_);
-    if (!in) throw std::runtime_error("cannot be opened");
-    const auto j = nlohmann::json::parse(in);
+    const auto j = ParseJsonText(ReadFileBytes(file_, kMaxStoredBytes), file_.string());
     if (!j.is_object()) throw std::runtime_error("not an object");
     for (const auto& [k, v] : j.items())
-      if (v.is_number_integer()) values_[k] = v.get<int>();
+      if (FitsInt(v)) values_[k] = v.get<int>();
   } catch (const std::exception& e) {
     values_.clear();
     LogLine("Stored settings unreadable, starting empty: " + file_.string() + ": " + e.what());

@@ -41,8 +41,8 @@ void Sprite::Load(const nlohmann::json& data, LoadContext& ctx) {
   const auto file = ctx.Required<std::string>(data, "file");
   if (file.find("..") != std::string::npos) ctx.Fail("file", "must stay inside the content folder");
   try {
-    texture_ = LoadImageFile(ctx.assets().root() / file);
-    texture_->repeat = false;
+    texture_ = LoadImageFile(ctx.assets().RequireContentFile(file, ctx, "file"));
+    texture_->SetWrap(TextureWrap::Clamp);
   } catch (const std::exception& e) {
     ctx.Fail("file", e.what());
   }
@@ -64,7 +64,7 @@ std::shared_ptr<Texture> RawImage::FromPicture(const RgbImage& picture, std::str
   tex->name = std::move(name);
   tex->width = picture.width;
   tex->height = picture.height;
-  tex->repeat = false;
+  tex->SetWrap(TextureWrap::Clamp);
   const size_t pixels =
       static_cast<size_t>(std::max(0, picture.width)) * static_cast<size_t>(std::max(0, picture.height));
   tex->rgba.resize(pixels * 4);

@@ -55,7 +55,7 @@ std::shared_ptr<Texture> VideoClip::Frame(size_t index) const {
   if (index >= frameCount()) return nullptr;
   if (!frames_[index]) {
     frames_[index] = LoadImageFile(files_[index]);
-    frames_[index]->repeat = false;
+    frames_[index]->SetWrap(TextureWrap::Clamp);
   }
   return frames_[index];
 }

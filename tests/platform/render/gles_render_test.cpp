@@ -239,6 +239,34 @@ TEST_F(GlesRender, UiClipBoxesCutWhatIsOutside) {
   EXPECT_LT(img.Luminance(52, 50, 100, 100), 0.01f);
 }
 
+// A turned rect is drawn turned about its pivot: a wide bar turned a quarter counter-clockwise
+// about its centre stands upright; one turned about its left end points up from there.
+TEST_F(GlesRender, UiRectsTurnAboutTheirPivot) {
+  AddCamera({0.f, 0.f, -3.f}, {0.f, 0.f, 0.f}, 100, 100);
+  camera_->backgroundColor = Vec4(0.f, 0.f, 0.f, 1.f);
+  UiDrawList ui;
+  UiRect bar;
+  bar.min = {10.f, 45.f};
+  bar.max = {90.f, 55.f};
+  bar.color = Vec4(1.f, 0.f, 0.f, 1.f);
+  bar.rotation = 90.f;
+  bar.pivot = {50.f, 50.f};
+  ui.AddRect(bar);
+  UiRect arm;
+  arm.min = {80.f, 80.f};
+  arm.max = {100.f, 84.f};
+  arm.color = Vec4(0.f, 1.f, 0.f, 1.f);
+  arm.rotation = 90.f;
+  arm.pivot = {80.f, 82.f};  // its left end: it now reaches from y 80 up to the top
+  ui.AddRect(arm);
+  system_->SetUiDrawList(&ui);
+  const RgbImage img = Render();                 // rows top-down
+  EXPECT_GT(img.Mean(47, 15, 53, 85).x, 0.95f);  // upright across the middle
+  EXPECT_LT(img.Mean(12, 47, 40, 53).x, 0.02f);  // no longer across
+  EXPECT_GT(img.Mean(79, 2, 81, 18).y, 0.6f);
+  EXPECT_LT(img.Mean(85, 16, 99, 20).y, 0.02f);
+}
+
 // UI text keeps to its box: aligned left, centre or right, and wrapped onto more lines when asked.
 TEST_F(GlesRender, UiTextAlignsAndWrapsInItsBox) {
   AddCamera({0.f, 0.f, -3.f}, {0.f, 0.f, 0.f}, 160, 120);

@@ -76,6 +76,41 @@ struct Program {
   }
 };
 
+// The material features compiled into a mesh program.
+enum MeshVariant : uint32_t {
+  kAlphaMask = 1u << 0,
+  kNormalMap = 1u << 1,
+  kMetalRoughMap = 1u << 2,
+  kEmission = 1u << 3,
+  kEmissionMap = 1u << 4,
+};
+
+std::string MeshSource(const char* body, uint32_t variant) {
+  std::string s = "#version 300 es\n";
+  if (variant & kAlphaMask) s += "#define ALPHA_MASK\n";
+  if (variant & kNormalMap) s += "#define NORMAL_MAP\n";
+  if (variant & kMetalRoughMap) s += "#define METAL_ROUGH_MAP\n";
+  if (variant & kEmission) s += "#define EMISSION\n";
+  if (variant & kEmissionMap) s += "#define EMISSION_MAP\n";
+  return s + body;
+}
+
+uint32_t VariantOf(const Material& m, int mode, const Mesh& mesh) {
+  if (mode == 2) return 0;
+  uint32_t v = 0;
+  if (m.alphaMode == AlphaMode::Mask) v |= kAlphaMask;
+  if (m.HasProperty("_EmissionColor") && Vec3(m.GetColor("_EmissionColor")) != Vec3(0.f)) {
+    v |= kEmission;
+    if (m.GetTexture("_EmissionMap")) v |= kEmissionMap;
+  }
+  if (mode == 1) return v;
+  if (m.GetTexture("_MetallicRoughnessMap")) v |= kMetalRoughMap;
+  if (m.GetTexture("_BumpMap") && mesh.tangents.size() == mesh.positions.size()) v |= kNormalMap;
+  return v;
+}
+
+constexpr int kVertexFloats = 18;  // position 3, normal 3, uv 2, colour 4, uv2 2, tangent 4
+
 struct SpriteVertex {
   Vec3 position;
   Vec2 uv;
@@ -143,7 +178,14 @@ void AddTurnedQuad(std::vector<SpriteVertex>& v, Vec2 min, Vec2 max, Vec2 uvMin,
 
 struct GlesBackend::Impl {
   EglContext egl;
-  Program mesh, depth, sky, sprite;
+  // Mesh programs by variant, each with the lighting of the pass it last had.
+  struct MeshProgram {
+    Program program;
+    int lighting = -1;
+  };
+  std::map<uint32_t, MeshProgram> meshPrograms;
+  int lightingStamp = 0;
+  Program depth, sky, sprite;
   GLuint white = 0, flareTex = 0;
   GLuint msaaFbo = 0, colorRb = 0, depthRb = 0, resolveFbo = 0, resolveRb = 0;
   int width = 0, height = 0, samples = 0, requestedSamples = -1, maxSamples = 0;
@@ -166,7 +208,7 @@ struct GlesBackend::Impl {
     glGetIntegerv(GL_MAJOR_VERSION, &major);
     if (major < 3)
       throw RenderError("the driver offers no OpenGL ES 3 (version " + std::to_string(major) + ")");
-    mesh.id = LinkProgram("mesh", shaders::kMeshVertex, shaders::kMeshFragment);
+    UseMeshProgram(0);
     depth.id = LinkProgram("shadow depth", shaders::kDepthVertex, shaders::kDepthFragment);
     sky.id = LinkProgram("sky", shaders::kScreenVertex, shaders::kSkyFragment);
     sprite.id = LinkProgram("sprite", shaders::kSpriteVertex, shaders::kSpriteFragment);
@@ -216,7 +258,8 @@ struct GlesBackend::Impl {
     for (auto& [k, m] : blended) Free(m);
     for (auto& [k, t] : textures) glDeleteTextures(1, &t.id);
     for (auto& [k, t] : texts) Free(t);
-    for (Program* p : {&mesh, &depth, &sky, &sprite}) glDeleteProgram(p->id);
+    for (auto& [v, p] : meshPrograms) glDeleteProgram(p.program.id);
+    for (Program* p : {&depth, &sky, &sprite}) glDeleteProgram(p->id);
     glDeleteTextures(1, &white);
     glDeleteTextures(1, &flareTex);
     glDeleteTextures(1, &shadowTex);
@@ -323,12 +366,21 @@ struct GlesBackend::Impl {
     glBindTexture(GL_TEXTURE_2D, g.id);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width, t->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  flipped.data());
-    glGenerateMipmap(GL_TEXTURE_2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    const GLint wrap = t->repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    if (t->smooth) {
+      glGenerateMipmap(GL_TEXTURE_2D);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    } else {
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+      glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    }
+    const auto wrap = [](TextureWrap w) -> GLint {
+      return w == TextureWrap::Clamp    ? GL_CLAMP_TO_EDGE
+             : w == TextureWrap::Mirror ? GL_MIRRORED_REPEAT
+                                        : GL_REPEAT;
+    };
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap(t->wrapU));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap(t->wrapV));
     return g.id;
   }
 
@@ -341,11 +393,15 @@ struct GlesBackend::Impl {
       glGenBuffers(1, &g.ibo);
     }
     std::vector<float> v;
-    v.reserve(positions.size() * 8);
+    v.reserve(positions.size() * kVertexFloats);
     for (size_t i = 0; i < positions.size(); ++i) {
       const Vec3 n = i < normals.size() ? normals[i] : math::kUp;
       const Vec2 uv = i < m.uvs.size() ? m.uvs[i] : Vec2(0.f);
-      v.insert(v.end(), {positions[i].x, positions[i].y, positions[i].z, n.x, n.y, n.z, uv.x, uv.y});
+      const Vec4 c = i < m.colors.size() ? m.colors[i] : Vec4(1.f);
+      const Vec2 uv2 = i < m.uvs2.size() ? m.uvs2[i] : Vec2(0.f);
+      const Vec4 t = i < m.tangents.size() ? m.tangents[i] : Vec4(1.f, 0.f, 0.f, 1.f);
+      v.insert(v.end(), {positions[i].x, positions[i].y, positions[i].z, n.x, n.y, n.z, uv.x, uv.y, c.x, c.y,
+                         c.z, c.w, uv2.x, uv2.y, t.x, t.y, t.z, t.w});
     }
     std::vector<uint32_t> indices;
     g.submeshes.clear();
@@ -364,14 +420,13 @@ struct GlesBackend::Impl {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
                  indices.data(), GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 8 * sizeof(float), nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 8 * sizeof(float),
-                          reinterpret_cast<void*>(3 * sizeof(float)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, 8 * sizeof(float),
-                          reinterpret_cast<void*>(6 * sizeof(float)));
+    const GLsizei stride = kVertexFloats * sizeof(float);
+    const std::pair<GLint, int> layout[] = {{3, 0}, {3, 3}, {2, 6}, {4, 8}, {2, 12}, {4, 14}};
+    for (GLuint a = 0; a < 6; ++a) {
+      glEnableVertexAttribArray(a);
+      glVertexAttribPointer(a, layout[a].first, GL_FLOAT, GL_FALSE, stride,
+                            reinterpret_cast<void*>(static_cast<size_t>(layout[a].second) * sizeof(float)));
+    }
     glBindVertexArray(0);
   }
 
@@ -430,19 +485,22 @@ struct GlesBackend::Impl {
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.f, 2.f);
     glUseProgram(depth.id);
-    for (const MeshDraw& d : f.opaque) {
-      if (!d.castShadows) continue;
-      GpuMesh& g = MeshFor(d);
-      if (d.submesh >= g.submeshes.size() || g.submeshes[d.submesh].second == 0) continue;
-      const Mat4 mvp = f.shadow.lightViewProjection * d.model;
-      glUniformMatrix4fv(depth["uMvp"], 1, GL_FALSE, glm::value_ptr(mvp));
-      glBindVertexArray(g.vao);
-      glDrawElements(GL_TRIANGLES, g.submeshes[d.submesh].second, GL_UNSIGNED_INT,
-                     reinterpret_cast<void*>(g.submeshes[d.submesh].first));
-    }
+    for (const MeshDraw& d : f.opaque) DrawDepth(f, d);
+    for (const MeshDraw& d : f.transparent) DrawDepth(f, d);
     glDisable(GL_POLYGON_OFFSET_FILL);
     if (profiling) glFinish();
     shadowSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  }
+
+  void DrawDepth(const RenderFrame& f, const MeshDraw& d) {
+    if (!d.castShadows) return;
+    GpuMesh& g = MeshFor(d);
+    if (d.submesh >= g.submeshes.size() || g.submeshes[d.submesh].second == 0) return;
+    const Mat4 mvp = f.shadow.lightViewProjection * d.model;
+    glUniformMatrix4fv(depth["uMvp"], 1, GL_FALSE, glm::value_ptr(mvp));
+    glBindVertexArray(g.vao);
+    glDrawElements(GL_TRIANGLES, g.submeshes[d.submesh].second, GL_UNSIGNED_INT,
+                   reinterpret_cast<void*>(g.submeshes[d.submesh].first));
   }
 
   struct Lighting {
@@ -451,8 +509,33 @@ struct GlesBackend::Impl {
     bool shadows;
   };
 
+  // The lighting of the pass being drawn; each program takes it when first used in the pass.
+  const RenderFrame* passFrame = nullptr;
+  Lighting passLighting{nullptr, Vec3(0.f), false};
+
   void BeginMeshes(const RenderFrame& f, const Lighting& l) {
+    passFrame = &f;
+    passLighting = l;
+    ++lightingStamp;
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, shadowTex);
+    glActiveTexture(GL_TEXTURE0);
+  }
+
+  Program& UseMeshProgram(uint32_t variant) {
+    auto it = meshPrograms.find(variant);
+    if (it == meshPrograms.end()) {
+      MeshProgram p;
+      p.program.id = LinkProgram("mesh " + std::to_string(variant), MeshSource(shaders::kMeshVertex, variant),
+                                 MeshSource(shaders::kMeshFragment, variant));
+      it = meshPrograms.emplace(variant, std::move(p)).first;
+    }
+    Program& mesh = it->second.program;
     glUseProgram(mesh.id);
+    if (it->second.lighting == lightingStamp || !passFrame) return mesh;
+    it->second.lighting = lightingStamp;
+    const RenderFrame& f = *passFrame;
+    const Lighting& l = passLighting;
     const Mat4 vp = f.projection * f.view;
     glUniformMatrix4fv(mesh["uViewProjection"], 1, GL_FALSE, glm::value_ptr(vp));
     glUniformMatrix4fv(mesh["uLightViewProjection"], 1, GL_FALSE,
@@ -472,22 +555,35 @@ struct GlesBackend::Impl {
     }
     const bool shadows = l.shadows && f.shadow.enabled;
     glUniform1i(mesh["uShadowLight"], shadows ? f.shadow.light : -1);
-    glUniform1f(mesh["uShadowStrength"], f.shadow.strength);
     glUniform1f(mesh["uShadowTexel"], 1.f / static_cast<float>(shadowSize));
     glUniform1f(mesh["uShadowBias"], f.shadow.bias);
     glUniform1f(mesh["uNormalBias"], shadows ? f.shadow.normalBias : 0.f);
     glUniform1i(mesh["uMainTex"], 0);
     glUniform1i(mesh["uOcclusionTex"], 1);
     glUniform1i(mesh["uShadowMap"], 2);
-    glActiveTexture(GL_TEXTURE2);
-    glBindTexture(GL_TEXTURE_2D, shadowTex);
-    glActiveTexture(GL_TEXTURE0);
+    glUniform1i(mesh["uMetalRoughTex"], 3);
+    glUniform1i(mesh["uNormalTex"], 4);
+    glUniform1i(mesh["uEmissionTex"], 5);
+    return mesh;
+  }
+
+  // Binds a material's texture slot to a unit and sets its coordinates' transform and set.
+  void BindSlot(Program& mesh, const Material& m, const char* slot, int unit, const char* uv,
+                const char* set) {
+    glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + unit));
+    glBindTexture(GL_TEXTURE_2D, TextureId(m.GetTexture(slot)));
+    const TextureMapping t = m.GetMapping(slot);
+    const glm::mat3 matrix(Vec3(t.m0, 0.f), Vec3(t.m1, 0.f), Vec3(t.m2, 1.f));
+    glUniformMatrix3fv(mesh[uv], 1, GL_FALSE, glm::value_ptr(matrix));
+    glUniform1f(mesh[set], t.uvSet == 1 ? 1.f : 0.f);
   }
 
   void DrawMesh(const MeshDraw& d, int mode, uint32_t lightMask) {
     GpuMesh& g = MeshFor(d);
     if (d.submesh >= g.submeshes.size() || g.submeshes[d.submesh].second == 0) return;
     const Material& m = *d.material;
+    const uint32_t variant = VariantOf(m, mode, *d.mesh);
+    Program& mesh = UseMeshProgram(variant);
     glUniformMatrix4fv(mesh["uModel"], 1, GL_FALSE, glm::value_ptr(d.model));
     const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(d.model)));
     glUniformMatrix3fv(mesh["uNormalMatrix"], 1, GL_FALSE, glm::value_ptr(normalMatrix));
@@ -496,15 +592,27 @@ struct GlesBackend::Impl {
     if (mode == 2) {
       glUniform1f(mesh["uShadowStrength"], m.GetFloat("_ShadowStrength", 1.f) * shadowStrength);
     } else {
+      glUniform1f(mesh["uShadowStrength"], shadowStrength);
       const Vec4 color = m.color();
       glUniform4fv(mesh["uColor"], 1, glm::value_ptr(color));
-      glActiveTexture(GL_TEXTURE1);
       const auto occlusion = m.GetTexture("_OcclusionMap");
-      glBindTexture(GL_TEXTURE_2D, TextureId(occlusion));
+      BindSlot(mesh, m, "_OcclusionMap", 1, "uOcclusionUv", "uOcclusionSet");
       glUniform1f(mesh["uOcclusionStrength"], occlusion ? m.GetFloat("_OcclusionStrength", 1.f) : 0.f);
-      glUniform1f(mesh["uTranslucency"], m.GetFloat("_Translucency", 0.f));
-      glActiveTexture(GL_TEXTURE0);
-      glBindTexture(GL_TEXTURE_2D, TextureId(m.mainTexture()));
+      glUniform1f(mesh["uMetallic"], std::clamp(m.GetFloat("_Metallic", 0.f), 0.f, 1.f));
+      glUniform1f(mesh["uRoughness"], std::clamp(1.f - m.GetFloat("_Glossiness", 0.5f), 0.f, 1.f));
+      if (variant & kMetalRoughMap)
+        BindSlot(mesh, m, "_MetallicRoughnessMap", 3, "uMetalRoughUv", "uMetalRoughSet");
+      if (variant & kNormalMap) {
+        BindSlot(mesh, m, "_BumpMap", 4, "uNormalUv", "uNormalSet");
+        glUniform1f(mesh["uNormalScale"], m.GetFloat("_BumpScale", 1.f));
+      }
+      if (variant & kEmission) {
+        const Vec3 e(m.GetColor("_EmissionColor"));
+        glUniform3fv(mesh["uEmission"], 1, glm::value_ptr(e));
+      }
+      if (variant & kEmissionMap) BindSlot(mesh, m, "_EmissionMap", 5, "uEmissionUv", "uEmissionSet");
+      if (variant & kAlphaMask) glUniform1f(mesh["uCutoff"], m.GetFloat("_Cutoff", 0.5f));
+      BindSlot(mesh, m, "_MainTex", 0, "uMainUv", "uMainSet");
     }
     glUniform1i(mesh["uMode"], mode);
     glUniform1i(mesh["uLightMask"], static_cast<GLint>(lightMask & 0xF));
@@ -792,18 +900,16 @@ struct GlesBackend::Impl {
       glBlendFunc(GL_DST_COLOR, GL_ZERO);
       glDepthMask(GL_FALSE);
       for (const MeshDraw& d : f.catchers) DrawMesh(d, 2, 0u);
-      glUniform1f(mesh["uShadowStrength"], f.shadow.strength);
     }
-    // 3. The content.
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    // 3. The content: opaque and masked surfaces, then the blended ones back to front over them.
+    glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
-    // See-through surfaces come last (the render system orders them) and keep no depth, so that
-    // labels and lines behind or in them still show.
-    for (const MeshDraw& d : f.opaque) {
-      glDepthMask(d.material->color().w >= 1.f ? GL_TRUE : GL_FALSE);
-      DrawMesh(d, d.material->shader == "Unlit" ? 1 : 0, d.lightMask);
-    }
+    for (const MeshDraw& d : f.opaque) DrawMesh(d, d.material->shader == "Unlit" ? 1 : 0, d.lightMask);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    for (const MeshDraw& d : f.transparent) DrawMesh(d, d.material->shader == "Unlit" ? 1 : 0, d.lightMask);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_TRUE);
     DrawLines(f);
     glDepthMask(GL_FALSE);

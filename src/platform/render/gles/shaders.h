@@ -3,11 +3,16 @@
 
 namespace platform::gles::shaders {
 
-// Meshes: lit ("Standard"), unlit ("Unlit") and shadow catchers ("ShadowCatcher").
-inline constexpr const char* kMeshVertex = R"(#version 300 es
+// Meshes: lit ("Standard"), unlit ("Unlit") and shadow catchers ("ShadowCatcher"). The
+// material's optional maps are compiled in by defines (see MeshVariant) rather than switched by
+// uniforms: a software rasteriser pays for both sides of a branch.
+inline constexpr const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in vec2 aUv2;
+layout(location = 5) in vec4 aTangent;
 uniform mat4 uModel;
 uniform mat4 uViewProjection;
 uniform mat3 uNormalMatrix;
@@ -16,30 +21,73 @@ uniform float uNormalBias;
 uniform vec4 uTiling;
 out vec3 vWorld;
 out vec3 vNormal;
-out vec2 vUv;
+out vec2 vUv0;
+out vec2 vUv1;
+out vec4 vColor;
 out vec4 vLightPosition;
+#ifdef NORMAL_MAP
+out vec4 vTangent;
+#endif
 void main() {
   vec4 world = uModel * vec4(aPosition, 1.0);
   vWorld = world.xyz;
   vNormal = normalize(uNormalMatrix * aNormal);
-  vUv = aUv * uTiling.xy + uTiling.zw;
+  vUv0 = aUv * uTiling.xy + uTiling.zw;
+  vUv1 = aUv2 * uTiling.xy + uTiling.zw;
+  vColor = aColor;
+#ifdef NORMAL_MAP
+  vTangent = vec4(normalize(mat3(uModel) * aTangent.xyz), aTangent.w);
+#endif
   vLightPosition = uLightViewProjection * vec4(world.xyz + vNormal * uNormalBias, 1.0);
   gl_Position = uViewProjection * world;
 }
 )";
 
-inline constexpr const char* kMeshFragment = R"(#version 300 es
+inline constexpr const char* kMeshFragment = R"(
 precision highp float;
 precision highp sampler2DShadow;
 in vec3 vWorld;
 in vec3 vNormal;
-in vec2 vUv;
+in vec2 vUv0;
+in vec2 vUv1;
+in vec4 vColor;
 in vec4 vLightPosition;
+#ifdef NORMAL_MAP
+in vec4 vTangent;
+#endif
 uniform int uMode;  // 0 lit, 1 unlit, 2 shadow catcher
 uniform vec4 uColor;
 uniform sampler2D uMainTex;
+uniform mat3 uMainUv;  // each texture slot: a transform of its UV set (0 or 1)
+uniform float uMainSet;
 uniform sampler2D uOcclusionTex;
+uniform mat3 uOcclusionUv;
+uniform float uOcclusionSet;
 uniform float uOcclusionStrength;
+uniform float uMetallic;
+uniform float uRoughness;
+#ifdef METAL_ROUGH_MAP
+uniform sampler2D uMetalRoughTex;
+uniform mat3 uMetalRoughUv;
+uniform float uMetalRoughSet;
+#endif
+#ifdef NORMAL_MAP
+uniform sampler2D uNormalTex;
+uniform mat3 uNormalUv;
+uniform float uNormalSet;
+uniform float uNormalScale;
+#endif
+#ifdef EMISSION
+uniform vec3 uEmission;
+#endif
+#ifdef EMISSION_MAP
+uniform sampler2D uEmissionTex;
+uniform mat3 uEmissionUv;
+uniform float uEmissionSet;
+#endif
+#ifdef ALPHA_MASK
+uniform float uCutoff;
+#endif
 uniform vec3 uAmbient;
 uniform int uLightCount;
 uniform int uLightMask;
@@ -52,8 +100,11 @@ uniform float uShadowTexel;
 uniform float uShadowBias;
 uniform sampler2DShadow uShadowMap;
 uniform vec3 uCameraPosition;
-uniform float uTranslucency;  // share of the light that comes through a thin surface (fabric)
 out vec4 oColor;
+
+const float PI = 3.14159265;
+
+vec2 SlotUv(mat3 m, float set) { return (m * vec3(mix(vUv0, vUv1, set), 1.0)).xy; }
 
 // 0 fully lit .. 1 fully shadowed, 3x3 PCF over the hardware-filtered map.
 float ShadowAmount() {
@@ -67,33 +118,79 @@ float ShadowAmount() {
   return 1.0 - lit / 9.0;
 }
 
+// GGX distribution with the height-correlated Smith visibility, times pi so that it sits beside
+// a diffuse term that carries no 1/pi.
+vec3 Specular(vec3 f0, float alpha, float nl, float nv, float nh, float vh) {
+  float a2 = alpha * alpha;
+  float d = a2 / max(PI * pow(nh * nh * (a2 - 1.0) + 1.0, 2.0), 1e-6);
+  float vis = 0.5 / max(nl * sqrt(nv * nv * (1.0 - a2) + a2) + nv * sqrt(nl * nl * (1.0 - a2) + a2), 1e-5);
+  vec3 f = f0 + (1.0 - f0) * pow(1.0 - vh, 5.0);
+  return d * vis * f * PI;
+}
+
 void main() {
   if (uMode == 2) {
     oColor = vec4(vec3(1.0 - ShadowAmount() * uShadowStrength), 1.0);
     return;
   }
-  vec4 base = uColor * texture(uMainTex, vUv);
+  vec4 base = uColor * vColor * texture(uMainTex, SlotUv(uMainUv, uMainSet));
+#ifdef ALPHA_MASK
+  if (base.a < uCutoff) discard;
+#endif
+#ifdef EMISSION
+  vec3 emission = uEmission;
+#ifdef EMISSION_MAP
+  emission *= texture(uEmissionTex, SlotUv(uEmissionUv, uEmissionSet)).rgb;
+#endif
+#else
+  vec3 emission = vec3(0.0);
+#endif
   if (uMode == 1) {
-    oColor = base;
+    oColor = vec4(base.rgb + emission, base.a);
     return;
   }
-  float occlusion = mix(1.0, texture(uOcclusionTex, vUv).r, uOcclusionStrength);
-  vec3 n = normalize(vNormal);
+  float occlusion = mix(1.0, texture(uOcclusionTex, SlotUv(uOcclusionUv, uOcclusionSet)).r, uOcclusionStrength);
+  float metallic = uMetallic;
+  float roughness = uRoughness;
+#ifdef METAL_ROUGH_MAP
+  vec4 mr = texture(uMetalRoughTex, SlotUv(uMetalRoughUv, uMetalRoughSet));
+  roughness *= mr.g;
+  metallic *= mr.b;
+#endif
+  roughness = clamp(roughness, 0.05, 1.0);
   vec3 v = normalize(uCameraPosition - vWorld);
-  if (dot(n, v) < 0.0) n = -n;
+  vec3 n = normalize(vNormal);
+  float facing = dot(n, v) < 0.0 ? -1.0 : 1.0;
+  n *= facing;
+#ifdef NORMAL_MAP
+  vec3 t = normalize(vTangent.xyz - n * dot(n, vTangent.xyz)) * facing;
+  vec3 b = cross(n, t) * vTangent.w * facing;
+  vec3 m = texture(uNormalTex, SlotUv(uNormalUv, uNormalSet)).xyz * 2.0 - 1.0;
+  m.xy *= uNormalScale;
+  n = normalize(t * m.x + b * m.y + n * max(m.z, 1e-3));
+#endif
+  float nv = max(dot(n, v), 1e-4);
+  vec3 diffuse = base.rgb * (1.0 - metallic);
+  vec3 f0 = mix(vec3(0.04), base.rgb, metallic);
+  float alpha = roughness * roughness;
+  // The sky reflected: brighter above the horizon than below, sharper the smoother the surface.
+  vec3 r = reflect(-v, n);
+  vec3 sky = uAmbient * mix(0.55, 1.45, clamp(r.y * 0.5 + 0.5, 0.0, 1.0));
+  vec3 fAmbient = f0 + (max(vec3(1.0 - roughness), f0) - f0) * pow(1.0 - nv, 5.0);
+  vec3 color = (diffuse * uAmbient + sky * fAmbient * (1.0 - 0.5 * roughness)) * occlusion;
   float shadow = ShadowAmount();
-  vec3 light = uAmbient * occlusion;
   for (int i = 0; i < 4; ++i) {
     if (i >= uLightCount) break;
     if (((uLightMask >> i) & 1) == 0) continue;
     vec3 l = -uLightDirection[i];
-    float nl = max(dot(n, l), 0.0);
+    float nl = dot(n, l);
+    if (nl <= 0.0) continue;
     float visible = i == uShadowLight ? 1.0 - shadow * uShadowStrength : 1.0;
     vec3 h = normalize(l + v);
-    float specular = nl > 0.0 ? pow(max(dot(n, h), 0.0), 32.0) * 0.12 : 0.0;
-    light += uLightColor[i] * ((nl + specular) * visible + max(-dot(n, l), 0.0) * uTranslucency);
+    vec3 spec = Specular(f0, alpha, nl, nv, max(dot(n, h), 0.0), max(dot(v, h), 0.0));
+    color += uLightColor[i] * (diffuse + spec) * nl * visible;
   }
-  oColor = vec4(base.rgb * light, base.a);
+  oColor = vec4(color + emission, base.a);
 }
 )";
 

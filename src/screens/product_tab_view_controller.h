@@ -1,0 +1,104 @@
+#pragma once
+// The product screen, the app's main screen once the product stands on the wall: the AR view
+// with a tab bar whose pages open one at a time over it, a camera button that takes a captioned
+// screenshot (album, file, then an offer to share it), a tool button and a tap on the product
+// back to editing, a help button, and a first-run hint to tap the product.
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "platform/runtime/task.h"
+#include "ui/ui_tab_view_controller.h"
+
+namespace platform {
+class Camera;
+class DataFolder;
+class Gallery;
+class Localization;
+class Physics;
+class RawImage;
+class RenderSystem;
+class ShareSheet;
+class Text;
+class TouchInput;
+struct RgbImage;
+struct Texture;
+}  // namespace platform
+
+namespace parvel {
+
+class AnalyticsTrackingController;
+class AppController;
+class AppState;
+class ProductController;
+class TabBarItemView;
+class TutorialStepModel;
+
+class ProductTabViewController : public platform::ComponentOf<ProductTabViewController, UITabViewController> {
+ public:
+  static constexpr const char* kScreenshotFileName = "Image.png";
+  static constexpr const char* kAlbum = "Parvel";
+
+  void Load(const nlohmann::json& data, platform::LoadContext& ctx) override;
+  void Remap(platform::Remapper& r) override;
+  void Inject(platform::Container& c) override;
+  void ManualStart() override;
+  void OnDidAppear() override;
+  void OnDisable() override;
+
+  void ToggleTab(int idx);
+  void CloseCurrentTab();
+  void OnToolIcon();
+  void OnInvisibleToolIcon();
+  void OnCameraIcon();
+  void OnShareScreenshot();
+  void OnCloseScreenshot();
+  void OnHelp();
+
+  std::filesystem::path screenshotFilePath() const;
+  const std::shared_ptr<platform::Texture>& sshotTexture() const { return _sshotTexture; }
+  bool screenshotRunning() const { return _screenshotRunning; }
+  // Once per app run, whatever the screen instance: the flag lives with the navigation.
+  bool hintSeen() const;
+
+  std::vector<TabBarItemView*> _tabBarItemViews;
+  const platform::Node* _helpViewControllerPrefab = nullptr;
+  const TutorialStepModel* _tapToEditTutorial = nullptr;
+  const AppState* _idleAppState = nullptr;
+  std::vector<platform::Node*> _hideOnScreenshot;
+  platform::Node* _watermark = nullptr;
+  platform::RawImage* _shareScreenLayer = nullptr;
+  platform::Text* _productFamilyText = nullptr;
+  platform::Text* _productText = nullptr;
+  platform::Text* _colorText = nullptr;
+  platform::Node* _hintTapToEdit = nullptr;
+  const platform::Node* _blinkPrefab = nullptr;
+
+ protected:
+  void RegisterOperations(platform::UiOperations& ops) override;
+
+ private:
+  bool ValidTab(int idx) const;
+  void SetItemSelected(int idx, bool selected);
+  bool* HintSeenFlag() const;
+  void ShowControls(bool shown);
+  platform::Task HintTask();
+  platform::Task ScreenshotTask();
+  void SaveScreenshot(const platform::RgbImage& picture);
+
+  AppController* _appController = nullptr;
+  ProductController* _productController = nullptr;
+  platform::Camera* _sessionCamera = nullptr;
+  AnalyticsTrackingController* _analyticsTrackingController = nullptr;
+  platform::TouchInput* _touchInput = nullptr;
+  platform::Physics* _physics = nullptr;
+  platform::Localization* _localization = nullptr;
+  platform::DataFolder* _dataFolder = nullptr;
+  platform::RenderSystem* _renderSystem = nullptr;
+  platform::Gallery* _gallery = nullptr;
+  platform::ShareSheet* _shareSheet = nullptr;
+  std::shared_ptr<platform::Texture> _sshotTexture;
+  bool _screenshotRunning = false;
+};
+
+}  // namespace parvel

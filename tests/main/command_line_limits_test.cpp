@@ -1,0 +1,116 @@
+// The command line as a careless or hostile user types it: every number outside its range (NaN
+// and infinities included) is refused with the range named, a folder or a device is never read or
+// written as a file, and the exit status says what happened.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+  int exitCode = -1;
+  std::string output;  // stdout and stderr
+};
+
+// Runs `parvel ARGS` through the shell (fixed test strings only).
+Outcome Parvel(const std::string& args, const std::string& prefix = "") {
+  const std::string command = prefix + "'" + PARVEL_BINARY + "' " + args + " 2>&1";
+  Outcome r;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return r;
+  char buffer[4096];
+  size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) r.output.append(buffer, n);
+  const int status = pclose(pipe);
+  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+TEST(CommandLineLimits, NumbersOutOfRangeAreRefusedWithTheRange) {
+  parvel::testing::TempFolder dir;
+  const std::string sun = "sun --lon 7 --utc 1 ";
+  const std::string render = "render --family 1 --product 0 --out " + (dir.path() / "a.png").string() + " ";
+  struct Case {
+    std::string args;
+    const char* says;
+  };
+  const Case cases[] = {
+      {sun + "--lat 91 --day 10 --time 12", "from -90 to 90"},
+      {sun + "--lat nan --day 10 --time 12", "from -90 to 90"},
+      {sun + "--lat 50 --day 400 --time 12", "from 0 to 366"},
+      {sun + "--lat 50 --day 10 --time nan", "from 0 to 24"},
+      {sun + "--lat 50 --day 10 --time inf", "from 0 to 24"},
+      {sun + "--lat 50 --day 10 --time 12 --north 1e39", "from -360 to 360"},
+      {render + "--size nan,nan,nan", "from 0 to 100"},
+      {render + "--size 3,inf,1", "from 0 to 100"},
+      {render + "--time -1", "from 0 to 24"},
+      {"run --frames 99999999999 --out " + dir.path().string(), "--frames"},
+      {"run --frames 0 --out " + dir.path().string(), "--frames"},
+      {"resellers --here nan,7", "--here wants LAT,LON"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args);
+    const Outcome r = Parvel(c.args);
+    EXPECT_NE(r.exitCode, 0);
+    EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
+  }
+  EXPECT_FALSE(fs::exists(dir.path() / "a.png"));
+}
+
+TEST(CommandLineLimits, FilesAreWhatTheySeemOrAClearError) {
+  parvel::testing::TempFolder dir;
+  fs::create_directory(dir.path() / "list.xml");
+  fs::create_directory(dir.path() / "picture.png");
+  struct Case {
+    std::string args;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"resellers --file " + (dir.path() / "list.xml").string(), "it is a folder"},
+      {"resellers --file /dev/null", "it is a device"},
+      {"render --family 1 --product 0 --out " + (dir.path() / "picture.png").string(), "it is a folder"},
+      {"render --family 1 --product 0 --out /dev/null", "it is a device"},
+      {"render --family 1 --product 0 --out " + dir.path().string() + "/", "names a folder"},
+      {"run --frames 1 --settings " + (dir.path() / "none.json").string() + " --out " + dir.path().string(),
+       "No such file"},
+      {"run --frames 1 --lang xx --out " + dir.path().string(), "no texts in the language 'xx'"},
+      {"catalogue --lang xx", "no texts in the language 'xx'"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args);
+    const Outcome r = Parvel(c.args);
+    EXPECT_NE(r.exitCode, 0);
+    EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("wrote"), std::string::npos) << r.output;
+  }
+  EXPECT_TRUE(fs::is_directory(dir.path() / "picture.png"));
+}
+
+// `run --frames` fails when content could not load or its own files could not be written.
+TEST(CommandLineLimits, RunExitStatusFollowsWhatHappened) {
+  parvel::testing::TempFolder dir;
+  const fs::path content = dir.path() / "content";
+  fs::copy(PARVEL_CONTENT_DIR, content, fs::copy_options::recursive);
+  std::ofstream(content / "ui" / "MainMenu.json", std::ios::trunc) << "{\"name\": ";
+  const Outcome broken =
+      Parvel("run --frames 10 --content " + content.string() + " --out " + (dir.path() / "a").string());
+  EXPECT_EQ(broken.exitCode, 1) << broken.output;
+  EXPECT_NE(broken.output.find("could not be loaded"), std::string::npos) << broken.output;
+
+  // A full disk: no file may grow (the signal that would stop the process is ignored).
+  const Outcome full =
+      Parvel("run --frames 10 --out " + (dir.path() / "b").string(), "trap '' XFSZ; ulimit -f 0; exec ");
+  EXPECT_EQ(full.exitCode, 1) << full.output;
+  EXPECT_NE(full.output.find("cannot write"), std::string::npos) << full.output;
+}
+
+}  // namespace

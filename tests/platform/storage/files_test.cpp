@@ -1,0 +1,192 @@
+// Files the app reads and writes: a folder, a device or a missing file is named as such; a write
+// never replaces anything but a regular file; a process killed in the middle of a write leaves the
+// old or the new file whole, and the next start clears what it left behind.
+#include "platform/storage/files.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/render/image.h"
+#include "platform/render/png.h"
+#include "platform/render/render_error.h"
+#include "platform/services/folder_gallery.h"
+#include "platform/storage/data_folder.h"
+#include "platform/storage/settings_store.h"
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+class Files : public ::testing::Test {
+ protected:
+  void TearDown() override { fs::remove_all(dir); }
+  std::string Read(const fs::path& f) {
+    std::ifstream in(f, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  fs::path dir = DataFolder::MakeTemporary("parvel-files");
+};
+
+template <typename F>
+std::string Message(F&& f) {
+  try {
+    f();
+  } catch (const std::exception& e) {
+    return e.what();
+  }
+  return "";
+}
+
+TEST_F(Files, ReadingSaysWhatThePathIs) {
+  std::ofstream(dir / "a.txt") << "bytes";
+  EXPECT_EQ(ReadFileBytes(dir / "a.txt"), "bytes");
+  EXPECT_NE(Message([&] { ReadFileBytes(dir); }).find("it is a folder"), std::string::npos);
+  EXPECT_NE(Message([&] { ReadFileBytes("/dev/null"); }).find("it is a device"), std::string::npos);
+  EXPECT_NE(Message([&] { ReadFileBytes(dir / "none"); }).find("No such file"), std::string::npos);
+  EXPECT_NE(Message([&] { ReadFileBytes(dir / "a.txt", 3); }).find("more than 3 bytes"), std::string::npos);
+}
+
+// Outputs are written only as regular files: a folder or a device of that name is refused with a
+// true reason and left as it was.
+TEST_F(Files, WritesRefuseWhatIsNotARegularFile) {
+  fs::create_directory(dir / "folder.png");
+  RgbImage image(2, 2);
+  struct Case {
+    const char* label;
+    std::function<void(const fs::path&)> write;
+  };
+  const Case cases[] = {
+      {"atomic", [](const fs::path& p) { WriteFileAtomically(p, "x"); }},
+      {"in place", [](const fs::path& p) { WriteFileBytes(p, "x"); }},
+      {"png", [&](const fs::path& p) { WritePng(image, p); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    EXPECT_NE(Message([&] { c.write(dir / "folder.png"); }).find("it is a folder"), std::string::npos);
+    EXPECT_TRUE(fs::is_directory(dir / "folder.png"));
+    const std::string device = Message([&] { c.write("/dev/null"); });
+    EXPECT_NE(device.find("it is a device"), std::string::npos) << device;
+    struct stat st {};
+    ASSERT_EQ(::stat("/dev/null", &st), 0);
+    EXPECT_TRUE(S_ISCHR(st.st_mode));
+  }
+  EXPECT_NE(Message([&] { WritePng(image, dir / "sub/"); }).find("folder"), std::string::npos);
+  WritePng(image, dir / "fine.png");
+  EXPECT_TRUE(fs::is_regular_file(dir / "fine.png"));
+}
+
+TEST_F(Files, StaleTemporariesOfDeadProcessesAreRemoved) {
+  // A process id that is certainly gone: a child that has been waited for.
+  const pid_t gone = fork();
+  if (gone == 0) _exit(0);
+  ASSERT_GT(gone, 0);
+  waitpid(gone, nullptr, 0);
+  const std::string dead = std::to_string(gone), alive = std::to_string(getpid());
+  for (const std::string& name :
+       std::vector<std::string>{"settings.json.tmp" + dead, ".Image.png." + dead + ".tmp",
+                                "settings.json.tmp" + alive, "notes.tmp", "settings.json", "x.tmpabc"})
+    std::ofstream(dir / name) << "x";
+  DataFolder folder(dir);
+  EXPECT_FALSE(fs::exists(dir / ("settings.json.tmp" + dead)));
+  EXPECT_FALSE(fs::exists(dir / (".Image.png." + dead + ".tmp")));
+  for (const std::string& name :
+       std::vector<std::string>{"settings.json.tmp" + alive, "notes.tmp", "settings.json", "x.tmpabc"})
+    EXPECT_TRUE(fs::exists(dir / name)) << name;
+}
+
+// Runs `work` in a child process with PARVEL_KILL_AT=point and expects it to die there.
+void KilledAt(const std::string& point, const std::function<void()>& work) {
+  const pid_t child = fork();
+  if (child == 0) {
+    ::setenv("PARVEL_KILL_AT", point.c_str(), 1);
+    work();
+    _exit(3);  // the point was not reached
+  }
+  ASSERT_GT(child, 0);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << point << ": status " << status;
+}
+
+// The settings store killed at each point of its write: the next start reads the old or the new
+// values whole and finds no temporary file left.
+TEST_F(Files, SettingsWriteKilledAtEachPointLeavesOldOrNew) {
+  struct Case {
+    const char* point;
+    int expected;
+  };
+  const Case cases[] = {{"write:settings.json:partial", 1},
+                        {"write:settings.json:written", 1},
+                        {"write:settings.json:renamed", 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.point);
+    fs::remove_all(dir);
+    const fs::path file = dir / "settings.json";
+    {
+      DataFolder folder(dir);
+      SettingsStore store(file);
+      store.SetInt("tutorial.step", 1);
+      store.SetInt("other", 5);
+    }
+    KilledAt(c.point, [&] {
+      SettingsStore store(file);
+      store.SetInt("tutorial.step", 2);
+    });
+    DataFolder folder(dir);  // the next start
+    SettingsStore store(file);
+    EXPECT_EQ(store.GetInt("tutorial.step"), c.expected);
+    EXPECT_EQ(store.GetInt("other"), 5);
+    for (const auto& e : fs::directory_iterator(dir))
+      EXPECT_EQ(e.path().filename(), "settings.json") << "left behind: " << e.path();
+  }
+}
+
+// The same for a screenshot: saved to the gallery's album and written as a picture file.
+TEST_F(Files, PictureWriteKilledMidwayLeavesTheOldPictureWhole) {
+  const RgbImage before(4, 4), after(8, 8);
+  const fs::path album = dir / "gallery" / "Parvel";
+  struct Case {
+    const char* label;
+    std::function<void(const RgbImage&)> write;
+    fs::path file;
+  };
+  const Case cases[] = {
+      {"gallery",
+       [&](const RgbImage& image) {
+         FolderGallery(dir / "gallery").SaveImage(EncodePng(image), "Parvel", "Image.png");
+       },
+       album / "Image.png"},
+      {"picture", [&](const RgbImage& image) { WritePng(image, dir / "Image.png"); }, dir / "Image.png"},
+  };
+  for (const auto& c : cases) {
+    for (const char* point : {"write:Image.png:partial", "write:Image.png:written"}) {
+      SCOPED_TRACE(std::string(c.label) + " " + point);
+      c.write(before);
+      KilledAt(point, [&] { c.write(after); });
+      DataFolder folder(c.file.parent_path());  // the next start
+      EXPECT_EQ(ReadPng(c.file).width, 4);
+      for (const auto& e : fs::directory_iterator(c.file.parent_path()))
+        if (!e.is_directory()) {
+          EXPECT_EQ(e.path().filename(), "Image.png");
+        }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace platform
