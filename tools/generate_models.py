@@ -116,7 +116,8 @@ def colour_catalogue(terms):
         terms["COLOR_FABRIC_" + key.upper()] = (en, de)
         tex = "catalogue/textures/fabric_%s.png" % key
         write_png(os.path.join(CONTENT, tex), 32, 32, stripes(c, c2) if c2 else weave(c))
-        assets.append(material("mat/fabric/" + key, (1.0, 1.0, 1.0) if c2 else c, texture=tex, gloss=0.1))
+        # The texture carries the colour (a weave or stripes); tinting it again would darken it twice.
+        assets.append(material("mat/fabric/" + key, (1.0, 1.0, 1.0), texture=tex, gloss=0.1))
 
     def scheme(kind, key, name_term, couples, swatch):
         sid = "scheme/%s/%s" % (kind, key)
@@ -230,6 +231,19 @@ def slat_mesh(name, width, thickness, depth, tilt):
     def rot(p, n):
         return ((p[0], p[1] * c - p[2] * s, p[1] * s + p[2] * c), (n[0], n[1] * c - n[2] * s, n[1] * s + n[2] * c))
     return m.add_target("Tilt", rot)
+
+
+def pitched_mesh(name, size, drop, material):
+    """A box along z whose front end (-z) sinks by `drop` at full weight of its "Pitch" shape: the
+    blend-shape weight follows the extension, so that the fabric and the arms keep their slope
+    from the cassette while the front bar moves out and down."""
+    m = box_mesh(name, size, material)
+    half = size[2] * 0.5
+
+    def sink(p, n):
+        k = (half - p[2]) / size[2]  # 0 at the wall end, 1 at the front end
+        return (p[0], p[1] - drop * k, p[2]), n
+    return m.add_target("Pitch", sink)
 
 
 def valance_mesh(name, width, height):
@@ -452,15 +466,34 @@ def blind(name, width, height, depth, pitch, min_size, max_size, schemes):
     return root
 
 
+AWNING_PITCH = 15.0  # degrees of the fabric below the horizontal, kept while the awning extends
+ARM_MIN = 0.05  # metres of arm and fabric out of the cassette when retracted
+
+
 def awning(name, width, height, depth, min_size, max_size, schemes, deluxe):
     ch, cd, fbd = 0.2, 0.25, 0.1
     y = height / 2 - ch / 2
     length = depth - cd - fbd
     zc = (fbd - cd) / 2
+    slope = math.tan(math.radians(AWNING_PITCH))
+    drop = length * slope  # of the front bar below the cassette when fully out
+    # The shape's weight at the shortest extension, so that the slope holds over the whole movement.
+    pitch_weights = {"_minValue": round(100.0 * ARM_MIN / length, 4), "_maxValue": 100.0}
+
+    def sinks(y0):
+        return {"type": "SimpleTranslationAnimator", "_axe": "Y", "_identifier": "anim/awning_extend",
+                "_minValue": round(y0 - ARM_MIN * slope, 6), "_maxValue": round(y0 - drop, 6),
+                "_animationCurve": [[0.0, 0.0], [1.0, 1.0]]}
     housing = {"name": "Housing", "t": (0.0, y, depth / 2 - cd / 2), "mesh": box_mesh(name + "_housing", (width, ch, cd), "Shaded"),
                "components": [box((width, ch, cd)), {"type": "ScaleAxeBehaviour", "_axe": "X"},
                               {"type": "SnapAxeBehaviour", "_axe": "Z", "_snapTo": "Nearest"}, paint("frame", 0)]}
-    cassette = [housing]
+    def cap(side):
+        return {"name": "EndCap" + ("Left" if side < 0 else "Right"), "t": (side * (width / 2 - 0.01), y, depth / 2 - cd / 2),
+                "mesh": box_mesh(name + "_cap", (0.02, ch + 0.02, cd + 0.02)),
+                "components": [box((0.02, ch + 0.02, cd + 0.02)), {"type": "SnapAxeBehaviour", "_axe": "X", "_snapTo": "Nearest"},
+                               {"type": "SnapAxeBehaviour", "_axe": "Z", "_snapTo": "Nearest"}, paint("frame", 0)]}
+
+    cassette = [housing, cap(-1), cap(1)]
     if deluxe:
         cassette.append({"name": "Lid", "t": (0.0, y - ch / 2, depth / 2 - cd), "mesh": box_mesh(name + "_lid", (width, 0.015, 0.1)),
                          "components": [box((width, 0.015, 0.1)), {"type": "ScaleAxeBehaviour", "_axe": "X"},
@@ -473,31 +506,35 @@ def awning(name, width, height, depth, min_size, max_size, schemes, deluxe):
                          "mesh": box_mesh(name + "_hood", (width + 0.04, 0.02, cd + 0.04)),
                          "components": [box((width + 0.04, 0.02, cd + 0.04)), {"type": "ScaleAxeBehaviour", "_axe": "X"},
                                         {"type": "SnapAxeBehaviour", "_axe": "Z", "_snapTo": "Nearest"}, paint("frame", 0)]})
-    cloth = {"name": "Cloth", "t": (0.0, y, zc), "mesh": box_mesh(name + "_cloth", (width - 0.1, 0.008, length), "Fabric"),
+    cloth = {"name": "Cloth", "t": (0.0, y, zc),
+             "mesh": pitched_mesh(name + "_cloth", (width - 0.1, 0.008, length), drop, "Fabric"),
              "components": [box((width - 0.1, 0.008, length)), {"type": "ScaleAxeBehaviour", "_axe": "X"},
-                            {"type": "ScaleAnimator", "_axe": "Z", "_snapTo": "Max", "_minValue": 0.05,
+                            {"type": "ScaleAnimator", "_axe": "Z", "_snapTo": "Max", "_minValue": ARM_MIN,
                              "_identifier": "anim/awning_extend"},
+                            dict({"type": "BlendShapeAnimator", "_identifier": "anim/awning_extend"}, **pitch_weights),
                             {"type": "ScaleTileMaterialUtil", "_baseScale": [2.5, 2.0]}, paint("fabric", 1, ignore_ao=True)]}
     bar = {"name": "FrontBar", "t": (0.0, y, -depth / 2 + fbd / 2), "mesh": box_mesh(name + "_bar", (width, 0.09, fbd), "Shaded"),
            "components": [box((width, 0.09, fbd)), {"type": "ScaleAxeBehaviour", "_axe": "X"},
                           {"type": "SnapEdgeBoneBehaviour", "_axe": "Z"},
                           {"type": "TranslationAnimator", "_axe": "Z", "_reverse": True, "_identifier": "anim/awning_extend",
                            "_minValue": -depth / 2 + fbd / 2, "_maxValue": depth / 2 - cd - fbd / 2},
-                          paint("frame", 0)]}
+                          sinks(y), paint("frame", 0)]}
 
     def arm(side):
         return {"name": "Arm" + ("Left" if side < 0 else "Right"), "t": (side * (width / 2 - 0.2), y - 0.06, zc),
-                "mesh": box_mesh(name + "_arm", (0.05, 0.05, length)),
-                "components": [box((0.05, 0.05, length)), {"type": "SnapAxeBehaviour", "_axe": "X", "_snapTo": "Nearest"},
-                               {"type": "ScaleAnimator", "_axe": "Z", "_snapTo": "Max", "_minValue": 0.05,
-                                "_identifier": "anim/awning_extend"}, paint("frame", 0)]}
+                "mesh": pitched_mesh(name + "_arm", (0.06, 0.045, length), drop, "Frame"),
+                "components": [box((0.06, 0.045, length)), {"type": "SnapAxeBehaviour", "_axe": "X", "_snapTo": "Nearest"},
+                               {"type": "ScaleAnimator", "_axe": "Z", "_snapTo": "Max", "_minValue": ARM_MIN,
+                                "_identifier": "anim/awning_extend"},
+                               dict({"type": "BlendShapeAnimator", "_identifier": "anim/awning_extend"}, **pitch_weights),
+                               paint("frame", 0)]}
 
     arms = [bar, arm(-1), arm(1)]
     if deluxe:
         elbow = lambda side: {"name": "Elbow" + ("Left" if side < 0 else "Right"),  # noqa: E731
                               "t": (length / 2, 0.0, side * (width / 2 - 0.2)),
                               "mesh": box_mesh(name + "_elbow", (0.09, 0.07, 0.07)), "components": [paint("frame", 0)]}
-        arms.append({"name": "ElbowRig", "t": (0.0, y - 0.06, depth / 2 - cd), "r": euler(y=90.0),  # x towards the front
+        arms.append({"name": "ElbowRig", "t": (0.0, y - 0.06, depth / 2 - cd), "r": euler(y=90.0, z=-AWNING_PITCH),  # x towards the front, down the pitch
                      "components": [{"type": "StretchArmsToPointBehaviour", "_axe": "X", "_snapTo": "Arms/FrontBar",
                                      "_arm1": "Arms/ElbowRig/ElbowLeft", "_arm2": "Arms/ElbowRig/ElbowRight"}],
                      "children": [elbow(-1), elbow(1)]})
@@ -506,6 +543,7 @@ def awning(name, width, height, depth, min_size, max_size, schemes, deluxe):
                      "components": [box((width - 0.1, 0.16, 0.01)), {"type": "ScaleAxeBehaviour", "_axe": "X"},
                                     {"type": "SnapTranslationAnimator", "_axe": "Z", "snapTo": "Arms/FrontBar",
                                      "offsetCorrection": -0.01, "_identifier": "anim/awning_extend"},
+                                    sinks(y - 0.13),
                                     {"type": "BlendShapeAnimator", "_identifier": "anim/awning_extend",
                                      "_minValue": 0.0, "_maxValue": 60.0},
                                     paint("fabric", 1, ignore_ao=True)]})
@@ -542,6 +580,12 @@ def pergola_lamellas(name, width, height, depth, min_size, max_size, schemes):
     pw, bh = 0.16, 0.24
     posts, beams = pergola_frame(name, width, height, depth, pw, bh)
     inner_w, inner_d = width - 2 * pw, depth - 2 * pw
+    # The rain from the closed lamellas runs into a gutter under the front beam, down the posts.
+    beams.append({"name": "Gutter", "t": (0.0, height / 2 - bh - 0.04, -depth / 2 + pw / 2),
+                  "mesh": box_mesh(name + "_gutter", (width, 0.07, 0.12), "Shaded"),
+                  "components": [box((width, 0.07, 0.12)), {"type": "ScaleAxeBehaviour", "_axe": "X"},
+                                 {"type": "SnapToPointBehaviour", "_axe": "Z", "_snapTo": "Posts/PostLeft"},
+                                 paint("frame", 0)]})
     lamella = {"name": "Lamella", "mesh": box_mesh(name + "_lamella", (inner_w, 0.03, 0.2), "Lamella"),
                "components": [{"type": "RotationAnimator", "_axe": "X", "_identifier": "anim/lamellas_open",
                                "_minValue": 0.0, "_maxValue": 80.0}, paint("lamella", 1)]}
@@ -676,8 +720,10 @@ def main():
             g.write(models)
             icon = "catalogue/icons/%s.png" % file
             c = icon_colours[family]
-            write_png(os.path.join(CONTENT, icon), 64, 64,
-                      lambda x, y, c=c: (*rgb255(c), 255) if 8 <= x < 56 and 8 <= y < 56 else (0, 0, 0, 0))
+            # A placeholder until tools/make_product_icons.py has drawn the model's icon.
+            if not os.path.exists(os.path.join(CONTENT, icon)):
+                write_png(os.path.join(CONTENT, icon), 64, 64,
+                          lambda x, y, c=c: (*rgb255(c), 255) if 8 <= x < 56 and 8 <= y < 56 else (0, 0, 0, 0))
             products.append({"icon": icon, "title": title, "type": type_term, "prefab": "models/" + file})
         families.append({"type": "ProductFamily", "id": "catalogue/" + family, "_familyName": family,
                          "_title": family_term, "_products": products})

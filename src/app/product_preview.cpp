@@ -43,6 +43,38 @@ float Note(float want, float got, float lo, float hi, const char* what, std::vec
   return got;
 }
 
+// Where a customer would stand to look at the product: in front of it at eye height, far enough
+// back that it fills about half of the picture's width, aimed at its centre; from there its shade
+// on the wall and on the ground below it is in view too.
+void AimAtProduct(platform::Camera& camera, const platform::Bounds& product, const Vec3& outward,
+                  float groundY) {
+  constexpr float kEyeHeight = 1.6f, kWidthShare = 0.5f;
+  const Vec3 target = product.center;
+  const auto widthShare = [&](float distance) {
+    Vec3 eye = product.center + outward * distance;
+    eye.y = groundY + kEyeHeight;
+    camera.node()->SetPosition(eye);
+    camera.node()->SetRotation(platform::math::LookRotation(target - eye));
+    float lo = 1e30f, hi = -1e30f;
+    for (int i = 0; i < 8; ++i) {
+      const Vec3 c =
+          product.center + product.extents * Vec3(i & 1 ? 1.f : -1.f, i & 2 ? 1.f : -1.f, i & 4 ? 1.f : -1.f);
+      const Vec3 v = camera.WorldToViewportPoint(c);
+      if (v.z <= 0.f) return 2.f;  // behind the eye: far too near
+      lo = std::min(lo, v.x);
+      hi = std::max(hi, v.x);
+    }
+    return hi - lo;
+  };
+  // The share falls as the distance grows: halve the bracket until it holds the wanted share.
+  float nearD = 0.5f, farD = 60.f;
+  for (int i = 0; i < 40; ++i) {
+    const float mid = (nearD + farD) * 0.5f;
+    (widthShare(mid) > kWidthShare ? nearD : farD) = mid;
+  }
+  widthShare(farD);
+}
+
 }  // namespace
 
 struct ProductPreviewScene::State {
@@ -99,7 +131,6 @@ ProductPreviewScene::ProductPreviewScene(const ProductPreviewRequest& q, platfor
   camera->pixelHeight = q.height;
 
   Node* productNode = world.Instantiate(*prefab, root);
-  productNode->SetActive(q.drawProduct);
   auto* product = productNode->GetComponent<Product>();
   if (!product) throw std::runtime_error("the model of " + modelName + " carries no Product");
   product->SetSessionCamera(camera);
@@ -214,6 +245,10 @@ ProductPreviewScene::ProductPreviewScene(const ProductPreviewRequest& q, platfor
   const platform::Bounds placed = product->bounds();
   result.productCenter = placed.center;
   result.productExtents = placed.extents;
+  // By the product's box, so that the pose stays the same whatever the movement shows.
+  if (q.aimAtProduct && !q.frameProduct) AimAtProduct(*camera, placed, outward, groundY);
+  // Hidden only now, so that a picture without the product is taken from the same place.
+  productNode->SetActive(q.drawProduct);
   const Vec3 px = camera->WorldToScreenPoint(result.productCenter);
   result.productPixel = platform::Vec2(px.x, static_cast<float>(q.height) - px.y);
   result.productPixelMin = platform::Vec2(1e30f);

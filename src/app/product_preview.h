@@ -1,8 +1,9 @@
 #pragma once
 // A preview picture of a product on the facade of a yard: the yard drawn as the camera image
-// from its start pose, the product standing on the wall at the chosen size and colours, the sun
-// of the chosen day and hour with its shadow on the ground and the wall.
-// The model comes from the catalogue in the content folder, or from a model file of its own.
+// from where a customer would stand to see the product, the product standing on the wall at the
+// chosen size and colours, the sun of the chosen day and hour with its shadow on the ground and
+// the wall. The model comes from the catalogue in the content folder, or from a model file of its
+// own.
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -37,6 +38,9 @@ struct ProductPreviewRequest {
   // The camera looks at the product from in front, a little from the side and above, just far
   // enough back to see all of it (icons), instead of from the yard's start pose.
   bool frameProduct = false;
+  // Stand where the product fills about half the picture's width (off: the yard's start pose; an icon's
+  // framing comes first).
+  bool aimAtProduct = true;
   std::filesystem::path contentRoot = PARVEL_CONTENT_DIR;
   std::string yard = "yard";
 };

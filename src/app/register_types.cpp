@@ -11,6 +11,7 @@
 #include "ar/register_ar_types.h"
 #include "platform/ar/ar_registration.h"
 #include "platform/content/asset_database.h"
+#include "platform/content/material_asset.h"
 #include "platform/physics/physics.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
@@ -41,6 +42,7 @@ void RegisterPlatformTypes(platform::AssetDatabase& db) {
   c.Register<platform::LineRenderer>("LineRenderer");
   c.Register<platform::TextMesh>("TextMesh");
   db.assetTypes().Register<platform::AnimatorController>("AnimatorController");
+  if (!db.assetTypes().Has("Material")) db.assetTypes().Register<platform::MaterialAsset>("Material");
   platform::RegisterUiTypes(db);
   platform::RegisterPhysicsTypes(db);
   platform::RegisterARTypes(db);

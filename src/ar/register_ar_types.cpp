@@ -3,9 +3,11 @@
 #include "ar/ar_point_cloud_renderer.h"
 #include "ar/blink.h"
 #include "ar/ground_controller.h"
+#include "ar/ground_reticle.h"
 #include "ar/look_at_camera.h"
 #include "ar/lost_product.h"
 #include "ar/shadow_renderer.h"
+#include "ar/viewer_side.h"
 #include "ar/wall_controller.h"
 #include "ar/wall_renderer.h"
 #include "platform/content/asset_database.h"
@@ -22,6 +24,8 @@ void RegisterARAppTypes(platform::AssetDatabase& db) {
   c.Register<LostProduct>("LostProduct");
   c.Register<Blink>("Blink");
   c.Register<LookAtCamera>("LookAtCamera");
+  c.Register<GroundReticle>("GroundReticle");
+  c.Register<ViewerSide>("ViewerSide");
 }
 
 }  // namespace parvel

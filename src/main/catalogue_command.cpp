@@ -86,6 +86,7 @@ void PrintCatalogue(const std::string& contentDir, const std::string& language, 
 void AddCatalogueCommand(CLI::App& cli) {
   auto* cmd =
       cli.add_subcommand("catalogue", "List the product families, models, sizes, colours and movements");
+  AddLogOptions(*cmd);
   auto content = std::make_shared<std::string>(PARVEL_CONTENT_DIR);
   auto language = std::make_shared<std::string>("en");
   cmd->add_option("--content", *content, "Content folder");

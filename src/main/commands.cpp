@@ -1,6 +1,9 @@
 #include "main/commands.h"
 
 #include <cmath>
+#include <filesystem>
+#include <memory>
+#include <string>
 
 #include <fmt/format.h>
 
@@ -12,6 +15,8 @@
 #include "main/resellers_command.h"
 #include "main/run_command.h"
 #include "main/sun_command.h"
+#include "platform/di/registry.h"
+#include "platform/log/log.h"
 
 namespace parvel {
 
@@ -37,6 +42,26 @@ CLI::Validator NumberRange(double min, double max) {
         return "";
       },
       fmt::format("NUMBER in [{:g}, {:g}]", min, max));
+}
+
+void AddLogOptions(CLI::App& cmd, bool withFile) {
+  struct LogOptions {
+    bool verbose = false;
+    std::string file;
+  };
+  auto o = std::make_shared<LogOptions>();
+  cmd.add_flag("--verbose", o->verbose, "Also write the diagnostic log to stderr");
+  if (withFile) {
+    std::error_code ec;
+    const auto tmp = std::filesystem::temp_directory_path(ec);
+    o->file = ((ec ? std::filesystem::path(".") : tmp) / "parvel.log").string();
+    cmd.add_option("--log", o->file, "Append the diagnostic log to this file")->capture_default_str();
+  }
+  cmd.parse_complete_callback([o, withFile] {
+    auto& log = platform::Registry::Get().log();
+    log.SetEcho(o->verbose);
+    if (withFile) log.SetFile(o->file);
+  });
 }
 
 int ExitCode() {

@@ -91,11 +91,13 @@ int RunRender(RenderOptions& o) {
     return 1;
   }
   ProductPreviewResult r = RenderProductPreview(o.request, *backend);
-  for (const auto& note : r.notes) std::cout << "size clamped: " << note << "\n";
   if (o.icon > 0) r.image = ProductIcon(r, o.icon);
   platform::WritePng(r.image, out);
+  // One line: what was written, and any size that had to be clamped.
   std::cout << "wrote " << out.string() << " (" << r.image.width << " x " << r.image.height << ", size "
-            << r.size.x << " x " << r.size.y << " x " << r.size.z << " m)\n";
+            << r.size.x << " x " << r.size.y << " x " << r.size.z << " m";
+  for (const auto& note : r.notes) std::cout << "; " << note;
+  std::cout << ")\n";
   return 0;
 }
 
@@ -104,6 +106,7 @@ int RunRender(RenderOptions& o) {
 void AddRenderCommand(CLI::App& cli) {
   auto* cmd =
       cli.add_subcommand("render", "Write a preview picture of a product on the facade of the default yard");
+  AddLogOptions(*cmd);
   auto o = std::make_shared<RenderOptions>();
   cmd->add_option("--family", o->request.family,
                   "Product family index (0 external blinds, 1 awnings, 2 pergolas)")

@@ -88,6 +88,7 @@ int Run(const ResellersOptions& o) {
 
 void AddResellersCommand(CLI::App& cli) {
   auto* cmd = cli.add_subcommand("resellers", "List the resellers as the chooser shows them");
+  AddLogOptions(*cmd);
   auto o = std::make_shared<ResellersOptions>();
   cmd->add_option("--file", o->file, "Reseller list (XML); the packaged list by default");
   auto* here = cmd->add_option("--here", o->here, "Order by distance from LAT,LON (decimal degrees)");

@@ -239,6 +239,7 @@ int Run(const RunOptions& o) {
 
 void AddRunCommand(CLI::App& cli) {
   auto* run = cli.add_subcommand("run", "Play the headless session in the simulated yard");
+  AddLogOptions(*run, false);
   auto o = std::make_shared<RunOptions>();
   run->add_option("--out", o->out,
                   "Output folder: log.txt, summary.txt, analytics.jsonl, frames/, gallery/ (the phone's "

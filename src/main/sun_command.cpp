@@ -69,6 +69,7 @@ int RunSun(const SunOptions& o) {
 
 void AddSunCommand(CLI::App& cli) {
   auto* cmd = cli.add_subcommand("sun", "Where the sun stands for a place, a day and a local time");
+  AddLogOptions(*cmd);
   auto o = std::make_shared<SunOptions>();
   cmd->add_option("--lat", o->latitude, "Latitude in degrees, north positive")
       ->required()

@@ -30,6 +30,7 @@ class ProductLooksTest : public ::testing::Test {
     awning_.product = 0;
     awning_.dayOfYear = 172;  // 21 June
     awning_.movement = 1.f;
+    awning_.aimAtProduct = false;  // from the yard's start pose, close to the awning
     awning_.width = kWidth;
     awning_.height = kHeight;
   }

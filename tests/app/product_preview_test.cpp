@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <stdexcept>
 #include <tuple>
+#include <vector>
 
 #include "app/product_preview.h"
 #include "platform/di/registry.h"
@@ -75,6 +77,87 @@ TEST_F(ProductPreviewTest, ProductStandsOnTheWallAndItsShadowFallsOnTheRealWorld
   }
 }
 
+// The pixels where the product is drawn: they differ from the same picture without it (the
+// product casts no shadow in either, so only the product itself makes a difference).
+struct Silhouette {
+  int minX = 1 << 30, maxX = -1, minY = 1 << 30, maxY = -1, pixels = 0;
+  std::vector<bool> inside;
+};
+Silhouette SilhouetteOf(const platform::RgbImage& shown, const platform::RgbImage& empty) {
+  Silhouette s;
+  s.inside.assign(static_cast<size_t>(shown.width * shown.height), false);
+  for (int y = 0; y < shown.height; ++y)
+    for (int x = 0; x < shown.width; ++x)
+      if (glm::length(shown.At(x, y) - empty.At(x, y)) > 0.04f) {
+        s.inside[static_cast<size_t>(y * shown.width + x)] = true;
+        ++s.pixels;
+        s.minX = std::min(s.minX, x);
+        s.maxX = std::max(s.maxX, x);
+        s.minY = std::min(s.minY, y);
+        s.maxY = std::max(s.maxY, y);
+      }
+  return s;
+}
+
+// Every model at its smallest, default and largest size is framed as a customer would look at it:
+// whole on the picture, across 30 to 70 % of its width.
+TEST_F(ProductPreviewTest, EveryModelAtEverySizeFillsAboutHalfThePicture) {
+  for (const auto& [family, product] :
+       {std::pair{0, 0}, std::pair{0, 1}, std::pair{1, 0}, std::pair{1, 1}, std::pair{2, 0}, std::pair{2, 1}})
+    for (int size = 0; size < 3; ++size) {
+      SCOPED_TRACE("family " + std::to_string(family) + " product " + std::to_string(product) + " size " +
+                   std::to_string(size));
+      ProductPreviewRequest q;
+      q.family = family;
+      q.product = product;
+      q.productShadows = false;
+      q.width = 90;
+      q.height = 160;
+      if (size != 1) q.size = platform::Vec3(size == 0 ? 0.01f : 100.f);  // clamped to the limits
+      const auto shown = RenderProductPreview(q, *backend_);
+      q.drawProduct = false;
+      const auto empty = RenderProductPreview(q, *backend_);
+      const Silhouette s = SilhouetteOf(shown.image, empty.image);
+      ASSERT_GT(s.pixels, 0) << "the product is not in the picture";
+      EXPECT_GT(s.minX, 0);
+      EXPECT_LT(s.maxX, q.width - 1);
+      EXPECT_GT(s.minY, 0);
+      EXPECT_LT(s.maxY, q.height - 1);
+      const float share = static_cast<float>(s.maxX - s.minX + 1) / static_cast<float>(q.width);
+      EXPECT_GE(share, 0.3f);
+      EXPECT_LE(share, 0.7f);
+    }
+}
+
+// Seen from the front at eye height, an awning shows its fabric, not only its cassette and bar:
+// at least a fifth of what is drawn of it has the fabric's colour (bordeaux red here).
+TEST_F(ProductPreviewTest, AwningShowsItsFabricFromTheFront) {
+  for (int product : {0, 1}) {
+    SCOPED_TRACE("awning " + std::to_string(product));
+    ProductPreviewRequest q;
+    q.family = 1;
+    q.product = product;
+    q.schemes = {{1, 2}};
+    q.productShadows = false;
+    q.width = 270;
+    q.height = 480;
+    const auto shown = Render(q);
+    q.drawProduct = false;
+    const auto empty = Render(q);
+    const Silhouette s = SilhouetteOf(shown.image, empty.image);
+    ASSERT_GT(s.pixels, 100);
+    const platform::Vec3 fabric = glm::normalize(platform::Vec3(0.427f, 0.086f, 0.137f));
+    int red = 0;
+    for (int y = 0; y < shown.image.height; ++y)
+      for (int x = 0; x < shown.image.width; ++x) {
+        if (!s.inside[static_cast<size_t>(y * shown.image.width + x)]) continue;
+        const platform::Vec3 c = shown.image.At(x, y);
+        red += glm::length(c) > 0.05f && glm::dot(glm::normalize(c), fabric) > 0.97f;
+      }
+    EXPECT_GE(red * 5, s.pixels) << red << " fabric pixels of " << s.pixels;
+  }
+}
+
 // Frames of an unchanged product scene upload nothing again.
 TEST_F(ProductPreviewTest, UnchangedSceneUploadsNothingAgain) {
   ProductPreviewRequest q;
@@ -120,7 +203,20 @@ TEST(RenderCommand, WritesThePictureAndFailsClearly) {
   const auto file = out.path() / "preview.png";
   const std::string base =
       std::string(PARVEL_BINARY) + " render --family 2 --product 1 --scheme 0=1 --width 90 --height 160";
-  ASSERT_EQ(std::system((base + " --out " + file.string() + " >/dev/null").c_str()), 0);
+  const auto said = out.path() / "said.txt", logged = out.path() / "logged.txt";
+  ASSERT_EQ(std::system((base + " --out " + file.string() + " --log " + (out.path() / "log.txt").string() +
+                         " >" + said.string() + " 2>" + logged.string())
+                            .c_str()),
+            0);
+  {
+    // A terminal sees one line, what was written; the diagnostic log goes to its file.
+    std::ifstream in(said);
+    const std::string text(std::istreambuf_iterator<char>(in), {});
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+    EXPECT_EQ(text.rfind("wrote " + file.string(), 0), 0u) << text;
+    std::ifstream err(logged);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(err), {}), "");
+  }
   const auto img = platform::ReadPng(file);
   EXPECT_EQ(img.width, 90);
   EXPECT_EQ(img.height, 160);

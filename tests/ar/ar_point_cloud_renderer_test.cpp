@@ -4,6 +4,7 @@
 
 #include "ar/wall_scene.h"
 #include "platform/ar/ar_point_cloud.h"
+#include "platform/render/renderers.h"
 
 namespace {
 
@@ -23,11 +24,18 @@ TEST(ARPointCloudRenderer, ShowsThePointsOnlyInItsStates) {
   renderer->_activeInState = {&scene.states.findGround};
   EXPECT_TRUE(display->enabled());  // nothing happens before the first change
   EXPECT_FALSE(display->particles.empty());
+  // Each point is drawn as a small dot by the node's mesh renderer, where the point is.
+  auto* dots = cloud->GetComponent<platform::MeshRenderer>();
+  ASSERT_TRUE(dots && dots->mesh);
+  EXPECT_EQ(dots->mesh->positions.size(), display->particles.size() * 6);
+  const platform::Bounds b = dots->WorldBounds();
+  EXPECT_LT(glm::length(b.center - display->particles.front()), glm::length(b.extents) + 0.02f);
 
   scene.State(scene.states.placeFirst);
   EXPECT_FALSE(display->enabled());
   scene.rig.Run(0.1);
   EXPECT_TRUE(display->particles.empty());
+  EXPECT_TRUE(dots->mesh->positions.empty());
   scene.State(scene.states.transition);  // like any other unlisted state
   EXPECT_FALSE(display->enabled());
   scene.State(scene.states.findGround);

@@ -81,7 +81,7 @@ TEST_F(GroundControllerTest, MarkerIsHiddenOutsideItsStates) {
   scene.ground->_showGroundStates = {&s.findGround};
   scene.State(s.placeFirst);  // no marker yet: nothing to do
   Feed({At({3, 1}, 0.f)});
-  auto* animator = scene.ground->groundInstance()->GetComponent<platform::Animator>();
+  auto* animator = scene.ground->groundInstance()->GetComponentInChildren<platform::Animator>(true);
   ASSERT_NE(animator, nullptr);
   EXPECT_FALSE(animator->GetBool("isHidden"));  // the template's value until the next change
   scene.State(s.placeFirst);
@@ -90,6 +90,18 @@ TEST_F(GroundControllerTest, MarkerIsHiddenOutsideItsStates) {
   EXPECT_FALSE(animator->GetBool("isHidden"));
   scene.rig.world.Step();
   EXPECT_EQ(animator->currentState(), "Shown");
+
+  // What is seen of the marker lies on the found ground where the screen's centre points.
+  platform::Node* reticle = scene.ground->groundInstance()->Find("Look/Reticle");
+  ASSERT_NE(reticle, nullptr);
+  scene.camNode()->SetPosition({1.f, 1.5f, 2.f});
+  scene.camNode()->SetRotation(platform::math::LookRotation(Vec3(0.f, -1.5f, 3.f)));
+  scene.rig.world.Step();
+  EXPECT_TRUE(reticle->activeInHierarchy());
+  EXPECT_NEAR(glm::distance(reticle->position(), Vec3(1.f, 0.f, 5.f)), 0.f, 0.01f);
+  scene.State(s.placeFirst);
+  scene.rig.world.RunFrames(2);
+  EXPECT_FALSE(reticle->activeInHierarchy());
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "ar/wall_scene.h"
 #include "platform/render/renderers.h"
 #include "platform/ui/animator.h"
@@ -78,6 +80,33 @@ TEST_F(WallRendererTest, HeightIsClampedAndShown) {
   }
   r().UpdateHeight(NAN);  // ignored
   EXPECT_FLOAT_EQ(r().height(), 1.234f);
+}
+
+// The authored look: the marker being placed pulses, and the wall panel fades out while the
+// product is edited (then nothing of it is drawn, so it hides nothing behind it).
+TEST_F(WallRendererTest, MarkerPulsesWhilePlacedAndPanelFadesWhileEditing) {
+  auto& s = scene.states;
+  r()._editProductState = &s.editProduct;
+  scene.wall->_showWallStates.push_back(&s.editProduct);
+  platform::Node* ring = r().firstPoint()->Find("Marker/Ring");
+  ASSERT_NE(ring, nullptr);
+  ASSERT_NE(r().firstPoint()->GetComponentInChildren<platform::MeshRenderer>(true)->mesh, nullptr);
+  scene.State(s.placeFirst);
+  float widest = 0.f;
+  for (int i = 0; i < 45; ++i) {
+    scene.rig.world.Step();
+    widest = std::max(widest, ring->localScale().x);
+  }
+  EXPECT_GT(widest, 1.2f);
+  scene.State(s.placeSecond);
+  scene.rig.Run(0.2);
+  auto* panel = r().wall()->GetComponent<platform::MeshRenderer>();
+  ASSERT_TRUE(panel && panel->mesh && !panel->materials.empty());
+  EXPECT_GT(panel->materials[0]->color().w, 0.1f);
+  scene.State(s.editProduct);
+  scene.rig.Run(0.5);
+  EXPECT_EQ(panel->materials[0]->color().w, 0.f);
+  EXPECT_FALSE(r().wall()->Find("Outline")->activeSelf());
 }
 
 TEST_F(WallRendererTest, LookFollowsTheState) {

@@ -61,9 +61,9 @@ TEST_P(FamilyRuns, PlayThroughTheFlow) {
       ASSERT_NO_THROW(driver.Run(step)) << step.Describe();
     }
     ASSERT_TRUE(position.count("07_placed") && position.count("08_dragged") && position.count("09_pinched"));
-    // Placed at the wall's width, between the points 4 m apart; moved about 0.5 m along the
+    // Placed at the wall's width, between the points 3 m apart; moved about 0.5 m along the
     // wall (x) by the drag; wider after the pinch, within the model's limits.
-    EXPECT_NEAR(size["07_placed"].x, 4.f, 0.05f);
+    EXPECT_NEAR(size["07_placed"].x, 3.f, 0.05f);
     EXPECT_NEAR(position["07_placed"].x, 0.f, 0.05f);
     EXPECT_NEAR(position["08_dragged"].x - position["07_placed"].x, 0.5f, 0.1f);
     EXPECT_NEAR(position["08_dragged"].z, position["07_placed"].z, 0.01f);

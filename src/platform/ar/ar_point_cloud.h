@@ -1,8 +1,11 @@
 #pragma once
 // The tracker's feature points of the current frame, on the point-cloud node, and the particle
-// display that shows them (the renderer draws `particles` while the display is enabled).
+// display that shows them: while it is enabled, a mesh renderer on its node (when there is one)
+// draws a small dot at each of `particles`; disabled, it draws nothing.
 #include <cstdint>
 #include <vector>
+
+#include <memory>
 
 #include "platform/math/math.h"
 #include "platform/runtime/event.h"
@@ -11,6 +14,7 @@
 namespace platform {
 
 struct PointCloudData;
+struct Mesh;
 
 class ARPointCloud : public ComponentOf<ARPointCloud> {
  public:
@@ -44,7 +48,9 @@ class ARPointCloudParticleVisualizer : public ComponentOf<ARPointCloudParticleVi
 
  private:
   void OnCloud();
+  void RebuildDots();
   ARPointCloud* cloud_ = nullptr;
+  std::shared_ptr<Mesh> dots_;
 };
 
 }  // namespace platform

@@ -7,26 +7,34 @@ namespace platform {
 
 void MaterialAsset::Load(const nlohmann::json& data, LoadContext& ctx) {
   material_->name = id();
-  material_->shader = ctx.Optional<std::string>(data, "shader", "Standard");
+  ReadMaterial(data, ctx, *material_);
+}
+
+void ReadMaterial(const nlohmann::json& data, LoadContext& ctx, Material& material) {
+  material.shader = ctx.Optional<std::string>(data, "shader", "Standard");
+  static const std::pair<const char*, AlphaMode> kModes[] = {
+      {"opaque", AlphaMode::Opaque}, {"mask", AlphaMode::Mask}, {"blend", AlphaMode::Blend}};
+  material.alphaMode = ctx.OptionalChoice(data, "alphaMode", material.alphaMode, kModes);
+  if (data.contains("color")) material.SetColor(ctx.Color(data["color"], "color"));
   if (data.contains("colors")) {
     if (!data["colors"].is_object()) ctx.Fail("colors", "expected an object of colours");
     for (const auto& [name, v] : data["colors"].items()) {
       const Vec4 c = ctx.Color(v, "colors." + name);
-      material_->SetColor(name, c);
+      material.SetColor(name, c);
     }
   }
   if (data.contains("floats")) {
     if (!data["floats"].is_object()) ctx.Fail("floats", "expected an object of numbers");
     for (const auto& [name, v] : data["floats"].items()) {
       if (!v.is_number()) ctx.Fail("floats." + name, "expected a number");
-      material_->SetFloat(name, v.get<float>());
+      material.SetFloat(name, v.get<float>());
     }
   }
   if (data.contains("textures")) {
     if (!data["textures"].is_object()) ctx.Fail("textures", "expected an object of texture paths");
     for (const auto& [name, v] : data["textures"].items()) {
       if (v.is_null()) {
-        material_->SetTexture(name, nullptr);
+        material.SetTexture(name, nullptr);
         continue;
       }
       if (!v.is_string()) ctx.Fail("textures." + name, "expected a path or null");
@@ -34,14 +42,14 @@ void MaterialAsset::Load(const nlohmann::json& data, LoadContext& ctx) {
       if (path.find("..") != std::string::npos)
         ctx.Fail("textures." + name, "path leaves the content folder");
       try {
-        material_->SetTexture(name,
-                              LoadImageFile(ctx.assets().RequireContentFile(path, ctx, "textures." + name)));
+        material.SetTexture(name,
+                            LoadImageFile(ctx.assets().RequireContentFile(path, ctx, "textures." + name)));
       } catch (const ContentError& e) {
         ctx.Fail("textures." + name, e.what());
       }
     }
   }
-  material_->mainTextureScale = ctx.OptionalVec2(data, "mainTextureScale", material_->mainTextureScale);
+  material.mainTextureScale = ctx.OptionalVec2(data, "mainTextureScale", material.mainTextureScale);
 }
 
 }  // namespace platform

@@ -11,6 +11,10 @@
 
 namespace platform {
 
+// Fills a material from the authored fields above ("shader", "colors", "floats", "textures",
+// "mainTextureScale"); a plain "color" sets "_Color".
+void ReadMaterial(const nlohmann::json& data, LoadContext& ctx, Material& material);
+
 class MaterialAsset : public Asset {
  public:
   void Load(const nlohmann::json& data, LoadContext& ctx) override;

@@ -220,6 +220,8 @@ bool RenderSystem::Prepare() {
     }
   }
 
+  // A fully transparent surface draws nothing (a faded-out scene aid).
+  std::erase_if(f.transparent, [](const MeshDraw& d) { return d.material->color().w <= 0.f; });
   // Blended surfaces are drawn back to front, by the distance of their bounds' centres.
   std::vector<std::pair<float, size_t>> order;
   for (size_t i = 0; i < f.transparent.size(); ++i) {

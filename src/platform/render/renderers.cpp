@@ -2,30 +2,13 @@
 
 #include <stdexcept>
 
-#include <fmt/format.h>
-
+#include "platform/content/asset_database.h"
 #include "platform/content/load_context.h"
 #include "platform/content/material_asset.h"
 #include "platform/render/primitives.h"
 #include "platform/scene/node.h"
 
 namespace platform {
-
-void MeshRenderer::Load(const nlohmann::json& j, LoadContext& ctx) {
-  const std::string kind = ctx.Optional<std::string>(j, "mesh", "");
-  if (kind == "box")
-    mesh = MakeBoxMesh();
-  else if (kind == "plane")
-    mesh = MakePlaneMesh();
-  else if (kind == "quad")
-    mesh = MakeQuadMesh();
-  else if (!kind.empty())
-    ctx.Fail("mesh", fmt::format("a primitive: box, plane or quad, not '{}'", kind));
-  materials.clear();
-  for (const MaterialAsset* m : ctx.AssetList<MaterialAsset>(j, "materials", false))
-    materials.push_back(m->material());
-  shadowCasting = ctx.Optional<bool>(j, "castShadows", true) ? ShadowCasting::On : ShadowCasting::Off;
-}
 
 Material& Renderer::InstanceMaterial(size_t slot) {
   if (slot >= materials.size())
@@ -36,9 +19,75 @@ Material& Renderer::InstanceMaterial(size_t slot) {
   return *m;
 }
 
+void Renderer::Load(const nlohmann::json& j, LoadContext& ctx) {
+  if (j.contains("materials")) {
+    const auto& list = j["materials"];
+    if (!list.is_array()) ctx.Fail("materials", "expected a list of material ids or materials");
+    materials.clear();
+    for (size_t i = 0; i < list.size(); ++i) {
+      const std::string field = "materials[" + std::to_string(i) + "]";
+      if (list[i].is_string()) {
+        const auto* asset = ctx.AssetRef<MaterialAsset>(nlohmann::json{{field, list[i]}}, field);
+        materials.push_back(asset->material());
+      } else if (list[i].is_object()) {
+        auto m = std::make_shared<Material>();
+        const std::string where = ctx.where();
+        ctx.SetWhere(ctx.FieldPath(field));
+        ReadMaterial(list[i], ctx, *m);
+        ctx.SetWhere(where);
+        m->name = node() ? node()->name() : std::string();
+        materials.push_back(std::move(m));
+      } else {
+        ctx.Fail(field, "expected a material id or a material");
+      }
+    }
+  }
+  shadowCasting = ctx.Optional<bool>(j, "castShadows", shadowCasting == ShadowCasting::On)
+                      ? ShadowCasting::On
+                      : ShadowCasting::Off;
+  receiveShadows = ctx.Optional<bool>(j, "receiveShadows", receiveShadows);
+}
+
+void MeshRenderer::Load(const nlohmann::json& j, LoadContext& ctx) {
+  Renderer::Load(j, ctx);
+  if (!j.contains("mesh") || j["mesh"].is_null()) return;
+  // A name is the unit primitive that the node's scale sizes; an object says its own size.
+  mesh = MakePrimitiveMesh(j["mesh"].is_string() ? nlohmann::json{{"primitive", j["mesh"]}} : j["mesh"], ctx);
+}
+
 Bounds MeshRenderer::WorldBounds() const {
   if (!mesh || !node()) return {};
   return TransformBounds(mesh->ComputeBounds(), node()->localToWorld());
+}
+
+void LineRenderer::Load(const nlohmann::json& j, LoadContext& ctx) {
+  Renderer::Load(j, ctx);
+  if (j.contains("positions")) {
+    const auto points = ctx.Required<std::vector<std::vector<float>>>(j, "positions");
+    positions.clear();
+    for (const auto& p : points) {
+      if (p.size() != 3) ctx.Fail("positions", "each position is [x, y, z]");
+      positions.emplace_back(p[0], p[1], p[2]);
+    }
+  }
+  useWorldSpace = ctx.Optional<bool>(j, "useWorldSpace", useWorldSpace);
+  const float width = ctx.Optional<float>(j, "width", startWidth);
+  startWidth = ctx.Optional<float>(j, "startWidth", width);
+  endWidth = ctx.Optional<float>(j, "endWidth", width);
+  if (!(startWidth >= 0.f) || !(endWidth >= 0.f)) ctx.Fail("width", "must not be negative");
+  const Vec4 color = ctx.OptionalColor(j, "color", startColor);
+  startColor = ctx.OptionalColor(j, "startColor", color);
+  endColor = ctx.OptionalColor(j, "endColor", color);
+}
+
+void TextMesh::Load(const nlohmann::json& j, LoadContext& ctx) {
+  Renderer::Load(j, ctx);
+  text = ctx.Optional<std::string>(j, "text", text);
+  characterSize = ctx.Optional<float>(j, "characterSize", characterSize);
+  if (!(characterSize > 0.f)) ctx.Fail("characterSize", "must be greater than 0");
+  fontSize = ctx.Optional<int>(j, "fontSize", fontSize);
+  if (fontSize < 4 || fontSize > 256) ctx.Fail("fontSize", "must lie in 4 to 256");
+  color = ctx.OptionalColor(j, "color", color);
 }
 
 }  // namespace platform

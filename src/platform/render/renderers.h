@@ -21,6 +21,8 @@ class Renderer : public Component {
   // The node's own material at a slot, cloned from the shared one on first use.
   Material& InstanceMaterial(size_t slot);
   std::shared_ptr<Material> sharedMaterial() const { return materials.empty() ? nullptr : materials[0]; }
+  // "materials": material asset ids or inline materials; "castShadows", "receiveShadows".
+  void Load(const nlohmann::json& data, LoadContext& ctx) override;
 
  protected:
   Renderer() = default;
@@ -29,10 +31,10 @@ class Renderer : public Component {
 
 class MeshRenderer : public ComponentOf<MeshRenderer, Renderer> {
  public:
-  // Authored: "mesh" a unit primitive ("box", "plane" (XZ) or "quad" (XY)) that the node's scale
-  // sizes, "materials" material asset ids, "castShadows" (default true).
-  void Load(const nlohmann::json& data, LoadContext& ctx) override;
   std::shared_ptr<Mesh> mesh;
+  // Adds "mesh": a unit primitive by name ("box", "plane" (XZ), "quad" (XY), ...) that the node's
+  // scale sizes, or an authored primitive with its own size (see MakePrimitiveMesh).
+  void Load(const nlohmann::json& data, LoadContext& ctx) override;
   // World bounds of the mesh under the node's transform.
   Bounds WorldBounds() const;
 };
@@ -59,6 +61,9 @@ class LineRenderer : public ComponentOf<LineRenderer, Renderer> {
   float endWidth = 0.01f;
   Vec4 startColor{1.f};
   Vec4 endColor{1.f};
+  // Adds "positions", "useWorldSpace", "width" (or "startWidth", "endWidth"), "color" (or
+  // "startColor", "endColor").
+  void Load(const nlohmann::json& data, LoadContext& ctx) override;
 };
 
 enum class TextAnchor {
@@ -81,6 +86,8 @@ class TextMesh : public ComponentOf<TextMesh, Renderer> {
   int fontSize = 48;            // pixels of the glyph atlas
   TextAnchor anchor = TextAnchor::MiddleCenter;
   Vec4 color{1.f};
+  // Adds "text", "characterSize", "fontSize", "color".
+  void Load(const nlohmann::json& data, LoadContext& ctx) override;
 };
 
 }  // namespace platform

@@ -7,6 +7,7 @@
 #include "platform/log/log.h"
 #include "platform/runtime/world.h"
 #include "platform/scene/node.h"
+#include "platform/ui/clip_player.h"
 
 namespace platform {
 
@@ -133,8 +134,23 @@ void Animator::Animate(float dt) {
   }
 }
 
+void Animator::PlayClipOf(const std::string& state) {
+  const AnimatorState* s = controller ? controller->FindState(state) : nullptr;
+  if (!s || s->clip.empty() || !node()) return;
+  auto* player = node()->GetComponent<ClipPlayer>();
+  if (!player)
+    throw std::runtime_error("animator on " + name() + " has no clip player for '" + s->clip + "'");
+  player->Stop();
+  player->Play(s->clip);
+}
+
 void Animator::Enter(const std::string& state) {
   current_ = state;
+  try {
+    PlayClipOf(state);
+  } catch (const std::exception& e) {
+    LogLine("Exception playing the clip of " + name() + " entering " + state + ": " + e.what());
+  }
   auto it = hooks_.find(state);
   if (it == hooks_.end()) return;
   for (auto& h : it->second) {

@@ -46,6 +46,7 @@ class Animator : public ComponentOf<Animator>, public Animable {
   void RequireController() const;
   void Reset();
   void Enter(const std::string& state);
+  void PlayClipOf(const std::string& state);
   int FindTransition() const;
   void ApplyOffset();
 

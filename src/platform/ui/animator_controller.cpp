@@ -16,6 +16,7 @@ void AnimatorController::Load(const nlohmann::json& j, LoadContext& ctx) {
     AnimatorState s;
     s.name = ctx.Required<std::string>(states[i], "name");
     s.offset = ctx.OptionalVec2(states[i], "offset", Vec2(0.f));
+    s.clip = ctx.Optional<std::string>(states[i], "clip", "");
     for (const auto& hook : ctx.Optional<std::vector<std::string>>(states[i], "hooks", {})) {
       auto h = ctx.assets().stateHookTypes().Create(hook);
       if (!h) ctx.Fail("hooks", "unknown state hook '" + hook + "'");

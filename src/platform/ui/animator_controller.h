@@ -3,7 +3,8 @@
 // the hooks that run when a state is entered. Transitions go to a state on a trigger and/or when
 // boolean and integer parameters hold given values, from a named state or from any state, and
 // may carry a slide: an offset (in units of `referenceSize`) moved from `from` to `to` over
-// `duration` seconds, after which the state is entered.
+// `duration` seconds, after which the state is entered. A state may name a clip that the
+// animator's clip player plays from its start when the state is entered (the look of the state).
 #include <map>
 #include <memory>
 #include <string>
@@ -50,6 +51,7 @@ struct AnimatorTransition {
 struct AnimatorState {
   std::string name;
   Vec2 offset{0.f};  // the slide offset that this state holds
+  std::string clip;  // played by the node's clip player when the state is entered; "" none
   std::vector<std::unique_ptr<StateMachineBehaviour>> hooks;
 };
 

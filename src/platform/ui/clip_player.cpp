@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/content/load_context.h"
+#include "platform/render/renderers.h"
 #include "platform/runtime/world.h"
 #include "platform/scene/node.h"
 #include "platform/ui/canvas.h"
@@ -201,13 +202,22 @@ void ClipPlayer::Apply(const UiClip& clip) {
         n->SetLocalScale(Vec3(v));
         break;
       case UiClip::Property::Color:
-        if (auto* g = n->GetComponent<Graphic>()) g->color = v;
+        if (auto* g = n->GetComponent<Graphic>())
+          g->color = v;
+        else if (auto* r = n->GetComponent<Renderer>(); r && !r->materials.empty())
+          r->InstanceMaterial(0).SetColor(v);
         break;
       case UiClip::Property::Alpha:
         if (auto* cg = n->GetComponent<CanvasGroup>())
           cg->alpha = v.x;
         else if (auto* g = n->GetComponent<Graphic>())
           g->color.w = v.x;
+        else if (auto* r = n->GetComponent<Renderer>(); r && !r->materials.empty()) {
+          Material& m = r->InstanceMaterial(0);
+          Vec4 c = m.color();
+          c.w = v.x;
+          m.SetColor(c);
+        }
         break;
       case UiClip::Property::Active:
         n->SetActive(v.x > 0.5f);

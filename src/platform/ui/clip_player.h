@@ -1,6 +1,7 @@
 #pragma once
 // Plays named clips: curves on properties of nodes below the player (anchored position, size,
-// position, scale, colour, alpha, active). Each clip keeps its own time and speed; a negative
+// position, scale, colour, alpha, active). Colour and alpha reach a UI graphic, or else the first
+// material of a renderer (the renderer's own copy). Each clip keeps its own time and speed; a negative
 // speed plays it backwards. Advanced in the animation phase of the frame.
 #include <string>
 #include <vector>
