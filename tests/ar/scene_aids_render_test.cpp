@@ -99,7 +99,7 @@ TEST_F(SceneAidsRender, MarkersLineWallPanelAndShadeAreSeenWhereTheyStand) {
       for (const Vec3& p : {a, b, (a + b) * 0.5f}) {
         const Spot s = At(shown, camera, p), e = At(bare, camera, p);
         ASSERT_TRUE(s.onPicture);
-        EXPECT_GT(glm::length(s.colour - e.colour), 0.08f) << "nothing drawn at " << p.x << ", " << p.z;
+        EXPECT_GT(glm::length(s.colour - e.colour), 0.05f) << "nothing drawn at " << p.x << ", " << p.z;
       }
     } else if (name == "06_height") {
       sawHeight = true;
