@@ -169,8 +169,8 @@ vec3 Light(int i, vec3 n, vec3 v, float nv, vec3 diffuse, vec3 f0, float alpha, 
   float nl = dot(n, l);
   if (nl <= 0.0) return vec3(0.0);
   vec3 h = normalize(l + v);
-  vec3 spec = Specular(f0, alpha, nl, nv, max(dot(n, h), 0.0), max(dot(v, h), 0.0));
-  return uLightColor[i] * (diffuse + spec) * nl * visible;
+  vec3 highlight = Specular(f0, alpha, nl, nv, max(dot(n, h), 0.0), max(dot(v, h), 0.0));
+  return uLightColor[i] * (diffuse + highlight) * nl * visible;
 }
 #if defined(SHADOW) && defined(SHADOW_LIGHT)
 #define VISIBLE(i) (i == SHADOW_LIGHT ? visible : 1.0)
