@@ -6,19 +6,11 @@
 #include <memory>
 #include <string>
 
+#include "support/run_parvel.h"
+
 namespace {
 
-std::string RunParvel(const std::string& args, int& status) {
-  std::string out;
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(
-      popen((std::string(PARVEL_BINARY) + " " + args + " 2>&1").c_str(), "r"), pclose);
-  if (!pipe) return out;
-  std::array<char, 4096> buf{};
-  size_t n;
-  while ((n = fread(buf.data(), 1, buf.size(), pipe.get())) > 0) out.append(buf.data(), n);
-  status = pclose(pipe.release());
-  return out;
-}
+using parvel::testing::RunParvel;
 
 TEST(CatalogueCommand, ListsThreeFamiliesOfAtLeastTwoModels) {
   int status = -1;

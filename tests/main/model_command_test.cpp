@@ -12,23 +12,14 @@
 #include "platform/render/png.h"
 #include "platform/storage/data_folder.h"
 #include "support/gltf_writer.h"
+#include "support/run_parvel.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-std::string RunParvel(const std::string& args, int& status) {
-  std::string out;
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(
-      popen((std::string(PARVEL_BINARY) + " " + args + " 2>&1").c_str(), "r"), pclose);
-  if (!pipe) return out;
-  std::array<char, 4096> buf{};
-  size_t n;
-  while ((n = fread(buf.data(), 1, buf.size(), pipe.get())) > 0) out.append(buf.data(), n);
-  status = pclose(pipe.release());
-  return out;
-}
+using parvel::testing::RunParvel;
 
 TEST(ModelCommand, EveryCatalogueModelIsCleanAndUsable) {
   int count = 0;
