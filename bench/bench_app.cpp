@@ -72,7 +72,8 @@ void IdleFrames(benchmark::State& state, const char* before) {
     return;
   }
   platform::World& world = a->app->world();
-  for (int i = 0; i < 45; ++i) world.Step();  // settle: hints and transitions done
+  // Settle: transitions and the product screen's hint sequence (13 s) done.
+  for (int i = 0; i < 15 * 45; ++i) world.Step();
   const uint64_t before_ = bench::Allocations();
   for (auto _ : state) world.Step();
   state.counters["allocs_per_frame"] = benchmark::Counter(
