@@ -14,9 +14,10 @@
 #include "session/scenario.h"
 #include "session/session_driver.h"
 
-// The app as `parvel run` plays it, the renderer gathering every frame and drawing none (nobody
-// asks for a picture). Goals: the typical run without pictures at least 20 times real time; an
-// idle frame in the wall and the product states within 50 us and without a heap allocation.
+// The app as `parvel run` plays it, the renderer gathering every frame and drawing only those
+// read back (the screenshot's, on the null backend: no GPU). Goals: the typical run without pictures at least
+// 20 times real time; an idle frame in the wall and the product states within 50 us and without a heap
+// allocation.
 
 namespace {
 
@@ -38,6 +39,8 @@ struct App {
     renderer->SetUiDrawList(&app->ui().drawList());
     renderer->SetDrawOnlyWhenAsked(true);
     renderer->Attach();
+    // The product screen's screenshot reads its frame back, as in `parvel run`.
+    platform::Registry::Get().project().BindInstance(renderer.get());
     app->Start();
     driver = std::make_unique<parvel::SessionDriver>(*app, data / "out", nullptr);
     driver->progress = [](const std::string&) {};
