@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <stdexcept>
+#include <utility>
 
 #include "app/app_controller.h"
 #include "app/start_choice.h"
@@ -62,6 +63,7 @@ void DebugUI::Load(const nlohmann::json& j, platform::LoadContext& ctx) {
   _sizesAppState = ctx.AssetRef<AppState>(j, "_sizesAppState");
   _colorsAppState = ctx.AssetRef<AppState>(j, "_colorsAppState");
   _animationsAppState = ctx.AssetRef<AppState>(j, "_animationsAppState");
+  _firstAppState = ctx.OptionalAssetRef<AppState>(j, "_firstAppState");
   _familyIdx = ctx.Optional<int>(j, "_familyIdx", _familyIdx);
   _productIdx = ctx.Optional<int>(j, "_productIdx", _productIdx);
   _placement.distance = ctx.Optional<float>(j, "_placementDistance", _placement.distance);
@@ -152,6 +154,14 @@ void DebugUI::HandleStateChange(const AppState* state) {
   _sizesContainer->SetActive(state == _sizesAppState);
   _colorsContainer->SetActive(state == _colorsAppState);
   _animationsContainer->SetActive(state == _animationsAppState);
+  // The tab of the current group is dimmed.
+  const std::pair<const char*, const AppState*> tabs[] = {{"OnShowProducts", _productsAppState},
+                                                          {"OnShowSizes", _sizesAppState},
+                                                          {"OnShowColors", _colorsAppState},
+                                                          {"OnShowAnimations", _animationsAppState}};
+  for (auto* b : node()->GetComponentsInChildren<platform::Button>(true))
+    for (const auto& [operation, its] : tabs)
+      if (b->operation == operation) b->SetInteractable(state != its);
   _isScalingProduct = state == _sizesAppState;
   // The depth set before stays part of the position, so the depth-0 point is behind it.
   if (state == _sizesAppState && _productController && _productController->product())
@@ -164,7 +174,8 @@ void DebugUI::OnShowGroup(const AppState* state) {
 }
 
 // The model buttons show the family's titles, the colour buttons this product's scheme names
-// (a button past the end hides), the movement slider its movement's title.
+// (a button past the end hides; the current choice is dimmed), the movement slider its
+// movement's title.
 void DebugUI::LabelControls() {
   if (!_productController || !_productController->product()) return;
   const auto label = [this](platform::Button& b, bool shown, const std::string& term) {
@@ -179,6 +190,7 @@ void DebugUI::LabelControls() {
     const int idx = Index(b->argument);
     const bool shown = idx >= 0 && idx < pc.productsCount();
     label(*b, shown, shown ? pc.GetProductTitle(idx) : std::string());
+    b->SetInteractable(idx != pc.selectedProductIdx());
   }
   const int schemes = pc.colorSchemesSetsCount() > 0 ? static_cast<int>(pc.GetColorSchemes(0).size()) : 0;
   for (auto* b : _colorsContainer->GetComponentsInChildren<platform::Button>(true)) {
@@ -186,6 +198,7 @@ void DebugUI::LabelControls() {
     const int idx = Index(b->argument);
     const bool shown = idx >= 0 && idx < schemes;
     label(*b, shown, shown ? pc.GetColorSchemes(0)[static_cast<size_t>(idx)]->schemeName() : std::string());
+    b->SetInteractable(!shown || idx != pc.GetSelectedColorSchemeIdxOfSet(0));
   }
   if (_animationTitle && pc.animationsCount() > 0) {
     const std::string& term = pc.animationIdentifiers()[0]->title();
@@ -194,6 +207,11 @@ void DebugUI::LabelControls() {
 }
 
 void DebugUI::Update() {
+  // The AR group sets its initial state when it starts, after the set-up: open the panel then.
+  if (!openedFirst_ && _appController && _appController->currentAppState()) {
+    openedFirst_ = true;
+    if (_firstAppState) _appController->ChangeState(_firstAppState);
+  }
   if (_isScalingProduct) ApplyGestures();
 }
 
@@ -243,7 +261,7 @@ void DebugUI::OnSetProduct(int idx) {
 }
 
 void DebugUI::OnChangeColorScheme(int idx) {
-  if (_productController) SelectFirstSetScheme(*_productController, idx);
+  if (_productController && SelectFirstSetScheme(*_productController, idx)) LabelControls();
 }
 
 void DebugUI::OnChangeDepth(float depth) {

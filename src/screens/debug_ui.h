@@ -60,6 +60,8 @@ class DebugUI : public platform::ComponentOf<DebugUI> {
   const AppState* _sizesAppState = nullptr;
   const AppState* _colorsAppState = nullptr;
   const AppState* _animationsAppState = nullptr;
+  // Optional: the state the panel opens in once the AR group has taken its first one.
+  const AppState* _firstAppState = nullptr;
   // The product shown first (the start choice may name another) and where it stands.
   int _familyIdx = 0;
   int _productIdx = 0;
@@ -82,6 +84,7 @@ class DebugUI : public platform::ComponentOf<DebugUI> {
   const StartChoice* start_ = nullptr;
   platform::Weak<AppController> appControllerLife_;
   bool waitingForScene_ = false;
+  bool openedFirst_ = false;
   bool _isScalingProduct = false;
   platform::Vec3 _zeroDepthPosition{0.f};
   float _depth = 0.f;

@@ -56,7 +56,9 @@ TEST_F(StartChoiceTest, DebugPanelLoadsTheARGroupBesideItselfAndShowsAProduct) {
   EXPECT_FALSE(app->scenes().IsLoaded("ReleaseUI"));
   EXPECT_EQ(products().selectedFamilyIdx(), 1);  // the scene's awnings
   EXPECT_TRUE(products().isVisible());
-  app->RunFrames(2);  // the AR group's start takes its first state
+  app->RunFrames(2);  // the AR group's start takes its first state, then the panel opens
+  EXPECT_EQ(StateName(), "DebugProducts");
+  EXPECT_TRUE(Panel("debug", "Canvas/DebugPanel/Models")->activeSelf());
 
   // The tabs enter their states; the model buttons carry the family's titles, past its end they hide.
   Panel("debug", "Canvas/DebugPanel/Bar/Tabs/Sizes")->GetComponent<platform::Button>()->Click();
