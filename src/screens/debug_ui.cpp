@@ -117,7 +117,8 @@ void DebugUI::HandleSceneLoaded(const std::string&) {
   if (!scenes_->IsLoaded(kARGroup)) return;
   scenes_->sceneLoaded.Remove(this, &DebugUI::HandleSceneLoaded);
   waitingForScene_ = false;
-  SetUp();
+  // On the panel's own frame step, so that a failure is the panel's, not the AR group's loading.
+  setUpDue_ = true;
 }
 
 void DebugUI::SetUp() {
@@ -207,6 +208,10 @@ void DebugUI::LabelControls() {
 }
 
 void DebugUI::Update() {
+  if (setUpDue_) {
+    setUpDue_ = false;
+    SetUp();
+  }
   // The AR group sets its initial state when it starts, after the set-up: open the panel then.
   if (!openedFirst_ && _appController && _appController->currentAppState()) {
     openedFirst_ = true;

@@ -84,6 +84,7 @@ class DebugUI : public platform::ComponentOf<DebugUI> {
   const StartChoice* start_ = nullptr;
   platform::Weak<AppController> appControllerLife_;
   bool waitingForScene_ = false;
+  bool setUpDue_ = false;
   bool openedFirst_ = false;
   bool _isScalingProduct = false;
   platform::Vec3 _zeroDepthPosition{0.f};

@@ -10,6 +10,7 @@
 #include "app/app_controller.h"
 #include "app/application.h"
 #include "platform/di/registry.h"
+#include "platform/log/log.h"
 #include "platform/runtime/world.h"
 #include "platform/scene/node.h"
 #include "platform/scenes/scene_manager.h"
@@ -71,6 +72,16 @@ TEST_F(StartChoiceTest, DebugPanelLoadsTheARGroupBesideItselfAndShowsAProduct) {
             app->localization().Translate(products().GetProductTitle(1)));
   Panel("debug", "Canvas/DebugPanel/Sizes/Width1")->GetComponent<platform::Button>()->Click();
   EXPECT_GT(products().scale().x, 1.05f);
+}
+
+TEST_F(StartChoiceTest, APanelProductNotInTheCatalogueIsThePanelsFailureNotTheARGroups) {
+  platform::LogCapture log;
+  Make({"debug", 7, {}});
+  app->RunFrames(4);
+  EXPECT_TRUE(app->scenes().IsLoaded("AR"));
+  EXPECT_EQ(app->scenes().failedLoads(), 0);
+  EXPECT_GE(log.IndexOf("Exception in Update of"), 0);
+  EXPECT_FALSE(products().isVisible());
 }
 
 TEST_F(StartChoiceTest, ProductTestShowsTheChosenProductInItsState) {
