@@ -55,6 +55,7 @@ int Index(float argument) {
 void DebugUI::Load(const nlohmann::json& j, platform::LoadContext& ctx) {
   ctx.ComponentRef(j, "_stateName", _stateName);
   ctx.ComponentRef(j, "_animationTitle", _animationTitle, false);
+  ctx.ComponentRef(j, "_animationSlider", _animationSlider, false);
   ctx.NodeRef(j, "_productsContainer", _productsContainer);
   ctx.NodeRef(j, "_sizesContainer", _sizesContainer);
   ctx.NodeRef(j, "_colorsContainer", _colorsContainer);
@@ -73,6 +74,7 @@ void DebugUI::Load(const nlohmann::json& j, platform::LoadContext& ctx) {
 void DebugUI::Remap(platform::Remapper& r) {
   r(_stateName);
   r(_animationTitle);
+  r(_animationSlider);
   r(_productsContainer);
   r(_sizesContainer);
   r(_colorsContainer);
@@ -201,9 +203,11 @@ void DebugUI::LabelControls() {
     label(*b, shown, shown ? pc.GetColorSchemes(0)[static_cast<size_t>(idx)]->schemeName() : std::string());
     b->SetInteractable(!shown || idx != pc.GetSelectedColorSchemeIdxOfSet(0));
   }
-  if (_animationTitle && pc.animationsCount() > 0) {
-    const std::string& term = pc.animationIdentifiers()[0]->title();
-    _animationTitle->SetText(localization_ ? localization_->Translate(term) : term);
+  if (pc.animationsCount() > 0) {
+    const AnimationIdentifier* first = pc.animationIdentifiers()[0];
+    if (_animationTitle)
+      _animationTitle->SetText(localization_ ? localization_->Translate(first->title()) : first->title());
+    if (_animationSlider) _animationSlider->SetValueWithoutNotify(pc.GetAnimationValue(first));
   }
 }
 

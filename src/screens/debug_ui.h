@@ -13,6 +13,7 @@ namespace platform {
 class Camera;
 class Localization;
 class SceneManager;
+class Slider;
 class Text;
 class TouchInput;
 }  // namespace platform
@@ -50,8 +51,9 @@ class DebugUI : public platform::ComponentOf<DebugUI> {
 
   // Authored.
   platform::Text* _stateName = nullptr;
-  // Optional: shows the title of the movement the slider moves.
+  // Optional: the movement slider and its title, kept to the product's first movement.
   platform::Text* _animationTitle = nullptr;
+  platform::Slider* _animationSlider = nullptr;
   platform::Node* _productsContainer = nullptr;
   platform::Node* _sizesContainer = nullptr;
   platform::Node* _colorsContainer = nullptr;

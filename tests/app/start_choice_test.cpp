@@ -72,6 +72,14 @@ TEST_F(StartChoiceTest, DebugPanelLoadsTheARGroupBesideItselfAndShowsAProduct) {
             app->localization().Translate(products().GetProductTitle(1)));
   Panel("debug", "Canvas/DebugPanel/Sizes/Width1")->GetComponent<platform::Button>()->Click();
   EXPECT_GT(products().scale().x, 1.05f);
+
+  // The movement slider follows the product's first movement, also after a change of model.
+  auto* movement =
+      Panel("debug", "Canvas/DebugPanel/Movements/Movement/Slider")->GetComponent<platform::Slider>();
+  movement->SetValue(0.25f);
+  EXPECT_FLOAT_EQ(products().GetAnimationValue(products().animationIdentifiers()[0]), 0.25f);
+  ui->OnSetProduct(1);
+  EXPECT_FLOAT_EQ(movement->value(), products().GetAnimationValue(products().animationIdentifiers()[0]));
 }
 
 TEST_F(StartChoiceTest, APanelProductNotInTheCatalogueIsThePanelsFailureNotTheARGroups) {
