@@ -1,7 +1,9 @@
-// `parvel run --scene`: the development starts and their first product are checked before the
-// run, with what would be accepted in the message.
+// `parvel run --scene`: each development panel plays its own scenario through its controls; the
+// starts and their first product are checked before the run, with what would be accepted in the
+// message.
 #include <sys/wait.h>
 
+#include <filesystem>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -15,6 +17,28 @@ struct Refusal {
   const char* args;
   const char* said;
 };
+
+TEST(RunSceneOption, EachPanelPlaysItsScenarioAndTakesItsPictures) {
+  const struct {
+    const char* args;
+    const char* passed;
+    int pictures;
+  } cases[] = {{"--scene debug", "Scenario debug: passed", 5},
+               {"--scene test --family 2 --product 1", "Scenario test: passed", 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args);
+    parvel::testing::TempFolder out;
+    int status = 0;
+    const std::string said =
+        parvel::testing::RunParvel("run --out '" + out.path().string() + "' " + c.args, status);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << said;
+    EXPECT_NE(said.find(c.passed), std::string::npos) << said;
+    int pictures = 0;
+    for (const auto& e : std::filesystem::directory_iterator(out.path() / "frames"))
+      pictures += e.path().extension() == ".png";
+    EXPECT_EQ(pictures, c.pictures);
+  }
+}
 
 TEST(RunSceneOption, WrongChoicesAreRefusedWithWhatWouldDo) {
   parvel::testing::TempFolder out;
