@@ -99,6 +99,7 @@ bool CopyIfThere(const std::filesystem::path& from, const std::filesystem::path&
 std::string WrongProductChoice(Application& app, const StartChoice& start) {
   const auto families = app.assets().All<ProductFamily>();
   const int family = start.familyIdx.value_or(0);
+  if (start.familyIdx && families.empty()) return "--family: the catalogue has no product families";
   if (start.familyIdx && (family < 0 || family >= static_cast<int>(families.size())))
     return "--family " + std::to_string(family) + ": the catalogue has the families 0 to " +
            std::to_string(families.size() - 1);
