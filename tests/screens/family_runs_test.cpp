@@ -8,6 +8,7 @@
 #include <map>
 #include <ostream>
 #include <set>
+#include <string>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -61,11 +62,14 @@ struct Run {
   std::vector<Movement> movements;  // the product and its shade change between the two
   std::vector<Colour> colours;      // the set's parts change towards the colour now chosen
   std::vector<Shade> lights;        // no shade to see (blinds): the light on the product changes
+  std::string language = "en";
+  // The scenario, and the language where it is not English.
+  std::string Name() const { return language == "en" ? scenario : scenario + ("_" + language); }
 };
 
 // Named by its scenario in the test's name.
 void PrintTo(const Run& run, std::ostream* os) {
-  *os << run.scenario;
+  *os << run.Name();
 }
 
 // A picture of the run drawn again at its step, with where the product, its shade and the parts
@@ -214,7 +218,7 @@ TEST_P(FamilyRuns, PlayThroughTheFlow) {
   std::vector<std::string> visits;
   int family = -1;
   {
-    parvel::Application app(parvel::ApplicationOptions{{}, data.path(), {}, {}, "en"});
+    parvel::Application app(parvel::ApplicationOptions{{}, data.path(), {}, {}, GetParam().language});
     // The screenshot reads the frame back from the renderer; frames are drawn only when read.
     std::unique_ptr<RunPictures> pictures;
     try {
@@ -408,7 +412,9 @@ INSTANTIATE_TEST_SUITE_P(
                           {{"17c_lamellas_closed", "17d_lamellas_open", false},
                            {"17e_screen_slid_back", "17f_screen_slid_across", true}},
                           {{"16_tab_sun", "17b_colours", 0}, {"16_tab_sun", "17b_colours", 1}},
-                          {}}),
-    [](const auto& info) { return std::string(info.param.scenario); });
+                          {}},
+                      // The same steps in German: no step depends on the texts' language.
+                      Run{"typical_run", 1, {}, {}, {}, {}, "de"}),
+    [](const auto& info) { return info.param.Name(); });
 
 }  // namespace
