@@ -3,6 +3,7 @@
 // project container so that every group resolves them) and the scene groups. Start() loads the
 // first group named in content/project.json.
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -51,6 +52,8 @@ struct ApplicationOptions {
   // copies of the shared files in `sharedFolder` (empty: "shared" in the data folder).
   bool desktopSharing = false;
   std::filesystem::path sharedFolder{};
+  // Another front end's share sheet (the page's), in place of both.
+  std::function<std::unique_ptr<platform::ShareSheet>()> makeShareSheet{};
 };
 
 class Application {
