@@ -6,6 +6,7 @@
 #   bash scripts/web.sh            install, build, serve on http://127.0.0.1:8080/
 #   bash scripts/web.sh build      install and build only
 #   bash scripts/web.sh serve      serve what was built
+#   bash scripts/web.sh checks     build, and install the npm packages of the checks (web/checks)
 # PARVEL_WEB_PORT picks another port; PARVEL_WEB_BIND another address (see the README for a phone).
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -29,6 +30,8 @@ install_missing() {
   for p in emscripten chromium dpkg-dev; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
   done
+  # npm comes with some Node.js packages (which then conflict with Debian's npm).
+  command -v npm >/dev/null 2>&1 || missing+=(npm)
   if [ ${#missing[@]} -gt 0 ]; then
     echo "web.sh: installing ${missing[*]}" >&2
     export DEBIAN_FRONTEND=noninteractive
@@ -101,6 +104,14 @@ build_libraries() {
   touch "$stamp"
 }
 
+# The checks' npm packages (web/package-lock.json), installed once.
+install_npm_packages() {
+  local lock="$root/web/package-lock.json" stamp="$root/web/node_modules/.parvel-lock"
+  if [ -f "$stamp" ] && cmp -s "$lock" "$stamp"; then return 0; fi
+  (cd "$root/web" && npm ci --no-audit --no-fund --loglevel=error)
+  cp "$lock" "$stamp"
+}
+
 build_app() {
   emcmake cmake -S "$root" -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPARVEL_TESTS=OFF \
     -DPARVEL_BENCH=OFF -DPARVEL_WEB_DEPS="$deps/prefix" >/dev/null
@@ -118,6 +129,7 @@ case "${1:-all}" in
   all) install_missing; build_libraries; build_app; serve ;;
   build) install_missing; build_libraries; build_app ;;
   libraries) install_missing; build_libraries ;;
+  checks) install_missing; build_libraries; build_app; install_npm_packages ;;
   serve) serve ;;
-  *) echo "usage: bash scripts/web.sh [build|libraries|serve]" >&2; exit 2 ;;
+  *) echo "usage: bash scripts/web.sh [build|libraries|checks|serve]" >&2; exit 2 ;;
 esac
