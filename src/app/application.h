@@ -1,11 +1,14 @@
 #pragma once
 // The running app: owns the live scene, the content, the platform services (bound in the
 // project container so that every group resolves them) and the scene groups. Start() loads the
-// first group named in content/project.json.
+// first group named in content/project.json, or the groups of the chosen development start.
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include "app/start_choice.h"
 
 namespace platform {
 class World;
@@ -54,6 +57,8 @@ struct ApplicationOptions {
   std::filesystem::path sharedFolder{};
   // Another front end's share sheet (the page's), in place of both.
   std::function<std::unique_ptr<platform::ShareSheet>()> makeShareSheet{};
+  // The scene groups to start with (the release groups unless a development set is chosen).
+  StartChoice start{};
 };
 
 class Application {
@@ -112,7 +117,7 @@ class Application {
   // After the world and the touch input, which it hooks into: it goes before them.
   std::unique_ptr<platform::UiSystem> ui_;
   std::unique_ptr<platform::SceneManager> scenes_;
-  std::string firstScene_;
+  std::vector<std::string> firstScenes_;
 };
 
 }  // namespace parvel

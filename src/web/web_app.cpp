@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "app/app_controller.h"
 #include "app/app_state.h"
@@ -58,6 +59,16 @@ std::string PickLanguage(const fs::path& content) {
   }
   return "en";
 }
+
+// A small whole number of the address (?family=1); nothing when absent, refused when not one.
+std::optional<int> IndexParameter(const std::string& name) {
+  const std::string text = platform::web::QueryParameter(name);
+  if (text.empty()) return std::nullopt;
+  if (text.size() > 4 ||
+      !std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); }))
+    throw std::invalid_argument("?" + name + "= takes a whole number from 0 to 9999, not '" + text + "'");
+  return std::stoi(text);
+}
 }  // namespace
 
 WebApp::WebApp() {
@@ -68,6 +79,12 @@ WebApp::WebApp() {
   options.language = PickLanguage(options.contentRoot);
   if (const std::string device = platform::web::QueryParameter("device"); !device.empty())
     options.deviceProfile = device;
+  // The development panels (?scene=debug or test, with ?family= and ?product=) in place of the
+  // release screens.
+  if (const std::string scene = platform::web::QueryParameter("scene"); !scene.empty())
+    options.start.scene = scene;
+  options.start.familyIdx = IndexParameter("family");
+  options.start.productIdx = IndexParameter("product");
 
   const std::string scenarioName = platform::web::QueryParameter("scenario");
   if (!scenarioName.empty()) {

@@ -3,6 +3,8 @@
 // animation frames. By default the user plays it with mouse and keys (PageControls); with
 // ?scenario=NAME in the address the page plays content/scenarios/NAME.json as `parvel run`
 // does, a step an animation frame, into /out (log.txt, summary.txt, analytics.jsonl, frames/).
+// ?scene=debug (or test, with ?family=N&product=N) opens the development panels, ?lang= and
+// ?device= pick the language and the device profile.
 #include <memory>
 #include <string>
 
