@@ -7,7 +7,8 @@
 #   bash scripts/web.sh build      install and build only
 #   bash scripts/web.sh serve      serve what was built
 #   bash scripts/web.sh checks     build, and install the npm packages of the checks (web/checks)
-# PARVEL_WEB_PORT picks another port; PARVEL_WEB_BIND another address (see the README for a phone).
+# PARVEL_WEB_PORT picks another port, PARVEL_WEB_BIND another address, PARVEL_WEB_CERT and
+# PARVEL_WEB_KEY (PEM files) serve HTTPS: see the README for a phone.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 deps="$root/build/web-deps"
@@ -68,6 +69,13 @@ SRC
   done
 }
 
+# Runs a step with its output in a log, shown only when the step fails.
+quiet() {
+  local log=$1
+  shift
+  "$@" >"$log" 2>&1 || { cat "$log" >&2; echo "web.sh: failed: $*" >&2; exit 1; }
+}
+
 build_libraries() {
   local stamp="$deps/prefix/.built"
   [ -f "$stamp" ] && return 0
@@ -77,29 +85,30 @@ build_libraries() {
   mkdir -p "$prefix" "$work"
   local flags="-O2"
   local cm=(-G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_C_FLAGS="$flags"
-    -DCMAKE_CXX_FLAGS="$flags" -DBUILD_SHARED_LIBS=OFF -DCMAKE_PREFIX_PATH="$prefix"
+    -DCMAKE_CXX_FLAGS="$flags" -DBUILD_SHARED_LIBS=OFF --no-warn-unused-cli -DCMAKE_PREFIX_PATH="$prefix"
     -DCMAKE_FIND_ROOT_PATH="$prefix")
   echo "web.sh: building zlib, pugixml, PCRE2, utf8proc, libpng, FreeType for the browser (once)" >&2
   # zlib's CMake fails under emscripten; its own configure builds the static library.
   local z; z=$(echo "$src"/zlib-[0-9]*/)
   cp -r "$z" "$work/zlib"
-  (cd "$work/zlib" && CFLAGS="$flags" emconfigure ./configure --static --prefix="$prefix" >/dev/null &&
-    emmake make -j"$jobs" libz.a >/dev/null && emmake make install >/dev/null)
-  emcmake cmake -S "$(echo "$src"/pugixml-[0-9]*/)" -B "$work/pugixml" "${cm[@]}" >/dev/null
-  cmake --build "$work/pugixml" -j"$jobs" --target install >/dev/null
-  emcmake cmake -S "$(echo "$src"/pcre2-[0-9]*/)" -B "$work/pcre2" "${cm[@]}" -DPCRE2_SUPPORT_JIT=OFF \
-    -DPCRE2_SUPPORT_UNICODE=ON -DPCRE2_BUILD_PCRE2GREP=OFF -DPCRE2_BUILD_TESTS=OFF >/dev/null
-  cmake --build "$work/pcre2" -j"$jobs" --target install >/dev/null
-  emcmake cmake -S "$(echo "$src"/utf8proc-[0-9]*/)" -B "$work/utf8proc" "${cm[@]}" >/dev/null
-  cmake --build "$work/utf8proc" -j"$jobs" --target install >/dev/null
-  emcmake cmake -S "$(echo "$src"/libpng1.6-[0-9]*/)" -B "$work/libpng" "${cm[@]}" -DPNG_SHARED=OFF \
-    -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF -DZLIB_ROOT="$prefix" -DZLIB_LIBRARY="$prefix/lib/libz.a" \
-    -DZLIB_INCLUDE_DIR="$prefix/include" >/dev/null
-  cmake --build "$work/libpng" -j"$jobs" --target install >/dev/null
-  emcmake cmake -S "$(echo "$src"/freetype-[0-9]*/)" -B "$work/freetype" "${cm[@]}" -DFT_DISABLE_BZIP2=ON \
-    -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON -DFT_REQUIRE_ZLIB=ON \
-    -DZLIB_LIBRARY="$prefix/lib/libz.a" -DZLIB_INCLUDE_DIR="$prefix/include" >/dev/null
-  cmake --build "$work/freetype" -j"$jobs" --target install >/dev/null
+  (cd "$work/zlib" && export CFLAGS="$flags" && quiet "$work/zlib.log" emconfigure ./configure --static --prefix="$prefix" &&
+    quiet "$work/zlib.log" emmake make -j"$jobs" libz.a && quiet "$work/zlib.log" emmake make install)
+  cmake_library() {
+    local name=$1 source=$2
+    shift 2
+    quiet "$work/$name.log" emcmake cmake -S "$source" -B "$work/$name" "${cm[@]}" "$@"
+    quiet "$work/$name.log" cmake --build "$work/$name" -j"$jobs" --target install
+  }
+  cmake_library pugixml "$(echo "$src"/pugixml-[0-9]*/)"
+  cmake_library pcre2 "$(echo "$src"/pcre2-[0-9]*/)" -DPCRE2_SUPPORT_JIT=OFF -DPCRE2_SUPPORT_UNICODE=ON \
+    -DPCRE2_BUILD_PCRE2GREP=OFF -DPCRE2_BUILD_TESTS=OFF
+  cmake_library utf8proc "$(echo "$src"/utf8proc-[0-9]*/)"
+  cmake_library libpng "$(echo "$src"/libpng1.6-[0-9]*/)" -DPNG_SHARED=OFF -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF \
+    -DZLIB_ROOT="$prefix" -DZLIB_LIBRARY="$prefix/lib/libz.a" -DZLIB_INCLUDE_DIR="$prefix/include"
+  # FreeType with the zlib above (its own copy would clash with it at the link).
+  cmake_library freetype "$(echo "$src"/freetype-[0-9]*/)" -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
+    -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON -DFT_REQUIRE_ZLIB=ON \
+    -DZLIB_LIBRARY="$prefix/lib/libz.a" -DZLIB_INCLUDE_DIR="$prefix/include"
   rm -rf "$work"
   touch "$stamp"
 }
@@ -113,14 +122,29 @@ install_npm_packages() {
 }
 
 build_app() {
-  emcmake cmake -S "$root" -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPARVEL_TESTS=OFF \
-    -DPARVEL_BENCH=OFF -DPARVEL_WEB_DEPS="$deps/prefix" >/dev/null
+  mkdir -p "$out"
+  quiet "$out/configure.log" emcmake cmake -S "$root" -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DPARVEL_TESTS=OFF -DPARVEL_BENCH=OFF -DPARVEL_WEB_DEPS="$deps/prefix"
   cmake --build "$out" -j"$jobs"
 }
 
 serve() {
   local port=${PARVEL_WEB_PORT:-8080} bind=${PARVEL_WEB_BIND:-127.0.0.1}
   [ -f "$out/index.html" ] || { echo "web.sh: nothing built in $out" >&2; exit 1; }
+  if [ -n "${PARVEL_WEB_CERT:-}" ]; then
+    # HTTPS (a phone's browser offers WebXR only to a secure page): the certificate and key files.
+    echo "web.sh: serving $out on https://$bind:$port/ (Ctrl-C stops)" >&2
+    exec /usr/bin/python3 - "$out" "$bind" "$port" "$PARVEL_WEB_CERT" "${PARVEL_WEB_KEY:-$PARVEL_WEB_CERT}" <<'PY'
+import functools, http.server, ssl, sys
+folder, bind, port, cert, key = sys.argv[1:6]
+handler = functools.partial(http.server.SimpleHTTPRequestHandler, directory=folder)
+server = http.server.ThreadingHTTPServer((bind, int(port)), handler)
+context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+context.load_cert_chain(cert, key)
+server.socket = context.wrap_socket(server.socket, server_side=True)
+server.serve_forever()
+PY
+  fi
   echo "web.sh: serving $out on http://$bind:$port/ (Ctrl-C stops)" >&2
   exec /usr/bin/python3 -m http.server "$port" --bind "$bind" --directory "$out"
 }

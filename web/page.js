@@ -7,7 +7,7 @@
   const texts = {
     en: {
       loading: "Loading", starting: "Starting", helpTitle: "Trying it on a desktop",
-      helpMouse: "Mouse: one finger (click to tap, drag to move).",
+      helpMouse: "Mouse: one finger (click to tap, drag to move); a tapped text field takes what you type.",
       helpPinch: "Wheel or right-drag: pinch (Shift or a vertical drag pinches vertically).",
       helpWalk: "W/S or \u2191/\u2193: walk forward and back; A/D: step aside.",
       helpTurn: "\u2190/\u2192: turn; R/F: tilt the phone up and down.",
@@ -17,7 +17,7 @@
     },
     de: {
       loading: "Wird geladen", starting: "Wird gestartet", helpTitle: "Am Computer ausprobieren",
-      helpMouse: "Maus: ein Finger (Klick tippt, Ziehen verschiebt).",
+      helpMouse: "Maus: ein Finger (Klick tippt, Ziehen verschiebt); ein angetipptes Textfeld nimmt Getipptes auf.",
       helpPinch: "Mausrad oder Ziehen mit der rechten Taste: zwei Finger (Umschalt oder senkrechtes Ziehen: senkrecht).",
       helpWalk: "W/S oder \u2191/\u2193: vor und zur\u00fcck gehen; A/D: zur Seite.",
       helpTurn: "\u2190/\u2192: drehen; R/F: das Telefon nach oben und unten neigen.",
@@ -38,6 +38,7 @@
   const loadingText = document.getElementById("loading-text");
   const loadingBar = document.getElementById("loading-bar");
   const statusBox = document.getElementById("status");
+  const shareBox = document.getElementById("share");
   const help = document.getElementById("help");
   // A played scenario (a test) opens nothing outside the page.
   const playing = !!query.get("scenario");
@@ -98,15 +99,16 @@
     events.push({ type: "wheel", wheel: lines, shift: e.shiftKey, ...at(e) });
     e.preventDefault();
   }, { passive: false });
+  // The phone's keys, and what is typed (the app decides: a focused text field takes it all).
   const keys = new Set(["KeyW", "KeyA", "KeyS", "KeyD", "KeyQ", "KeyE", "KeyR", "KeyF",
-    "ArrowUp", "ArrowDown", "ArrowLeft", "ArrowRight"]);
+    "ArrowUp", "ArrowDown", "ArrowLeft", "ArrowRight", "Backspace"]);
   window.addEventListener("keydown", (e) => {
-    if (!keys.has(e.code) || e.ctrlKey || e.metaKey || e.altKey) return;
-    if (!e.repeat) events.push({ type: "keydown", key: e.code });
-    e.preventDefault();
+    if (e.ctrlKey || e.metaKey || e.altKey || !shareBox.hidden) return;
+    events.push({ type: "keydown", key: e.code, text: e.key.length === 1 ? e.key : e.key === "Enter" ? "\n" : "" });
+    if (keys.has(e.code)) e.preventDefault();
   });
   window.addEventListener("keyup", (e) => {
-    if (keys.has(e.code)) events.push({ type: "keyup", key: e.code });
+    events.push({ type: "keyup", key: e.code });
   });
   window.addEventListener("blur", () => {
     buttons = 0;
@@ -127,7 +129,6 @@
   });
 
   // The picture of a share, over the app.
-  const shareBox = document.getElementById("share");
   const shareImage = document.getElementById("share-image");
   const shareSave = document.getElementById("share-save");
   const shareSend = document.getElementById("share-send");

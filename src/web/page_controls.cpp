@@ -5,6 +5,8 @@
 
 #include "platform/ar/simulated_yard_provider.h"
 #include "platform/input/touch_input.h"
+#include "platform/ui/selectable.h"
+#include "platform/ui/ui_system.h"
 
 namespace parvel {
 
@@ -20,8 +22,21 @@ constexpr float kWheelEnds = 0.2f;  // seconds without a wheel turn that lift th
 constexpr int kFinger = 0, kPinchA = 1, kPinchB = 2;
 }  // namespace
 
-PageControls::PageControls(platform::TouchInput& touch, platform::SimulatedYardProvider& phone)
-    : touch_(touch), phone_(phone) {}
+PageControls::PageControls(platform::TouchInput& touch, platform::SimulatedYardProvider& phone,
+                           platform::UiSystem& ui)
+    : touch_(touch), phone_(phone), ui_(ui) {}
+
+bool PageControls::TypeInto(const PageEvent& key) {
+  platform::InputField* field = ui_.focusedField();
+  if (!field || !field->isFocused()) return false;
+  if (key.key == "Backspace")
+    field->Backspace();
+  else if (key.text == "\n" || key.key == "Escape")
+    field->DeactivateInputField();
+  else if (!key.text.empty())
+    field->Type(key.text);
+  return true;
+}
 
 void PageControls::StartPinch(Vec2 centre, bool vertical) {
   pinching_ = true;
@@ -92,7 +107,7 @@ void PageControls::Apply(const std::vector<PageEvent>& events, float seconds) {
         wheelIdle_ = 0.f;
         break;
       case PageEvent::Kind::KeyDown:
-        keys_.insert(e.key);
+        if (!TypeInto(e)) keys_.insert(e.key);
         break;
       case PageEvent::Kind::KeyUp:
         keys_.erase(e.key);

@@ -2,7 +2,8 @@
 // The desktop's hands on the page: the mouse is one finger, the wheel or a right-drag two
 // fingers pinching (held Shift, or a mostly vertical drag, pinches vertically), and the keys
 // walk the phone through the simulated yard: W/S or Up/Down forward and back, A/D sideways,
-// Left/Right turn, Q/E down and up, R/F tilt up and down.
+// Left/Right turn, Q/E down and up, R/F tilt up and down. While a text field of the app has the
+// focus, the keys type into it instead (Backspace deletes, Enter ends the editing).
 #include <set>
 #include <string>
 #include <vector>
@@ -13,13 +14,14 @@
 namespace platform {
 class TouchInput;
 class SimulatedYardProvider;
+class UiSystem;
 }  // namespace platform
 
 namespace parvel {
 
 class PageControls {
  public:
-  PageControls(platform::TouchInput& touch, platform::SimulatedYardProvider& phone);
+  PageControls(platform::TouchInput& touch, platform::SimulatedYardProvider& phone, platform::UiSystem& ui);
 
   // The page's events since the last frame, then the held keys for a frame of `seconds`.
   void Apply(const std::vector<platform::web::PageEvent>& events, float seconds);
@@ -33,9 +35,12 @@ class PageControls {
   void SpreadPinch(float spread);
   void EndPinch();
   void MovePhone(float seconds);
+  // True when a focused text field took the key.
+  bool TypeInto(const platform::web::PageEvent& key);
 
   platform::TouchInput& touch_;
   platform::SimulatedYardProvider& phone_;
+  platform::UiSystem& ui_;
   std::set<std::string> keys_;
   bool fingerDown_ = false;
   // Two fingers about a centre, `spread_` apart along the horizontal or the vertical.

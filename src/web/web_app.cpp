@@ -128,7 +128,7 @@ WebApp::WebApp() {
     };
     driver_->Begin(*scenario_);
   } else {
-    controls_ = std::make_unique<PageControls>(app_->touch(), app_->arProvider());
+    controls_ = std::make_unique<PageControls>(app_->touch(), app_->arProvider(), app_->ui());
   }
   platform::web::HideProgress();
 }

@@ -136,6 +136,7 @@ std::vector<PageEvent> TakePageEvents() {
     e.wheel = j.value("wheel", 0.f);
     e.shift = j.value("shift", false);
     e.key = j.value("key", "");
+    e.text = j.value("text", "");
     events.push_back(std::move(e));
   }
   return events;

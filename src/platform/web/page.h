@@ -29,7 +29,8 @@ struct PageEvent {
   Vec2 position{0.f};
   float wheel = 0.f;  // lines or pixels scrolled, positive towards the user
   bool shift = false;
-  std::string key;  // KeyboardEvent.code ("KeyW", "ArrowLeft")
+  std::string key;   // KeyboardEvent.code ("KeyW", "ArrowLeft")
+  std::string text;  // the character the key types ("w", "@", "\n" for Enter); empty for none
 };
 std::vector<PageEvent> TakePageEvents();
 
