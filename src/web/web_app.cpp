@@ -176,7 +176,7 @@ void WebApp::ReportView() {
   reportedCamera_[0] = at.x;
   reportedCamera_[1] = at.y;
   reportedCamera_[2] = at.z;
-  platform::web::ReportView(state, at);
+  platform::web::ReportView(app_->options().language, state, at);
 }
 
 void WebApp::EndSession() {

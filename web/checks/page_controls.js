@@ -57,6 +57,20 @@ async function main() {
     const moved = Math.hypot(after[0] - before[0], after[1] - before[1], after[2] - before[2]);
     check(moved > 0.05, `holding W walks the phone (the AR camera moved ${moved.toFixed(2)} m)`);
     await shot("page_walked.png");
+
+    // A browser that prefers German gets the page and the app in German.
+    const german = await browser.newPage();
+    await german.evaluateOnNewDocument(() => {
+      Object.defineProperty(navigator, "languages", { get: () => ["de-DE", "de"] });
+      Object.defineProperty(navigator, "language", { get: () => "de-DE" });
+    });
+    await german.goto(server.url);
+    const de = await german
+      .waitForFunction(() => window.parvelView && window.parvelView.state === "MainMenu", { timeout: 120000, polling: 200 })
+      .then(() => german.evaluate(() => ({ page: document.documentElement.lang, app: window.parvelView.language })),
+        () => ({ page: "?", app: "?" }));
+    check(de.page === "de" && de.app === "de", `a German browser gets German (page ${de.page}, app ${de.app})`);
+    if (shots) await german.screenshot({ path: path.join(shots, "page_menu_de.png") });
   } finally {
     await browser.close();
     server.close();

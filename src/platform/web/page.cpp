@@ -63,8 +63,8 @@ EM_JS(void, page_persist, (), {
 EM_JS(void, page_session_ended, (int ok, const char* summary), {
   if (Module.parvelPage) Module.parvelPage.sessionEnded(!!ok, UTF8ToString(summary));
 });
-EM_JS(void, page_view, (const char* state, float x, float y, float z), {
-  window.parvelView = { state: UTF8ToString(state), camera: [x, y, z] };
+EM_JS(void, page_view, (const char* language, const char* state, float x, float y, float z), {
+  window.parvelView = { language: UTF8ToString(language), state: UTF8ToString(state), camera: [x, y, z] };
 });
 // clang-format on
 
@@ -151,8 +151,8 @@ void PersistStorage() {
   page_persist();
 }
 
-void ReportView(const std::string& state, const Vec3& cameraPosition) {
-  page_view(state.c_str(), cameraPosition.x, cameraPosition.y, cameraPosition.z);
+void ReportView(const std::string& language, const std::string& state, const Vec3& cameraPosition) {
+  page_view(language.c_str(), state.c_str(), cameraPosition.x, cameraPosition.y, cameraPosition.z);
 }
 
 void ReportSessionEnded(bool ok, const std::string& summary) {

@@ -41,9 +41,9 @@ void RunAnimationFrames(std::function<bool(double)> frame);
 // Copies the data folder to IndexedDB now (the page also does so every few seconds and when
 // it is hidden).
 void PersistStorage();
-// What the page may show or a test read (window.parvelView): the app's state and where the AR
-// camera is.
-void ReportView(const std::string& state, const Vec3& cameraPosition);
+// What the page may show or a test read (window.parvelView): the app's language and state and
+// where the AR camera is.
+void ReportView(const std::string& language, const std::string& state, const Vec3& cameraPosition);
 // Tells the page (and whoever drives it) that a played scenario has ended, with its summary.
 void ReportSessionEnded(bool ok, const std::string& summary);
 
