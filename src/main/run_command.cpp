@@ -42,6 +42,7 @@ struct RunOptions {
   int height = 0;
   int every = 0;
   bool drawEveryFrame = false;
+  bool keepData = false;
   std::string content;
   StartChoice start;
 };
@@ -151,6 +152,9 @@ int Run(const RunOptions& o) {
   fs::remove_all(out / "flipbook", ec);
   fs::remove_all(out / "gallery", ec);
   fs::remove_all(out / "shared", ec);
+  // A scenario is written for a freshly installed phone: a data folder left by an earlier run
+  // (tutorials seen, a downloaded list) would take it down another path.
+  if (!o.keepData) fs::remove_all(out / "data", ec);
   ApplicationOptions options;
   options.dataFolder = out / "data";
   options.logFile = out / "log.txt";
@@ -264,6 +268,8 @@ void AddRunCommand(CLI::App& cli) {
   run->add_option("--every", o->every, "Write every N-th frame to flipbook/")->check(CLI::Range(0, 1000000));
   run->add_flag("--draw-every-frame", o->drawEveryFrame,
                 "Draw every frame on the GPU, not only those that become pictures (slower; same pictures)");
+  run->add_flag("--keep-data", o->keepData,
+                "Start with the app's data of an earlier run in the same folder (default: a fresh phone)");
   run->add_option("--settings", o->settings, "Deployment settings file (JSON)");
   run->add_option("--lang", o->lang, "Language of the texts (en, de)");
   run->add_option("--content", o->content, "Content folder (the packaged content by default)");

@@ -3,6 +3,7 @@
 #include <ctime>
 #include <thread>
 
+#include "platform/device/device_clock.h"
 #include "platform/log/log.h"
 #include "platform/net/http_client.h"
 #include "platform/net/smtp_client.h"
@@ -73,8 +74,9 @@ OrderMailSettings OrderMailSettings::FromDeployment(const platform::DeploymentSe
   return o;
 }
 
-OrderMailSender::OrderMailSender(OrderMailSettings settings, const platform::DataFolder* dataFolder)
-    : settings_(std::move(settings)), dataFolder_(dataFolder) {}
+OrderMailSender::OrderMailSender(OrderMailSettings settings, const platform::DataFolder* dataFolder,
+                                 const platform::DeviceClock* clock)
+    : settings_(std::move(settings)), dataFolder_(dataFolder), clock_(clock) {}
 
 OrderMailOutcome OrderMailSender::Send(const OrderMail& mail) {
   auto delivery = Start(mail);
@@ -116,10 +118,10 @@ std::shared_ptr<OrderMailDelivery> OrderMailSender::Start(const OrderMail& mail)
     }
     if (!platform::IsPlainMailAddress(message.from)) message.from.clear();
     try {
+      const int64_t stamp = clock_ ? clock_->localSeconds() : static_cast<int64_t>(std::time(nullptr));
       std::string name;
       for (int n = 1; name.empty() || std::filesystem::exists(dataFolder_->File(name)); ++n)
-        name =
-            "outbox/price-request-" + std::to_string(std::time(nullptr)) + "-" + std::to_string(n) + ".eml";
+        name = "outbox/price-request-" + std::to_string(stamp) + "-" + std::to_string(n) + ".eml";
       const std::string text = platform::ComposeMimeMessage(message);
       dataFolder_->WriteAtomically(name, text);
       lastOutboxFile_ = dataFolder_->File(name);

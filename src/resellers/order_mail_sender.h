@@ -12,6 +12,7 @@
 
 namespace platform {
 class DataFolder;
+class DeviceClock;
 class DeploymentSettings;
 }  // namespace platform
 
@@ -47,7 +48,9 @@ class OrderMailDelivery {
 
 class OrderMailSender {
  public:
-  OrderMailSender(OrderMailSettings settings, const platform::DataFolder* dataFolder);
+  // The outbox files are named by the phone's clock (the system's without one).
+  OrderMailSender(OrderMailSettings settings, const platform::DataFolder* dataFolder,
+                  const platform::DeviceClock* clock = nullptr);
   // Starts the delivery. Failed for an unusable reseller address, an incomplete relay setting or
   // a relay that did not accept the message; an outbox file or a refusal ends it at once.
   std::shared_ptr<OrderMailDelivery> Start(const OrderMail& mail);
@@ -59,6 +62,7 @@ class OrderMailSender {
  private:
   OrderMailSettings settings_;
   const platform::DataFolder* dataFolder_;
+  const platform::DeviceClock* clock_;
   std::filesystem::path lastOutboxFile_;
 };
 

@@ -6,6 +6,7 @@
 #include "app/app_controller.h"
 #include "app/app_state.h"
 #include "platform/content/load_context.h"
+#include "platform/device/device_clock.h"
 #include "platform/di/container.h"
 #include "platform/log/log.h"
 #include "platform/net/http_client.h"
@@ -85,6 +86,7 @@ void FormRequestViewController::Inject(platform::Container& c) {
   localization_ = c.TryResolve<platform::Localization>();
   deploymentSettings_ = c.TryResolve<platform::DeploymentSettings>();
   dataFolder_ = c.TryResolve<platform::DataFolder>();
+  deviceClock_ = c.TryResolve<platform::DeviceClock>();
 }
 
 void FormRequestViewController::RegisterOperations(platform::UiOperations& ops) {
@@ -248,7 +250,7 @@ void FormRequestViewController::SendEmailBg() {
   if (!PrepareEmailContent(mail)) return;
   const OrderMailSettings settings = OrderMailSettings::FromDeployment(
       Require(deploymentSettings_, "FormRequestViewController", "deployment settings"));
-  delivery_ = OrderMailSender(settings, dataFolder_).Start(mail);
+  delivery_ = OrderMailSender(settings, dataFolder_, deviceClock_).Start(mail);
   if (_sendButtonText) {
     sendLabel_ = _sendButtonText->term();
     _sendButtonText->SetText(localization_->Translate("PRICE_REQUEST_SENDING"));

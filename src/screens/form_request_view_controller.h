@@ -15,6 +15,7 @@
 namespace platform {
 class Button;
 class DataFolder;
+class DeviceClock;
 class DeploymentSettings;
 class Image;
 class InputField;
@@ -97,6 +98,7 @@ class FormRequestViewController
   platform::Localization* localization_ = nullptr;
   platform::DeploymentSettings* deploymentSettings_ = nullptr;
   platform::DataFolder* dataFolder_ = nullptr;
+  const platform::DeviceClock* deviceClock_ = nullptr;
   const AppState* _previousAppState = nullptr;
   std::string _dimensionText;
   std::string sendLabel_;

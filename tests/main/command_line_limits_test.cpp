@@ -113,4 +113,19 @@ TEST(CommandLineLimits, RunExitStatusFollowsWhatHappened) {
   EXPECT_NE(full.output.find("cannot write"), std::string::npos) << full.output;
 }
 
+// A second run into the same folder starts on a fresh phone again, unless told to keep the data.
+TEST(CommandLineLimits, EachRunStartsOnAFreshPhoneUnlessToldToKeepTheData) {
+  parvel::testing::TempFolder dir;
+  const fs::path left = dir.path() / "data" / "left-by-an-earlier-run";
+  for (const bool keep : {false, true}) {
+    SCOPED_TRACE(keep);
+    fs::create_directories(left.parent_path());
+    std::ofstream(left) << "x";
+    const Outcome r = Parvel(std::string("run --frames 2 ") + (keep ? "--keep-data " : "") + "--out " +
+                             dir.path().string());
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(fs::exists(left), keep);
+  }
+}
+
 }  // namespace
