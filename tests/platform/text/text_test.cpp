@@ -21,6 +21,8 @@ TEST(FoldForSearch, LowersAndDropsOnlyNonSpacingMarks) {
       {"1\u20DD", "1\u20DD"},            // an enclosing mark (Me) stays
       {"\uFB01", "\uFB01"},              // no compatibility folding
       {"e\u0301", "e"},                  // a combining accent typed apart
+      // the two spacing marks left when the mark between them is dropped come back in canonical order
+      {"x\u302E\u034F\U0001D165", "x\U0001D165\u302E"},
       {"", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(platform::FoldForSearch(c.text), c.folded) << c.text;
