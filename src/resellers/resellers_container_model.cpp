@@ -36,6 +36,7 @@ void ResellersContainerModel::Load() {
   }
   loadFailed_ = false;
   _resellersContainer = std::move(list);
+  searchIndex_.reset();
   if (_geoLocationService->hasHereLocation()) {
     HandleDidFoundLocation();
   } else {
@@ -64,7 +65,14 @@ void ResellersContainerModel::HandleDidFoundLocation() {
       r.distance = static_cast<float>(
           _geoLocationService->CalcDistanceFromHere(r.latitudeAsFloat(), r.longitudeAsFloat()));
   _selectedIdx = SortByDistance(*list, _selectedIdx);
+  searchIndex_.reset();
   didChangeResellersList.Raise();
+}
+
+const ResellerSearchIndex& ResellersContainerModel::searchIndex() {
+  const std::vector<ResellerModel>* list = resellers();  // a load here drops the old index
+  if (!searchIndex_) searchIndex_.emplace(list ? ResellerSearchIndex(*list) : ResellerSearchIndex());
+  return *searchIndex_;
 }
 
 }  // namespace parvel
