@@ -29,15 +29,8 @@ using platform::Vec3;
 
 constexpr int kWidth = 180, kHeight = 320;
 
-// The leak checker's scan of the threads crashes at exit in this test's process (signal 11 in
-// its tracer) when llvmpipe runs fewer rasterizer threads than the machine has cores; the test
-// has found no leak when it does run. Until that is understood, this process skips the check at
-// exit; every other test keeps it.
-bool skipLeakCheckAtExit = false;
-
 class SceneAidsRender : public ::testing::Test {
  protected:
-  void TearDown() override { skipLeakCheckAtExit = true; }
   void SetUp() override {
     platform::Registry::Get().Reset();
     try {
@@ -152,7 +145,3 @@ TEST_F(SceneAidsRender, MarkersLineWallPanelAndShadeAreSeenWhereTheyStand) {
 }
 
 }  // namespace
-
-extern "C" int __lsan_is_turned_off() {
-  return skipLeakCheckAtExit ? 1 : 0;
-}

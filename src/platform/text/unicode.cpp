@@ -2,15 +2,19 @@
 
 #include <utf8proc.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
-#include <vector>
 
 namespace platform {
 
 namespace {
 
 void AppendCodePoint(std::string& out, utf8proc_int32_t cp) {
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+    return;
+  }
   utf8proc_uint8_t buf[4];
   utf8proc_ssize_t n = utf8proc_encode_char(cp, buf);
   out.append(reinterpret_cast<const char*>(buf), static_cast<size_t>(n));
@@ -21,6 +25,12 @@ void ForEachCodePoint(std::string_view text, F&& f) {
   const auto* p = reinterpret_cast<const utf8proc_uint8_t*>(text.data());
   utf8proc_ssize_t left = static_cast<utf8proc_ssize_t>(text.size());
   while (left > 0) {
+    if (*p < 0x80) {
+      f(static_cast<utf8proc_int32_t>(*p));
+      ++p;
+      --left;
+      continue;
+    }
     utf8proc_int32_t cp = 0;
     utf8proc_ssize_t n = utf8proc_iterate(p, left, &cp);
     if (n <= 0) {
@@ -34,34 +44,6 @@ void ForEachCodePoint(std::string_view text, F&& f) {
   }
 }
 
-bool IsAscii(char c) {
-  return static_cast<unsigned char>(c) < 0x80;
-}
-
-char ToLowerAscii(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool IsValidUtf8(std::string_view text) {
-  const auto* p = reinterpret_cast<const utf8proc_uint8_t*>(text.data());
-  const auto* end = p + text.size();
-  while (p < end) {
-    if (*p < 0x80) {
-      ++p;
-      continue;
-    }
-    utf8proc_int32_t cp = 0;
-    utf8proc_ssize_t n = utf8proc_iterate(p, end - p, &cp);
-    if (n <= 0) return false;
-    p += n;
-  }
-  return true;
-}
-
-utf8proc_int32_t ToLower(utf8proc_int32_t cp, void*) {
-  return utf8proc_tolower(cp);
-}
-
 std::string Map(const std::string& text, utf8proc_option_t options) {
   utf8proc_uint8_t* out = nullptr;
   utf8proc_ssize_t n = utf8proc_map(reinterpret_cast<const utf8proc_uint8_t*>(text.data()),
@@ -71,57 +53,25 @@ std::string Map(const std::string& text, utf8proc_option_t options) {
   return std::string(reinterpret_cast<const char*>(out), static_cast<size_t>(n));
 }
 
-// Folds valid UTF-8 (lower, NFD, drop Mn, NFC) with one decomposition, appending to `out`.
-void FoldPiece(std::string_view text, std::vector<utf8proc_int32_t>& cps, std::string& out) {
-  const auto* bytes = reinterpret_cast<const utf8proc_uint8_t*>(text.data());
-  const auto size = static_cast<utf8proc_ssize_t>(text.size());
-  const auto decompose = static_cast<utf8proc_option_t>(UTF8PROC_STABLE | UTF8PROC_DECOMPOSE);
-  const auto compose = static_cast<utf8proc_option_t>(UTF8PROC_STABLE | UTF8PROC_COMPOSE);
-  // Lowered and decomposed in one pass (more room when a decomposition needs it).
-  if (cps.size() < text.size()) cps.resize(text.size());
-  utf8proc_ssize_t n = 0;
-  for (;;) {
-    n = utf8proc_decompose_custom(bytes, size, cps.data(), static_cast<utf8proc_ssize_t>(cps.size()),
-                                  decompose, &ToLower, nullptr);
-    if (n < 0) {
-      out += text;  // cannot happen on sanitised text; keep it rather than lose it
-      return;
-    }
-    if (static_cast<size_t>(n) <= cps.size()) break;
-    cps.resize(static_cast<size_t>(n));
-  }
-  size_t kept = 0;
-  bool ordered = true;
-  int lastClass = 0;
-  for (utf8proc_ssize_t i = 0; i < n; ++i) {
-    const utf8proc_property_t* prop = utf8proc_get_property(cps[static_cast<size_t>(i)]);
-    if (prop->category == UTF8PROC_CATEGORY_MN) continue;
-    // A dropped mark of class 0 can leave two marks out of canonical order; composing then needs
-    // the full normalisation.
-    if (prop->combining_class != 0 && lastClass > prop->combining_class) ordered = false;
-    lastClass = prop->combining_class;
-    cps[kept++] = cps[static_cast<size_t>(i)];
-  }
-  if (!ordered) {
-    std::string marksDropped;
-    for (size_t i = 0; i < kept; ++i) AppendCodePoint(marksDropped, cps[i]);
-    out += Map(marksDropped, compose);
-    return;
-  }
-  // In canonical order already: composed and encoded in place.
-  const utf8proc_ssize_t length = utf8proc_reencode(cps.data(), static_cast<utf8proc_ssize_t>(kept), compose);
-  if (length < 0) {
-    out += text;
-    return;
-  }
-  out.append(reinterpret_cast<const char*>(cps.data()), static_cast<size_t>(length));
+// The folding of a run of non-ASCII bytes.
+std::string FoldRun(std::string_view text) {
+  std::string lower;
+  lower.reserve(text.size());
+  ForEachCodePoint(text, [&](utf8proc_int32_t cp) { AppendCodePoint(lower, utf8proc_tolower(cp)); });
+  std::string decomposed = Map(lower, static_cast<utf8proc_option_t>(UTF8PROC_STABLE | UTF8PROC_DECOMPOSE));
+  std::string kept;
+  kept.reserve(decomposed.size());
+  ForEachCodePoint(decomposed, [&](utf8proc_int32_t cp) {
+    if (utf8proc_category(cp) != UTF8PROC_CATEGORY_MN) AppendCodePoint(kept, cp);
+  });
+  return Map(kept, static_cast<utf8proc_option_t>(UTF8PROC_STABLE | UTF8PROC_COMPOSE));
 }
 
 }  // namespace
 
 std::string SanitizeUtf8(std::string_view text) {
-  // Nearly every text is valid already; only a broken one is rebuilt.
-  if (IsValidUtf8(text)) return std::string(text);
+  if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+    return std::string(text);
   std::string out;
   out.reserve(text.size());
   ForEachCodePoint(text, [&](utf8proc_int32_t cp) { AppendCodePoint(out, cp); });
@@ -129,24 +79,21 @@ std::string SanitizeUtf8(std::string_view text) {
 }
 
 std::string FoldForSearch(std::string_view text) {
-  const std::string clean = SanitizeUtf8(text);
+  // ASCII folds by itself: it has no marks, and once the non-spacing marks are gone no ASCII
+  // character composes with a neighbour (checked over every code point). So only the runs of
+  // other characters go through the Unicode steps, which cost most of loading a long list.
   std::string out;
-  out.reserve(clean.size());
-  std::vector<utf8proc_int32_t> buffer;
-  // No ASCII character decomposes or composes with what comes before it, so each one starts a
-  // piece that folds on its own: a piece of ASCII alone is lowered here, the rest goes to utf8proc
-  // with the ASCII character before it.
-  const size_t n = clean.size();
-  size_t i = 0;
-  while (i < n) {
-    size_t other = i;
-    while (other < n && IsAscii(clean[other])) ++other;
-    const size_t piece = other > i && other < n ? other - 1 : other;
-    for (; i < piece; ++i) out += ToLowerAscii(clean[i]);
-    if (i == n) break;
-    size_t end = other;
-    while (end < n && !IsAscii(clean[end])) ++end;
-    FoldPiece(std::string_view(clean).substr(i, end - i), buffer, out);
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size();) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c < 0x80) {
+      out += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+      ++i;
+      continue;
+    }
+    size_t end = i;
+    while (end < text.size() && static_cast<unsigned char>(text[end]) >= 0x80) ++end;
+    out += FoldRun(text.substr(i, end - i));
     i = end;
   }
   return out;
