@@ -79,7 +79,11 @@ std::optional<ResellersContainer> ReadResellerList(std::istream& in, std::string
     if (error) *error = "the file cannot be read";
     return std::nullopt;
   }
-  return ReadResellerList(std::string_view(bytes.str()), error);
+  // The bytes are ours: parsed in place rather than copied once more.
+  std::string xml = std::move(bytes).str();
+  pugi::xml_document doc;
+  auto parsed = doc.load_buffer_inplace(xml.data(), xml.size(), pugi::parse_default, pugi::encoding_auto);
+  return FromDocument(parsed, doc, error);
 }
 
 std::optional<ResellersContainer> ReadResellerList(std::string_view xml, std::string* error) {

@@ -2,6 +2,7 @@
 
 #include "platform/di/container.h"
 #include "platform/log/log.h"
+#include "platform/text/numbers.h"
 #include "resellers/geo_location_service.h"
 #include "resellers/reseller_file_provider.h"
 
@@ -36,6 +37,7 @@ void ResellersContainerModel::Load() {
   }
   loadFailed_ = false;
   _resellersContainer = std::move(list);
+  searchIndex_.reset();
   if (_geoLocationService->hasHereLocation()) {
     HandleDidFoundLocation();
   } else {
@@ -59,12 +61,22 @@ const ResellerModel* ResellersContainerModel::selectedReseller() const {
 void ResellersContainerModel::HandleDidFoundLocation() {
   std::vector<ResellerModel>* list = resellers();
   if (!list) return;
-  for (auto& r : *list)
-    if (r.isLocationValid())
-      r.distance = static_cast<float>(
-          _geoLocationService->CalcDistanceFromHere(r.latitudeAsFloat(), r.longitudeAsFloat()));
+  for (auto& r : *list) {
+    // Each coordinate parsed once: the same test as isLocationValid.
+    const auto latitude = platform::ParseInvariantFloat(r.latitude);
+    const auto longitude = platform::ParseInvariantFloat(r.longitude);
+    if (latitude && longitude)
+      r.distance = static_cast<float>(_geoLocationService->CalcDistanceFromHere(*latitude, *longitude));
+  }
   _selectedIdx = SortByDistance(*list, _selectedIdx);
+  searchIndex_.reset();
   didChangeResellersList.Raise();
+}
+
+const ResellerSearchIndex& ResellersContainerModel::searchIndex() {
+  const std::vector<ResellerModel>* list = resellers();  // a load here drops the old index
+  if (!searchIndex_) searchIndex_.emplace(list ? ResellerSearchIndex(*list) : ResellerSearchIndex());
+  return *searchIndex_;
 }
 
 }  // namespace parvel

@@ -35,6 +35,9 @@ class ResellersContainerModel : public platform::ComponentOf<ResellersContainerM
   const ResellerModel* selectedReseller() const;
   bool loaded() const { return _resellersContainer.has_value(); }
   void HandleDidFoundLocation();
+  // The chooser's search over the list in its current order: the fields are folded on the first
+  // search after a load or a re-order, not at each keystroke. Empty when no list is loaded.
+  const ResellerSearchIndex& searchIndex();
 
   platform::Event<> didChangeResellersList;
 
@@ -46,6 +49,7 @@ class ResellersContainerModel : public platform::ComponentOf<ResellersContainerM
   ResellerFileProvider* _resellerFileProvider = nullptr;
   bool subscribed_ = false;
   bool loadFailed_ = false;
+  std::optional<ResellerSearchIndex> searchIndex_;
 };
 
 }  // namespace parvel

@@ -99,7 +99,8 @@ void ResellersViewController::HandleResellersListChanged() {
 void ResellersViewController::OnSearchTextChanged() {
   auto* list = _resellersContainerModel ? _resellersContainerModel->resellers() : nullptr;
   if (!list) return;
-  const std::vector<int> shown = SearchResellers(*list, _searchTextInputField->text());
+  const std::vector<int> shown =
+      _resellersContainerModel->searchIndex().Search(_searchTextInputField->text());
   if (shown.size() == list->size()) {
     _resellerTableView->DisableSearch();
   } else {

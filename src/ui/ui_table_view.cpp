@@ -70,9 +70,12 @@ void UITableView::RemoveAllCells() {
 }
 
 void UITableView::ApplySearch(const std::vector<int>& idx) {
+  // A mask rather than a lookup per row: a long list stays linear.
+  std::vector<bool> shown(_cells.size(), false);
+  for (int i : idx)
+    if (i >= 0 && static_cast<size_t>(i) < shown.size()) shown[static_cast<size_t>(i)] = true;
   for (size_t i = 0; i < _cells.size(); ++i)
-    if (UITableCell* cell = _cells[i].get())
-      cell->node()->SetActive(std::find(idx.begin(), idx.end(), static_cast<int>(i)) != idx.end());
+    if (UITableCell* cell = _cells[i].get()) cell->node()->SetActive(shown[i]);
 }
 
 void UITableView::DisableSearch() {

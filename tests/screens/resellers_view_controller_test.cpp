@@ -144,4 +144,14 @@ TEST_F(ResellersChooser, APositionArrivingWhileShownReordersTheRows) {
   EXPECT_NE(rows[0]->distanceText()->text(), "? km");
 }
 
+TEST_F(ResellersChooser, ASearchAfterAReorderReadsTheNewOrder) {
+  Search("munchen");
+  ASSERT_EQ(Shown(), (std::vector<std::string>{"Schattenwerk Hübner"}));
+  appController().ChangeState(app->assets().Get<parvel::AppState>("state.PriceRequest"));
+  Run(3.0);
+  Search("");
+  Search("munchen");
+  EXPECT_EQ(Shown(), (std::vector<std::string>{"Schattenwerk Hübner"}));
+}
+
 }  // namespace

@@ -23,6 +23,8 @@ TEST(FoldForSearch, LowersAndDropsOnlyNonSpacingMarks) {
       {"e\u0301", "e"},                                // a combining accent typed apart
       {"ZU\u0308RICH-Gene\u0300ve", "zurich-geneve"},  // marks between ASCII letters
       {"x\u1100\u1161y", "x\uAC00y"},                  // jamo still compose between ASCII
+      // the two spacing marks left when the mark between them is dropped come back in canonical order
+      {"x\u302E\u034F\U0001D165", "x\U0001D165\u302E"},
       {"", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(platform::FoldForSearch(c.text), c.folded) << c.text;
