@@ -478,12 +478,15 @@ def awning(name, width, height, depth, min_size, max_size, schemes, deluxe):
     slope = math.tan(math.radians(AWNING_PITCH))
     drop = length * slope  # of the front bar below the cassette when fully out
     # The shape's weight at the shortest extension, so that the slope holds over the whole movement.
-    pitch_weights = {"_minValue": round(100.0 * ARM_MIN / length, 4), "_maxValue": 100.0}
+    # The drop follows the depth too ("_slopeAxe"), so that a deeper or shallower awning keeps the pitch.
+    pitch_weights = {"_minValue": round(100.0 * ARM_MIN / length, 4), "_maxValue": 100.0,
+                     "_slopeAxe": "Z", "_slopeFixedLength": round(cd + fbd, 6)}
 
     def sinks(y0):
         return {"type": "SimpleTranslationAnimator", "_axe": "Y", "_identifier": "anim/awning_extend",
                 "_minValue": round(y0 - ARM_MIN * slope, 6), "_maxValue": round(y0 - drop, 6),
-                "_animationCurve": [[0.0, 0.0], [1.0, 1.0]]}
+                "_animationCurve": [[0.0, 0.0], [1.0, 1.0]],
+                "_slopeAxe": "Z", "_slopeFixedLength": round(cd + fbd, 6)}
     housing = {"name": "Housing", "t": (0.0, y, depth / 2 - cd / 2), "mesh": box_mesh(name + "_housing", (width, ch, cd), "Shaded"),
                "components": [box((width, ch, cd)), {"type": "ScaleAxeBehaviour", "_axe": "X"},
                               {"type": "SnapAxeBehaviour", "_axe": "Z", "_snapTo": "Nearest"}, paint("frame", 0)]}
