@@ -173,8 +173,8 @@ ProductPreviewScene::ProductPreviewScene(const ProductPreviewRequest& q, platfor
   const Vec3 boxSize = product->size() / product->scale();
   const Vec3 want = q.size.value_or(Vec3(product->DefaultWidth(), boxSize.y, product->DefaultDepth()));
   product->SetScale(want / boxSize);
-  if (q.movement)
-    for (const AnimationIdentifier* id : product->animationIdentifiers()) product->Animate(id, *q.movement);
+  for (const AnimationIdentifier* id : product->animationIdentifiers())
+    product->Animate(id, q.movement.value_or(1.f));
   const Vec3 got = product->size();
   result.size.x = Note(want.x, got.x, product->MinSize().x, product->MaxSize().x, "width", result.notes);
   result.size.y = Note(want.y, got.y, product->MinSize().y, product->MaxSize().y, "height", result.notes);

@@ -60,10 +60,16 @@ TEST_F(ProductPreviewTest, ProductStandsOnTheWallAndItsShadowFallsOnTheRealWorld
     ASSERT_LT(x, 180);
     ASSERT_GT(y, 0);
     ASSERT_LT(y, 320);
-    EXPECT_GT(glm::length(shown.image.Mean(x - 3, y - 3, x + 4, y + 4) -
-                          empty.image.Mean(x - 3, y - 3, x + 4, y + 4)),
-              0.05f)
-        << "the product is not seen where it stands";
+    // Seen inside the rectangle its box covers (an open pergola may leave its very centre empty).
+    const int x0 = std::max(0, static_cast<int>(shown.productPixelMin.x)),
+              x1 = std::min(179, static_cast<int>(shown.productPixelMax.x));
+    const int y0 = std::max(0, static_cast<int>(shown.productPixelMin.y)),
+              y1 = std::min(319, static_cast<int>(shown.productPixelMax.y));
+    int drawn = 0;
+    for (int py = y0; py <= y1; ++py)
+      for (int pxl = x0; pxl <= x1; ++pxl)
+        drawn += glm::length(noShadow.image.At(pxl, py) - empty.image.At(pxl, py)) > 0.05f;
+    EXPECT_GT(drawn * 20, (x1 - x0 + 1) * (y1 - y0 + 1)) << "the product is not seen where it stands";
     // Its foot is at the wall: the product's bounds touch the facade's front.
     EXPECT_NEAR(shown.productCenter.z + shown.productExtents.z, 7.85f, 0.06f);
 
