@@ -9,7 +9,9 @@ Models are built in the scene's frame (Y up, left-handed: X right), with Z towar
 product as the parts are easiest to write down, then turned to face the street (`face_street`: the
 product's forward axis, +Z, is the one the app points at the viewer, so the wall side ends at -Z) and
 mirrored into glTF's right-handed frame on output by negating x; component fields in the node extras
-are in the model's own frame. Every product's root box is centred on its root node.
+are in the model's own frame. The parts are written around the centre of the root's box; on output
+(`off_the_wall`) the box and the parts move forward by half the depth, so that the root node, which
+the app stands on the wall's foot line, is the middle of the product's back face.
 """
 import json
 import math
@@ -721,6 +723,23 @@ def face_street(props, done=None):
     return out
 
 
+def off_the_wall(root):
+    """The root node at the middle of the back face: the root's box and every part move forward by
+    half the depth. The parts keep their places around the box's centre, as the axis behaviours
+    measure them."""
+    out = dict(root)
+    comps = [dict(c) for c in root["components"]]
+    box_volume = next(c for c in comps if c["type"] == "BoxVolume")
+    half = box_volume["size"][2] * 0.5
+    box_volume["center"] = [0.0, 0.0, round(half, 6)]
+    out["components"] = comps
+    out["children"] = []
+    for child in root.get("children", []):
+        x, y, z = child.get("t", (0.0, 0.0, 0.0))
+        out["children"].append(dict(child, t=(x, y, z + half)))
+    return out
+
+
 # ---------------------------------------------------------------- catalogue
 
 def main():
@@ -781,7 +800,7 @@ def main():
             terms[title] = (en, de)
             terms[type_term] = (type_en, type_de)
             g = Gltf(file)
-            g.node(face_street(build()))
+            g.node(off_the_wall(face_street(build())))
             g.write(models)
             icon = "catalogue/icons/%s.png" % file
             c = icon_colours[family]

@@ -80,7 +80,9 @@ float ProceduralAnimator::ParentSize() const {
 void ProceduralAnimator::MeasureGaps(float& maxGap, float& minGap) const {
   const float sp = AxisOf(RootParentBox().size, axis());
   const float so = AxisOf(OwnBox().size, axis());
-  const float p = AxisOf(node()->position(), axis());
+  // From the centre of the root's box (the root's origin when the box is centred on it).
+  platform::Node& root = RootParent();
+  const float p = AxisOf(node()->position() - root.TransformPoint(RootParentBox().center), axis());
   maxGap = sp * 0.5f - so * 0.5f - p;
   minGap = sp * 0.5f - so * 0.5f + p;
 }
