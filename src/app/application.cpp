@@ -52,6 +52,33 @@ platform::Screen MakeScreen(const platform::AssetDatabase& assets, const Applica
   if (o.screenWidth > 0 && o.screenHeight > 0) s = platform::Screen(o.screenWidth, o.screenHeight);
   return s;
 }
+// The groups a start loads, in order: the release start's first group, or a development set
+// ({"startScenes": {"debug": ["debug"], ...}}).
+std::vector<std::string> StartScenes(const nlohmann::json& project, const std::string& file,
+                                     const std::string& choice) {
+  if (choice.empty() || choice == StartChoice::kRelease) return {project["firstScene"].get<std::string>()};
+  const auto sets = project.find("startScenes");
+  std::string known = StartChoice::kRelease;
+  if (sets != project.end() && sets->is_object()) {
+    for (const auto& [name, groups] : sets->items()) {
+      if (name != choice) {
+        known += ", " + name;
+        continue;
+      }
+      if (!groups.is_array() || groups.empty())
+        throw platform::ContentError(file, "startScenes." + name, "is not a list of scene groups");
+      std::vector<std::string> names;
+      for (const auto& g : groups) {
+        if (!g.is_string())
+          throw platform::ContentError(file, "startScenes." + name, "names a group by text");
+        names.push_back(g.get<std::string>());
+      }
+      return names;
+    }
+  }
+  throw std::invalid_argument("no start scene '" + choice + "' (known: " + known + ")");
+}
+
 }  // namespace
 
 Application::Application(ApplicationOptions options) : options_(std::move(options)) {
@@ -134,7 +161,8 @@ Application::Application(ApplicationOptions options) : options_(std::move(option
   const auto j = nlohmann::json::parse(in, nullptr, false);
   if (j.is_discarded() || !j.contains("firstScene") || !j["firstScene"].is_string())
     throw platform::ContentError(projectFile.string(), "firstScene", "missing");
-  firstScene_ = j["firstScene"].get<std::string>();
+  firstScenes_ = StartScenes(j, projectFile.string(), options_.start.scene);
+  project.BindInstance(&options_.start);
   device_->Attach(*world_);
   // The simulated phone stands in the yard: its place, and its compass follows the AR camera.
   const auto& env = arProvider_->environment();
@@ -159,7 +187,7 @@ Application::~Application() {
 }
 
 void Application::Start() {
-  scenes_->LoadNow(firstScene_);
+  for (const auto& group : firstScenes_) scenes_->LoadNow(group);
 }
 
 void Application::RunFrames(int frames) {

@@ -1,10 +1,13 @@
 #pragma once
 // The running app: owns the live scene, the content, the platform services (bound in the
 // project container so that every group resolves them) and the scene groups. Start() loads the
-// first group named in content/project.json.
+// first group named in content/project.json, or the groups of the chosen development start.
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include "app/start_choice.h"
 
 namespace platform {
 class World;
@@ -51,6 +54,8 @@ struct ApplicationOptions {
   // copies of the shared files in `sharedFolder` (empty: "shared" in the data folder).
   bool desktopSharing = false;
   std::filesystem::path sharedFolder{};
+  // The scene groups to start with (the release groups unless a development set is chosen).
+  StartChoice start{};
 };
 
 class Application {
@@ -109,7 +114,7 @@ class Application {
   // After the world and the touch input, which it hooks into: it goes before them.
   std::unique_ptr<platform::UiSystem> ui_;
   std::unique_ptr<platform::SceneManager> scenes_;
-  std::string firstScene_;
+  std::vector<std::string> firstScenes_;
 };
 
 }  // namespace parvel

@@ -10,6 +10,7 @@
 #include "app/application.h"
 #include "main/commands.h"
 #include "platform/ar/simulated_yard_provider.h"
+#include "platform/content/asset_database.h"
 #include "platform/di/registry.h"
 #include "platform/log/log.h"
 #include "platform/render/gles/gles_backend.h"
@@ -20,6 +21,7 @@
 #include "platform/storage/data_folder.h"
 #include "platform/storage/files.h"
 #include "platform/ui/ui_system.h"
+#include "product/product_family.h"
 #include "resellers/order_mail_sender.h"
 #include "session/picture_source.h"
 #include "session/scenario.h"
@@ -40,6 +42,7 @@ struct RunOptions {
   int every = 0;
   bool drawEveryFrame = false;
   std::string content;
+  StartChoice start;
 };
 
 // The picture of the last frame. The driver asks for the frames it will take; a frame run
@@ -90,6 +93,23 @@ bool CopyIfThere(const std::filesystem::path& from, const std::filesystem::path&
     std::cerr << "parvel run: " << e.what() << "\n";
     return false;
   }
+}
+
+// The development panels' first product must be in the catalogue; empty when it is.
+std::string WrongProductChoice(Application& app, const StartChoice& start) {
+  const auto families = app.assets().All<ProductFamily>();
+  const int family = start.familyIdx.value_or(0);
+  if (start.familyIdx && families.empty()) return "--family: the catalogue has no product families";
+  if (start.familyIdx && (family < 0 || family >= static_cast<int>(families.size())))
+    return "--family " + std::to_string(family) + ": the catalogue has the families 0 to " +
+           std::to_string(families.size() - 1);
+  if (!start.productIdx || families.empty() || family < 0 || family >= static_cast<int>(families.size()))
+    return "";
+  const int products = families[static_cast<size_t>(family)]->productsCount();
+  if (*start.productIdx < 0 || *start.productIdx >= products)
+    return "--product " + std::to_string(*start.productIdx) + ": family " + std::to_string(family) +
+           " has the products 0 to " + std::to_string(products - 1);
+  return "";
 }
 
 int Run(const RunOptions& o) {
@@ -159,7 +179,12 @@ int Run(const RunOptions& o) {
   options.screenHeight = o.height;
   if (!o.settings.empty()) options.settingsFile = o.settings;
   if (scenario && !scenario->clock.empty()) options.clock = scenario->clock;
+  options.start = o.start;
   Application app(options);
+  if (const std::string wrong = WrongProductChoice(app, o.start); !wrong.empty()) {
+    std::cerr << "parvel run: " << wrong << "\n";
+    return 2;
+  }
 
   // Pictures need the GLES renderer; without one the run goes on and picture steps fail.
   std::unique_ptr<platform::gles::GlesBackend> backend;
@@ -257,10 +282,30 @@ void AddRunCommand(CLI::App& cli) {
   run->add_option("--settings", o->settings, "Deployment settings file (JSON)");
   run->add_option("--lang", o->lang, "Language of the texts (en, de)");
   run->add_option("--content", o->content, "Content folder (the packaged content by default)");
+  run->add_option("--scene", o->start.scene,
+                  "Scene groups to start with: release, or a development panel (debug, test; "
+                  "content/project.json)");
+  run->add_option("--family", o->start.familyIdx, "Product family the debug or test panel shows first")
+      ->check(CLI::Range(0, 1000));
+  run->add_option("--product", o->start.productIdx, "Product of that family the panel shows first")
+      ->check(CLI::Range(0, 1000));
   run->callback([o, run] {
-    // With neither a scenario nor a frame count, play the typical run.
-    if (o->scenario.empty() && run->count("--frames") == 0)
-      o->scenario = (Application::DefaultContentRoot() / "scenarios" / "typical_run.json").string();
+    const bool release = o->start.scene == StartChoice::kRelease;
+    if (release && (o->start.familyIdx || o->start.productIdx)) {
+      std::cerr << "parvel run: --family and --product go with --scene debug or test\n";
+      SetExitCode(2);
+      return;
+    }
+    // With neither a scenario nor a frame count, play the typical run, or the panel's own
+    // (an unknown start is refused by the app, with the known ones).
+    if (o->scenario.empty() && run->count("--frames") == 0) {
+      const auto scenarios = Application::DefaultContentRoot() / "scenarios";
+      const bool plain = o->start.scene.find_first_of("/\\.") == std::string::npos;
+      if (release)
+        o->scenario = (scenarios / "typical_run.json").string();
+      else if (plain && std::filesystem::is_regular_file(scenarios / (o->start.scene + ".json")))
+        o->scenario = (scenarios / (o->start.scene + ".json")).string();
+    }
     try {
       SetExitCode(Run(*o));
     } catch (const std::exception& e) {

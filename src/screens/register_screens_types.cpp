@@ -3,6 +3,8 @@
 #include "platform/content/asset_database.h"
 #include "screens/alert_view_controller.h"
 #include "screens/build_wall_view_controller.h"
+#include "screens/debug_camera_position.h"
+#include "screens/debug_ui.h"
 #include "screens/edit_product_view_controller.h"
 #include "screens/form_request_view_controller.h"
 #include "screens/label_slider_view.h"
@@ -19,6 +21,7 @@
 #include "screens/resellers_view_controller.h"
 #include "screens/return_confirmation_view_controllers.h"
 #include "screens/state_view_controller.h"
+#include "screens/test_product_ui.h"
 #include "screens/tutorial_view_controller.h"
 #include "screens/wall_point_button.h"
 #include "screens/welcome_view_controller.h"
@@ -49,6 +52,10 @@ void RegisterScreensTypes(platform::AssetDatabase& db) {
   c.Register<ResellerView>("ResellerView");
   c.Register<ResellersViewController>("ResellersViewController");
   c.Register<FormRequestViewController>("FormRequestViewController");
+  // The development panels of the "debug" and "test" groups.
+  c.Register<DebugUI>("DebugUI");
+  c.Register<TestProductUI>("TestProductUI");
+  c.Register<DebugCameraPosition>("DebugCameraPosition");
 }
 
 }  // namespace parvel

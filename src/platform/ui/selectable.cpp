@@ -44,6 +44,7 @@ void Selectable::LoadSelectable(const nlohmann::json& data, LoadContext& ctx) {
 
 void Button::Load(const nlohmann::json& data, LoadContext& ctx) {
   LoadSelectable(data, ctx);
+  argument = ctx.Optional<float>(data, "argument", argument);
 }
 
 void Button::Click() {

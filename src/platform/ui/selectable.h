@@ -62,6 +62,8 @@ class Button : public ComponentOf<Button, Selectable> {
   // A press as the user makes it: nothing when the button is not interactable.
   void Click();
   UiEvent<> onClick;
+  // Passed to an operation that takes a number (a step of +0.1, a model's index).
+  float argument = 0.f;
 };
 
 class Toggle : public ComponentOf<Toggle, Selectable> {

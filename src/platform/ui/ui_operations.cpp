@@ -24,8 +24,14 @@ UiOperations& UiOperations::OnEndEdit(const std::string& name, std::function<voi
   return *this;
 }
 
+UiOperations& UiOperations::OnValue(const std::string& name, std::function<void(float)> fn) {
+  value_[name] = std::move(fn);
+  return *this;
+}
+
 bool UiOperations::Has(const std::string& name) const {
-  return click_.count(name) || toggle_.count(name) || slider_.count(name) || text_.count(name);
+  return click_.count(name) || toggle_.count(name) || slider_.count(name) || text_.count(name) ||
+         value_.count(name);
 }
 
 std::vector<std::string> UiOperations::Bind(Node& root, const void* token, bool strict,
@@ -38,6 +44,10 @@ std::vector<std::string> UiOperations::Bind(Node& root, const void* token, bool 
     if (auto* b = dynamic_cast<Button*>(s)) {
       if (auto it = click_.find(op); it != click_.end()) {
         b->onClick.Add(token, it->second);
+        bound = true;
+      } else if (auto v = value_.find(op); v != value_.end()) {
+        auto fn = v->second;
+        b->onClick.Add(token, [fn, b] { fn(b->argument); });
         bound = true;
       }
     } else if (auto* t = dynamic_cast<Toggle*>(s)) {
@@ -52,6 +62,9 @@ std::vector<std::string> UiOperations::Bind(Node& root, const void* token, bool 
     } else if (auto* sl = dynamic_cast<Slider*>(s)) {
       if (auto it = slider_.find(op); it != slider_.end()) {
         sl->onValueChanged.Add(token, it->second);
+        bound = true;
+      } else if (auto v = value_.find(op); v != value_.end()) {
+        sl->onValueChanged.Add(token, v->second);
         bound = true;
       }
     } else if (auto* f = dynamic_cast<InputField*>(s)) {

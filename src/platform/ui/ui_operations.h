@@ -1,7 +1,8 @@
 #pragma once
 // Screens bind their operations by name to the controls of their template: a button calls
 // its operation on click, a toggle with its new value, a slider with its new value and an input
-// field with its text at the end of editing.
+// field with its text at the end of editing. An operation that takes a number is called by a
+// slider with its value and by a button with its authored argument.
 #include <functional>
 #include <map>
 #include <string>
@@ -18,6 +19,7 @@ class UiOperations {
   UiOperations& OnToggle(const std::string& name, std::function<void(bool)> fn);
   UiOperations& OnSlider(const std::string& name, std::function<void(float)> fn);
   UiOperations& OnEndEdit(const std::string& name, std::function<void(const std::string&)> fn);
+  UiOperations& OnValue(const std::string& name, std::function<void(float)> fn);
   bool Has(const std::string& name) const;
 
   // Connects every control under root (inactive ones too) that names an operation; `token`
@@ -34,6 +36,7 @@ class UiOperations {
   std::map<std::string, std::function<void(bool)>> toggle_;
   std::map<std::string, std::function<void(float)>> slider_;
   std::map<std::string, std::function<void(const std::string&)>> text_;
+  std::map<std::string, std::function<void(float)>> value_;
 };
 
 }  // namespace platform

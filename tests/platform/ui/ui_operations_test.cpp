@@ -42,6 +42,26 @@ TEST_F(UiOperationsTest, BindsEachKindOfControlByName) {
   EXPECT_EQ(calls.size(), 4u);
 }
 
+TEST_F(UiOperationsTest, ANumberComesFromAButtonsArgumentOrASlidersValue) {
+  platform::Node* tree =
+      Build({{"name", "Panel"},
+             {"children",
+              {{{"name", "Wider"},
+                {"components", {{{"type", "Button"}, {"operation", "OnWidth"}, {"argument", 0.1}}}}},
+               {{"name", "Narrower"},
+                {"components", {{{"type", "Button"}, {"operation", "OnWidth"}, {"argument", -0.25}}}}},
+               {{"name", "Width"},
+                {"components", {{{"type", "Slider"}, {"maxValue", 2}, {"operation", "OnWidth"}}}}}}}});
+  std::vector<float> got;
+  platform::UiOperations ops;
+  ops.OnValue("OnWidth", [&](float v) { got.push_back(v); });
+  EXPECT_TRUE(ops.Bind(*tree, this).empty());
+  tree->Find("Wider")->GetComponent<platform::Button>()->Click();
+  tree->Find("Narrower")->GetComponent<platform::Button>()->Click();
+  tree->Find("Width")->GetComponent<platform::Slider>()->SetValue(1.5f);
+  EXPECT_EQ(got, (std::vector<float>{0.1f, -0.25f, 1.5f}));
+}
+
 TEST_F(UiOperationsTest, AnOperationTheScreenLacksIsNamed) {
   auto tree = db.BuildTree(
       {{"name", "Screen"},
