@@ -14,9 +14,10 @@
 #include "session/scenario.h"
 #include "session/session_driver.h"
 
-// The app as `parvel run` plays it, the renderer gathering every frame and drawing none (nobody
-// asks for a picture). Goals: the typical run without pictures at least 20 times real time; an
-// idle frame in the wall and the product states within 50 us and without a heap allocation.
+// The app as `parvel run` plays it, the renderer gathering every frame and drawing only those
+// read back (the screenshot's, on the null backend: no GPU). Goals: the typical run without pictures at least
+// 20 times real time; an idle frame in the wall and the product states within 50 us and without a heap
+// allocation.
 
 namespace {
 
@@ -38,6 +39,8 @@ struct App {
     renderer->SetUiDrawList(&app->ui().drawList());
     renderer->SetDrawOnlyWhenAsked(true);
     renderer->Attach();
+    // The product screen's screenshot reads its frame back, as in `parvel run`.
+    platform::Registry::Get().project().BindInstance(renderer.get());
     app->Start();
     driver = std::make_unique<parvel::SessionDriver>(*app, data / "out", nullptr);
     driver->progress = [](const std::string&) {};
@@ -72,7 +75,8 @@ void IdleFrames(benchmark::State& state, const char* before) {
     return;
   }
   platform::World& world = a->app->world();
-  for (int i = 0; i < 45; ++i) world.Step();  // settle: hints and transitions done
+  // Settle: transitions and the product screen's hint sequence (13 s) done.
+  for (int i = 0; i < 15 * 45; ++i) world.Step();
   const uint64_t before_ = bench::Allocations();
   for (auto _ : state) world.Step();
   state.counters["allocs_per_frame"] = benchmark::Counter(

@@ -141,8 +141,19 @@ void BM_CaptureAndPng(benchmark::State& state) {
     return;
   }
   size_t bytes = 0;
-  for (auto _ : state) bytes = platform::EncodePng(scene->Capture()).size();
+  double read = 0.0, encode = 0.0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    const platform::RgbImage picture = scene->Capture();
+    const auto readBack = std::chrono::steady_clock::now();
+    bytes = platform::EncodePng(picture).size();
+    read += std::chrono::duration<double, std::milli>(readBack - start).count();
+    encode += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - readBack).count();
+  }
+  const double n = static_cast<double>(state.iterations());
   state.counters["png_kb"] = benchmark::Counter(static_cast<double>(bytes) / 1024.0);
+  state.counters["read_ms"] = benchmark::Counter(read / n);
+  state.counters["encode_ms"] = benchmark::Counter(encode / n);
 }
 BENCHMARK(BM_CaptureAndPng)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -27,6 +27,8 @@ std::optional<ResellersContainer> FromDocument(const pugi::xml_parse_result& par
   if (std::string_view(root.name()) != "channel")
     return fail(std::string("the root is not \"channel\" but \"") + root.name() + "\"");
   ResellersContainer list;
+  list.resellers.reserve(
+      static_cast<size_t>(std::distance(root.children("item").begin(), root.children("item").end())));
   for (pugi::xml_node item : root.children("item")) {
     ResellerModel r;
     for (pugi::xml_node field : item.children()) {

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "platform/content/asset_database.h"
@@ -63,7 +62,7 @@ float RealHeadingController::CompareAngles(float newOffset) {
 
 void RealHeadingController::UpdateHeading(float myOffset) {
   previousNorthOffset = myOffset;
-  platform::LogLine(fmt::format("update heading: {}", myOffset));
+  platform::LogFormat("update heading: {}", myOffset);
   if (SunLight) SunLight->northDirection = std::fmod(myOffset + 180.f, 360.f);
 }
 
@@ -82,11 +81,11 @@ void RealHeadingController::Update() {
     } else {
       hasInitialized = true;
       const float heading = compass_->trueHeading();
-      platform::LogLine(fmt::format("{}", heading));
+      platform::LogFormat("{}", heading);
       if (timerForActivision > stabilizedSecondsNeeded) {
         if (const auto newOffset = CameraToCompassAverage(measuringCompass)) {
           const float drift = CompareAngles(*newOffset);
-          platform::LogLine(fmt::format("myCurrentDrift {}", drift));
+          platform::LogFormat("myCurrentDrift {}", drift);
           if (drift > tolerateDrift) UpdateHeading(*newOffset);
         }
         timerForActivision = 0.f;

@@ -30,15 +30,8 @@ using platform::Vec3;
 // Large enough that the 2.5 cm line spans a few pixels at the run's distances.
 constexpr int kWidth = 360, kHeight = 640;
 
-// The leak checker's scan of the threads crashes at exit in this test's process (signal 11 in
-// its tracer) when llvmpipe runs fewer rasterizer threads than the machine has cores; the test
-// has found no leak when it does run. Until that is understood, this process skips the check at
-// exit; every other test keeps it.
-bool skipLeakCheckAtExit = false;
-
 class SceneAidsRender : public ::testing::Test {
  protected:
-  void TearDown() override { skipLeakCheckAtExit = true; }
   void SetUp() override {
     platform::Registry::Get().Reset();
     try {
@@ -164,7 +157,3 @@ TEST_F(SceneAidsRender, MarkersLineWallPanelAndShadeAreSeenWhereTheyStand) {
 }
 
 }  // namespace
-
-extern "C" int __lsan_is_turned_off() {
-  return skipLeakCheckAtExit ? 1 : 0;
-}

@@ -69,7 +69,10 @@ void ARPlaneManager::Forget(ARPlane* plane) {
 
 void ARPlaneManager::ApplyChanges(const PlaneChanges& changes) {
   if (changes.empty()) return;
-  ARPlanesChangedEventArgs args;
+  ARPlanesChangedEventArgs& args = args_;
+  args.added.clear();
+  args.updated.clear();
+  args.removed.clear();
   for (const auto& r : changes.added) {
     if (!IsSane(r)) {
       LogLine("AR planes: a plane report without a valid id or pose is ignored");

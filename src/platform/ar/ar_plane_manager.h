@@ -53,6 +53,7 @@ class ARPlaneManager : public ComponentOf<ARPlaneManager> {
   std::unordered_map<TrackableId, ARPlane*, TrackableIdHash> planes_;
   std::vector<ARPlane*> order_;
   std::unordered_set<TrackableId, TrackableIdHash> warned_;
+  ARPlanesChangedEventArgs args_;  // kept for its storage
 };
 
 }  // namespace platform

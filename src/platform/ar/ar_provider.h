@@ -23,8 +23,8 @@ class ARProvider {
   virtual TrackingState trackingState() const = 0;
   // Where the device's camera is, in session space (the scene's world).
   virtual Pose cameraPose() const = 0;
-  // Plane changes since the last call, then forgotten.
-  virtual PlaneChanges TakePlaneChanges() = 0;
+  // Plane changes since the last call, then forgotten; valid until the next Update or call.
+  virtual const PlaneChanges& TakePlaneChanges() = 0;
   virtual const PointCloudData& pointCloud() const = 0;
 };
 

@@ -5,6 +5,7 @@
 #include "platform/ar/ar_plane_manager.h"
 #include "platform/di/container.h"
 #include "platform/render/camera.h"
+#include "platform/runtime/small_sort.h"
 #include "platform/runtime/world.h"
 
 namespace platform {
@@ -43,8 +44,8 @@ bool ARRaycastManager::Raycast(const Ray& rayIn, std::vector<ARRaycastHit>& hits
     }
     hits.push_back({plane->trackableId(), {point, plane->pose().rotation}, enter, hitType});
   }
-  std::stable_sort(hits.begin(), hits.end(),
-                   [](const auto& a, const auto& b) { return a.distance < b.distance; });
+  SmallStableSort(hits.begin(), hits.end(),
+                  [](const auto& a, const auto& b) { return a.distance < b.distance; });
   return !hits.empty();
 }
 

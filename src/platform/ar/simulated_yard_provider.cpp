@@ -22,6 +22,7 @@ std::unique_ptr<SimulatedYardProvider> SimulatedYardProvider::FromFile(const std
 }
 
 void SimulatedYardProvider::BuildSurfaces() {
+  gridValid_ = false;
   surfaces_.clear();
   occluders_.clear();
   const float groundY = env_.ground.center.y;
@@ -154,8 +155,11 @@ bool SimulatedYardProvider::Look(const Ray& ray, Sight& sight) const {
   return true;
 }
 
-Ray SimulatedYardProvider::ViewRay(const ARViewParams& view, float u, float v) const {
-  const float t = std::tan(view.verticalFieldOfView * 0.5f * math::kDeg2Rad);
+float SimulatedYardProvider::TanHalfFieldOfView(const ARViewParams& view) {
+  return std::tan(view.verticalFieldOfView * 0.5f * math::kDeg2Rad);
+}
+
+Ray SimulatedYardProvider::ViewRay(const ARViewParams& view, float t, float u, float v) const {
   const Vec3 c((u * 2.f - 1.f) * t * view.aspect, (v * 2.f - 1.f) * t, 1.f);
   return {device_.position, glm::normalize(device_.rotation * c)};
 }
@@ -176,20 +180,34 @@ BoundedPlane SimulatedYardProvider::Report(size_t i) const {
 void SimulatedYardProvider::Update(float dt, const ARViewParams& view) {
   if (!running_) return;
   dt = std::max(0.f, dt);
-  // What is in view: a grid of sight lines through the image.
-  std::vector<int> hitsOn(surfaces_.size(), 0);
-  std::vector<Vec2> hitSum(surfaces_.size(), Vec2(0.f));
-  for (int r = 0; r < kGridRows; ++r)
-    for (int c = 0; c < kGridColumns; ++c) {
-      const float u = (static_cast<float>(c) + 0.5f) / kGridColumns;
-      const float v = (static_cast<float>(r) + 0.5f) / kGridRows;
-      Sight s;
-      if (!Look(ViewRay(view, u, v), s) || s.surface < 0) continue;
-      const Surface& surf = surfaces_[s.surface];
-      const Vec3 local = glm::inverse(surf.rotation) * (s.point - surf.center);
-      ++hitsOn[s.surface];
-      hitSum[s.surface] += Vec2(local.x, local.z);
-    }
+  // What is in view: a grid of sight lines through the image, cast again only when the phone or
+  // its view has changed (the yard stands still).
+  const float tanHalf = TanHalfFieldOfView(view);
+  std::vector<int>& hitsOn = hitsOn_;
+  std::vector<Vec2>& hitSum = hitSum_;
+  const bool sameView = gridValid_ && gridPose_.position == device_.position &&
+                        gridPose_.rotation == device_.rotation &&
+                        gridView_.verticalFieldOfView == view.verticalFieldOfView &&
+                        gridView_.aspect == view.aspect && gridRange_ == settings_.maxRange;
+  if (!sameView) {
+    hitsOn.assign(surfaces_.size(), 0);
+    hitSum.assign(surfaces_.size(), Vec2(0.f));
+    for (int r = 0; r < kGridRows; ++r)
+      for (int c = 0; c < kGridColumns; ++c) {
+        const float u = (static_cast<float>(c) + 0.5f) / kGridColumns;
+        const float v = (static_cast<float>(r) + 0.5f) / kGridRows;
+        Sight s;
+        if (!Look(ViewRay(view, tanHalf, u, v), s) || s.surface < 0) continue;
+        const Surface& surf = surfaces_[s.surface];
+        const Vec3 local = glm::inverse(surf.rotation) * (s.point - surf.center);
+        ++hitsOn[s.surface];
+        hitSum[s.surface] += Vec2(local.x, local.z);
+      }
+    gridPose_ = device_;
+    gridView_ = view;
+    gridRange_ = settings_.maxRange;
+    gridValid_ = true;
+  }
 
   for (size_t i = 0; i < surfaces_.size(); ++i) {
     Track& t = tracks_[i];
@@ -231,17 +249,20 @@ void SimulatedYardProvider::Update(float dt, const ARViewParams& view) {
   for (int k = 0; k < settings_.featurePointsPerFrame; ++k) {
     const float u = Uniform(0.f, 1.f), v = Uniform(0.f, 1.f);
     Sight s;
-    if (!Look(ViewRay(view, u, v), s)) continue;
+    if (!Look(ViewRay(view, tanHalf, u, v), s)) continue;
     points_.positions.push_back(s.point);
     points_.identifiers.push_back(nextPointId_++);
     points_.confidenceValues.push_back(Uniform(0.4f, 1.f));
   }
 }
 
-PlaneChanges SimulatedYardProvider::TakePlaneChanges() {
-  PlaneChanges out = std::move(changes_);
-  changes_ = {};
-  return out;
+const PlaneChanges& SimulatedYardProvider::TakePlaneChanges() {
+  // The two sets of lists take turns, so that reporting keeps its storage.
+  std::swap(taken_, changes_);
+  changes_.added.clear();
+  changes_.updated.clear();
+  changes_.removed.clear();
+  return taken_;
 }
 
 }  // namespace platform

@@ -63,7 +63,7 @@ class SimulatedYardProvider : public ARProvider {
     return running_ ? TrackingState::Tracking : TrackingState::None;
   }
   Pose cameraPose() const override { return device_; }
-  PlaneChanges TakePlaneChanges() override;
+  const PlaneChanges& TakePlaneChanges() override;
   const PointCloudData& pointCloud() const override { return points_; }
 
  private:
@@ -85,7 +85,9 @@ class SimulatedYardProvider : public ARProvider {
   void BuildSurfaces();
   void ResetTracks();
   BoundedPlane Report(size_t i) const;
-  Ray ViewRay(const ARViewParams& view, float u, float v) const;
+  static float TanHalfFieldOfView(const ARViewParams& view);
+  // The sight line through (u, v) of the image; t: TanHalfFieldOfView(view).
+  Ray ViewRay(const ARViewParams& view, float t, float u, float v) const;
   float ErrorAmplitude(float age) const;
 
   Environment env_;
@@ -94,11 +96,20 @@ class SimulatedYardProvider : public ARProvider {
   std::vector<OrientedBox> occluders_;  // house boxes
   int facadeBox_ = -1;
   std::vector<Track> tracks_;
+  // Sight lines of this frame on each surface and the sum of where they met it (kept storage).
+  std::vector<int> hitsOn_;
+  std::vector<Vec2> hitSum_;
+  // The phone's pose, view and range the grid above was cast for.
+  Pose gridPose_;
+  ARViewParams gridView_;
+  float gridRange_ = 0.f;
+  bool gridValid_ = false;
   Pose device_;
   bool running_ = false;
   uint64_t rng_ = 0;
   uint64_t nextPointId_ = 1;
   PlaneChanges changes_;
+  PlaneChanges taken_;  // what the last TakePlaneChanges handed out
   PointCloudData points_;
 };
 

@@ -26,9 +26,14 @@ size_t Utf8SequenceLength(std::string_view s, size_t i) {
 }  // namespace
 
 std::string EscapeLogLine(std::string_view text) {
-  static const char* hex = "0123456789abcdef";
   std::string out;
   out.reserve(text.size());
+  AppendEscapedLogLine(text, out);
+  return out;
+}
+
+void AppendEscapedLogLine(std::string_view text, std::string& out) {
+  static const char* hex = "0123456789abcdef";
   for (size_t i = 0; i < text.size();) {
     const unsigned char c = static_cast<unsigned char>(text[i]);
     if (c >= 0x20 && c < 0x7F) {
@@ -56,13 +61,24 @@ std::string EscapeLogLine(std::string_view text) {
     }
     ++i;
   }
-  return out;
 }
 
 void Log::Write(std::string_view raw) {
   // One call, one line: a line break or a control character in a value cannot forge another line.
-  const std::string escaped = EscapeLogLine(raw);
+  // Escaped into storage kept from line to line; a sink that logs while called gets its own.
+  std::string nested;
+  std::string& escaped = writing_ ? nested : line_;
+  escaped.clear();
+  AppendEscapedLogLine(raw, escaped);
   const std::string_view line = escaped;
+  struct Writing {
+    bool& flag;
+    const bool outer = !flag;
+    ~Writing() {
+      if (outer) flag = false;
+    }
+  } writing{writing_};
+  writing_ = true;
   if (echo_) std::cerr << line << '\n';
   if (file_.is_open()) {
     file_ << line << '\n';
@@ -74,8 +90,10 @@ void Log::Write(std::string_view raw) {
     }
   }
   // A sink may remove itself while called.
-  const auto sinks = sinks_;
-  for (const auto& [id, sink] : sinks) sink(line);
+  if (!sinks_.empty()) {
+    const auto sinks = sinks_;
+    for (const auto& [id, sink] : sinks) sink(line);
+  }
 }
 
 void Log::SetFile(const std::filesystem::path& path) {

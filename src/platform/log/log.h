@@ -3,9 +3,12 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <fmt/format.h>
 
 namespace platform {
 
@@ -31,14 +34,25 @@ class Log {
   std::string fileError_;
   std::vector<std::pair<int, Sink>> sinks_;
   int nextSink_ = 1;
+  std::string line_;  // the line being written, escaped
+  bool writing_ = false;
 };
 
 // The text as one log line: control characters (line breaks included) and bytes that are not
 // UTF-8 written as \n, \r, \t or \xNN.
 std::string EscapeLogLine(std::string_view text);
+void AppendEscapedLogLine(std::string_view text, std::string& out);
 
 // Shorthand for the application-wide log.
 void LogLine(std::string_view line);
+// A line from a format and its values, formatted on the stack (a line written every frame or
+// so takes no heap memory).
+template <typename... Args>
+void LogFormat(fmt::format_string<Args...> format, Args&&... args) {
+  fmt::memory_buffer line;
+  fmt::format_to(std::back_inserter(line), format, std::forward<Args>(args)...);
+  LogLine(std::string_view(line.data(), line.size()));
+}
 
 // Collects the lines written while it lives (for tests); echo to stderr is muted meanwhile.
 class LogCapture {

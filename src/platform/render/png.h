@@ -1,6 +1,7 @@
 #pragma once
-// PNG files of 24-bit pictures (libpng). Writing goes to a temporary name beside the target and
-// is renamed into place, so a crash never leaves half a picture. Errors are RenderError.
+// PNG files of 24-bit pictures: read with libpng, written with zlib in stripes compressed side by
+// side (the same bytes on any machine). Writing goes to a temporary name beside the target and is
+// renamed into place, so a crash never leaves half a picture. Errors are RenderError.
 #include <filesystem>
 #include <string>
 

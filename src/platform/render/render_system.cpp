@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <typeinfo>
+#include <unordered_map>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -20,6 +22,14 @@ bool Live(const Component* c) {
   return c && c->enabled() && c->node() && c->node()->activeInHierarchy();
 }
 
+// The next element of a list whose elements keep their own storage (points, weights, text) from
+// frame to frame; the list is cut to the elements used once the frame is gathered.
+template <typename T>
+T& NextSlot(std::vector<T>& list, size_t& used) {
+  if (used == list.size()) list.emplace_back();
+  return list[used++];
+}
+
 Bounds Transform(const Bounds& local, const Mat4& m) {
   Vec3 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
   for (int i = 0; i < 8; ++i) {
@@ -33,15 +43,49 @@ Bounds Transform(const Bounds& local, const Mat4& m) {
 }
 }  // namespace
 
+namespace {
+// What a component is to the render system, found by dynamic_cast once per component type.
+enum class RenderKind : uint8_t { None, Mesh, Skinned, Line, Text, OtherRenderer, Light, Flare, Camera };
+
+RenderKind KindOf(const Component* c) {
+  if (auto* r = dynamic_cast<const Renderer*>(c)) {
+    if (dynamic_cast<const MeshRenderer*>(r)) return RenderKind::Mesh;
+    if (dynamic_cast<const SkinnedMeshRenderer*>(r)) return RenderKind::Skinned;
+    if (dynamic_cast<const LineRenderer*>(r)) return RenderKind::Line;
+    if (dynamic_cast<const TextMesh*>(r)) return RenderKind::Text;
+    return RenderKind::OtherRenderer;
+  }
+  if (dynamic_cast<const Light*>(c)) return RenderKind::Light;
+  if (dynamic_cast<const LensFlare*>(c)) return RenderKind::Flare;
+  if (dynamic_cast<const Camera*>(c)) return RenderKind::Camera;
+  return RenderKind::None;
+}
+}  // namespace
+
 struct RenderSystem::Gathered {
-  std::vector<Renderer*> renderers;
+  // Kinds by dynamic type: a walk of every component each frame would otherwise spend most of
+  // its time in dynamic_cast.
+  std::unordered_map<const std::type_info*, RenderKind> kinds;
+  RenderKind Kind(const Component* c) {
+    const std::type_info* type = &typeid(*c);
+    auto it = kinds.find(type);
+    if (it == kinds.end()) it = kinds.emplace(type, KindOf(c)).first;
+    return it->second;
+  }
+
+  std::vector<std::pair<Renderer*, RenderKind>> renderers;
   std::vector<Light*> lights;
   std::vector<LensFlare*> flares;
   Camera* camera = nullptr;
+  // Working lists of the frame, kept for their storage.
+  std::vector<Light*> frameLights;
+  std::vector<std::pair<float, size_t>> order;
+  std::vector<MeshDraw> sorted;
+  std::vector<Bounds> casters, receivers;
 };
 
 RenderSystem::RenderSystem(World& world, RenderBackend& backend, RenderSettings& settings)
-    : world_(world), backend_(backend), settings_(settings) {
+    : world_(world), backend_(backend), settings_(settings), gathered_(std::make_unique<Gathered>()) {
   defaultMaterial_.name = "default";
 }
 
@@ -69,23 +113,24 @@ void RenderSystem::Gather(Node& node, Gathered& g) const {
   for (const auto& c : node.components()) {
     if (!c->enabled()) continue;
     Component* comp = c.get();
-    if (auto* r = dynamic_cast<Renderer*>(comp))
-      g.renderers.push_back(r);
-    else if (auto* l = dynamic_cast<Light*>(comp))
-      g.lights.push_back(l);
-    else if (auto* f = dynamic_cast<LensFlare*>(comp))
-      g.flares.push_back(f);
-    else if (auto* cam = dynamic_cast<Camera*>(comp); cam && !g.camera)
-      g.camera = cam;
+    switch (const RenderKind kind = g.Kind(comp)) {
+      case RenderKind::None:
+        break;
+      case RenderKind::Light:
+        g.lights.push_back(static_cast<Light*>(comp));
+        break;
+      case RenderKind::Flare:
+        g.flares.push_back(static_cast<LensFlare*>(comp));
+        break;
+      case RenderKind::Camera:
+        if (!g.camera) g.camera = static_cast<Camera*>(comp);
+        break;
+      default:
+        g.renderers.emplace_back(static_cast<Renderer*>(comp), kind);
+        break;
+    }
   }
   for (const auto& ch : node.children()) Gather(*ch, g);
-}
-
-Camera* RenderSystem::FindCamera() const {
-  Gathered g;
-  for (const auto& name : world_.GroupNames())
-    if (Node* root = world_.GroupRoot(name)) Gather(*root, g);
-  return g.camera;
 }
 
 Bounds RenderSystem::MeshBounds(const std::shared_ptr<Mesh>& mesh) {
@@ -106,16 +151,33 @@ bool RenderSystem::RenderNow() {
 }
 
 bool RenderSystem::Prepare() {
-  Gathered g;
-  for (const auto& name : world_.GroupNames())
-    if (Node* root = world_.GroupRoot(name)) Gather(*root, g);
+  // The lists below keep their storage from frame to frame: an idle frame allocates nothing.
+  Gathered& g = *gathered_;
+  g.renderers.clear();
+  g.lights.clear();
+  g.flares.clear();
+  g.camera = nullptr;
+  world_.ForEachGroupRoot([&](Node& root) { Gather(root, g); });
   Camera* camera = camera_.get();
   if (camera && !Live(camera)) camera = nullptr;
   if (!camera) camera = g.camera;
   if (!camera) return false;
 
   RenderFrame& f = frame_;
-  f = RenderFrame{};
+  {
+    // A fresh frame that takes over the last one's lists.
+    RenderFrame fresh;
+    fresh.lights.swap(f.lights);
+    fresh.catchers.swap(f.catchers);
+    fresh.opaque.swap(f.opaque);
+    fresh.transparent.swap(f.transparent);
+    fresh.lines.swap(f.lines);
+    fresh.texts.swap(f.texts);
+    fresh.flares.swap(f.flares);
+    f = std::move(fresh);
+  }
+  f.lights.clear();
+  f.flares.clear();
   f.width = camera->pixelWidth;
   f.height = camera->pixelHeight;
   f.view = camera->ViewMatrixGL();
@@ -125,9 +187,11 @@ bool RenderSystem::Prepare() {
   f.msaaSamples = settings_.msaaSamples;
   f.ambient = Vec3(settings_.ambientLight);
   f.ui = ui_;
+  size_t catchers = 0, opaque = 0, transparent = 0, lines = 0, texts = 0;
 
   // Lights: the sun first when it is live, so that it keeps the shadow.
-  std::vector<Light*> lights;
+  std::vector<Light*>& lights = g.frameLights;
+  lights.clear();
   // The settings hold a plain pointer: it counts only when it is one of the live lights found
   // now, so a sun released since is never touched.
   Light* sun =
@@ -156,7 +220,7 @@ bool RenderSystem::Prepare() {
   }
 
   const uint32_t cameraMask = camera->cullingMask;
-  for (Renderer* r : g.renderers) {
+  for (const auto& [r, kind] : g.renderers) {
     const uint32_t bit = LayerBit(r->node()->layer());
     if (!(cameraMask & bit)) continue;
     uint32_t lightMask = 0;
@@ -164,17 +228,19 @@ bool RenderSystem::Prepare() {
       if (lights[i]->cullingMask & bit) lightMask |= 1u << i;
     const Mat4 model = r->node()->localToWorld();
 
-    std::shared_ptr<Mesh> mesh;
+    const std::shared_ptr<Mesh>* mesh = nullptr;
     const std::vector<float>* weights = nullptr;
-    if (auto* mr = dynamic_cast<MeshRenderer*>(r))
-      mesh = mr->mesh;
-    else if (auto* sr = dynamic_cast<SkinnedMeshRenderer*>(r)) {
-      mesh = sr->mesh;
+    if (kind == RenderKind::Mesh)
+      mesh = &static_cast<MeshRenderer*>(r)->mesh;
+    else if (kind == RenderKind::Skinned) {
+      auto* sr = static_cast<SkinnedMeshRenderer*>(r);
+      mesh = &sr->mesh;
       weights = &sr->blendShapeWeights;
-    } else if (auto* lr = dynamic_cast<LineRenderer*>(r)) {
+    } else if (kind == RenderKind::Line) {
+      auto* lr = static_cast<LineRenderer*>(r);
       if (lr->positions.size() < 2) continue;
-      LineDraw d;
-      d.positions = lr->positions;
+      LineDraw& d = NextSlot(f.lines, lines);
+      d.positions.assign(lr->positions.begin(), lr->positions.end());
       if (!lr->useWorldSpace)
         for (auto& p : d.positions) p = Vec3(model * Vec4(p, 1.f));
       d.startWidth = lr->startWidth;
@@ -186,54 +252,67 @@ bool RenderSystem::Prepare() {
         d.endColor *= m->color();
       }
       d.rendererId = lr->instanceId();
-      f.lines.push_back(std::move(d));
       continue;
-    } else if (auto* tm = dynamic_cast<TextMesh*>(r)) {
+    } else if (kind == RenderKind::Text) {
+      auto* tm = static_cast<TextMesh*>(r);
       if (tm->text.empty()) continue;
-      f.texts.push_back(
-          {tm->text, tm->characterSize, tm->fontSize, tm->anchor, tm->color, model, tm->instanceId()});
+      TextDraw& d = NextSlot(f.texts, texts);
+      d.text.assign(tm->text);
+      d.characterSize = tm->characterSize;
+      d.fontSize = tm->fontSize;
+      d.anchor = tm->anchor;
+      d.color = tm->color;
+      d.model = model;
+      d.rendererId = tm->instanceId();
       continue;
     }
-    if (!mesh || mesh->positions.empty()) continue;
-    const size_t subs = std::max<size_t>(mesh->submeshes.size(), 1);
+    if (!mesh || !*mesh || (*mesh)->positions.empty()) continue;
+    const size_t subs = std::max<size_t>((*mesh)->submeshes.size(), 1);
     for (size_t s = 0; s < subs; ++s) {
       const Material* m =
           r->materials.empty() ? &defaultMaterial_ : r->materials[std::min(s, r->materials.size() - 1)].get();
       if (!m) m = &defaultMaterial_;
-      MeshDraw d;
-      d.mesh = mesh;
+      const bool catcher = m->shader == "ShadowCatcher";
+      MeshDraw& d = catcher                            ? NextSlot(f.catchers, catchers)
+                    : m->alphaMode == AlphaMode::Blend ? NextSlot(f.transparent, transparent)
+                                                       : NextSlot(f.opaque, opaque);
+      d.mesh = *mesh;
       d.submesh = s;
       d.material = m;
       d.model = model;
       d.lightMask = lightMask;
-      d.castShadows = r->shadowCasting == ShadowCasting::On && m->shader != "ShadowCatcher";
+      d.castShadows = r->shadowCasting == ShadowCasting::On && !catcher;
       d.receiveShadows = r->receiveShadows;
       if (weights && std::any_of(weights->begin(), weights->end(), [](float w) { return w != 0.f; }))
-        d.blendWeights = *weights;
-      d.rendererId = r->instanceId();
-      if (m->shader == "ShadowCatcher")
-        f.catchers.push_back(std::move(d));
-      else if (m->alphaMode == AlphaMode::Blend)
-        f.transparent.push_back(std::move(d));
+        d.blendWeights.assign(weights->begin(), weights->end());
       else
-        f.opaque.push_back(std::move(d));
+        d.blendWeights.clear();
+      d.rendererId = r->instanceId();
     }
   }
+  f.catchers.resize(catchers);
+  f.opaque.resize(opaque);
+  f.transparent.resize(transparent);
+  f.lines.resize(lines);
+  f.texts.resize(texts);
 
   // A fully transparent surface draws nothing (a faded-out scene aid).
   std::erase_if(f.transparent, [](const MeshDraw& d) { return d.material->color().w <= 0.f; });
-  // Blended surfaces are drawn back to front, by the distance of their bounds' centres.
-  std::vector<std::pair<float, size_t>> order;
+  // Blended surfaces are drawn back to front, by the distance of their bounds' centres (ties in
+  // scene order).
+  std::vector<std::pair<float, size_t>>& order = g.order;
+  order.clear();
   for (size_t i = 0; i < f.transparent.size(); ++i) {
     const Vec3 c = Transform(MeshBounds(f.transparent[i].mesh), f.transparent[i].model).center;
     order.emplace_back(glm::length(c - f.cameraPosition), i);
   }
-  std::stable_sort(order.begin(), order.end(),
-                   [](const auto& a, const auto& b) { return a.first > b.first; });
-  std::vector<MeshDraw> sorted;
-  sorted.reserve(order.size());
-  for (const auto& [distance, i] : order) sorted.push_back(std::move(f.transparent[i]));
-  f.transparent = std::move(sorted);
+  std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
+    return a.first > b.first || (a.first == b.first && a.second < b.second);
+  });
+  std::vector<MeshDraw>& sorted = g.sorted;
+  sorted.resize(order.size());
+  for (size_t i = 0; i < order.size(); ++i) sorted[i] = std::move(f.transparent[order[i].second]);
+  f.transparent.swap(sorted);
 
   for (LensFlare* fl : g.flares) {
     // The flare sits where the sun is seen: opposite the direction its light travels.
@@ -275,7 +354,10 @@ bool RenderSystem::Prepare() {
 void RenderSystem::FitShadow(const Vec3& dir) {
   RenderFrame& f = frame_;
   // The map covers the casters across the light; in depth it reaches every receiver too.
-  std::vector<Bounds> casters, receivers;
+  std::vector<Bounds>& casters = gathered_->casters;
+  std::vector<Bounds>& receivers = gathered_->receivers;
+  casters.clear();
+  receivers.clear();
   for (const auto* list : {&f.opaque, &f.transparent})
     for (const auto& d : *list) {
       const Bounds b = Transform(MeshBounds(d.mesh), d.model);

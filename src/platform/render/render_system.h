@@ -51,7 +51,6 @@ class RenderSystem {
 
  private:
   struct Gathered;
-  Camera* FindCamera() const;
   void Gather(Node& node, Gathered& g) const;
   Bounds MeshBounds(const std::shared_ptr<Mesh>& mesh);
   void FitShadow(const Vec3& lightDir);
@@ -59,6 +58,7 @@ class RenderSystem {
   World& world_;
   RenderBackend& backend_;
   RenderSettings& settings_;
+  std::unique_ptr<Gathered> gathered_;
   Weak<Camera> camera_;
   CameraImage* cameraImage_ = nullptr;
   const UiDrawList* ui_ = nullptr;

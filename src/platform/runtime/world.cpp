@@ -220,8 +220,8 @@ void World::Step() {
     if (c && c->started_ && c->IsActiveAndEnabled()) CallSafely("LateUpdate", c, &Component::LateUpdate);
   }
   // (6) Animation.
-  const auto animables = animables_;
-  for (Animable* a : animables)
+  animating_.assign(animables_.begin(), animables_.end());
+  for (Animable* a : animating_)
     if (std::find(animables_.begin(), animables_.end(), a) != animables_.end()) a->Animate(clock_.deltaTime);
   // (7) Rendering and capture.
   pictureWanted_ = std::exchange(pictureRequested_, false);

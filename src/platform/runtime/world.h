@@ -38,6 +38,13 @@ class World {
   // Name of the group a node belongs to, or empty for a detached node.
   std::string GroupOf(const Node& node) const;
   std::vector<std::string> GroupNames() const;
+  // Calls f(Node&) with the root of every loaded group, in loading order, without building a list
+  // (the frame's walks use it).
+  template <typename F>
+  void ForEachGroupRoot(F&& f) const {
+    for (size_t i = 0; i < groups_.size(); ++i)
+      if (!groups_[i].root->released()) f(*groups_[i].root);
+  }
   // The DI container of the node's group (nullptr when none is registered).
   Container* ContainerOf(const Node& node) const;
 
@@ -104,6 +111,7 @@ class World {
   std::vector<std::unique_ptr<DelayedCall>> delayed_;
   std::vector<Node*> released_;
   std::vector<Animable*> animables_;
+  std::vector<Animable*> animating_;  // this frame's copy of animables_, kept for its storage
   std::vector<std::tuple<int, FramePhase, std::function<void()>>> hooks_;
   int nextTaskId_ = 1;
   int nextHookId_ = 1;

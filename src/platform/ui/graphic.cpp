@@ -128,6 +128,16 @@ std::string Text::plainText() const {
   return out;
 }
 
+const std::vector<UiTextRun>& Text::runs() const {
+  if (!runsParsed_ || runsBold_ != bold || runsText_ != text_) {
+    runs_ = ParseRichText(text_, bold);
+    runsText_ = text_;
+    runsBold_ = bold;
+    runsParsed_ = true;
+  }
+  return runs_;
+}
+
 std::vector<UiTextRun> Text::ParseRichText(const std::string& text, bool bold) {
   std::vector<UiTextRun> runs;
   int depth = 0;

@@ -70,6 +70,8 @@ class Text : public ComponentOf<Text, Graphic> {
   void SetTerm(std::string term);
   // The shown text without markup.
   std::string plainText() const;
+  // The shown text split at the bold markup; parsed again only when the text or `bold` changed.
+  const std::vector<UiTextRun>& runs() const;
 
   float fontSize = 36.f;  // canvas units
   bool bold = false;
@@ -85,6 +87,11 @@ class Text : public ComponentOf<Text, Graphic> {
   std::string text_;
   std::string term_;
   Localization* localization_ = nullptr;
+  // What runs() last parsed, and from what.
+  mutable std::vector<UiTextRun> runs_;
+  mutable std::string runsText_;
+  mutable bool runsBold_ = false;
+  mutable bool runsParsed_ = false;
 };
 
 }  // namespace platform

@@ -59,6 +59,33 @@ struct UiDrawList {
   void Clear() { items.clear(); }
   void AddRect(UiRect r) { items.push_back({UiDrawItem::Kind::Rect, std::move(r), {}}); }
   void AddText(UiText t) { items.push_back({UiDrawItem::Kind::Text, {}, std::move(t)}); }
+
+  // Builds the list again over the last one's items, so that a frame like the last allocates
+  // nothing: Begin, then one Next... per item in drawing order, then End.
+  void Begin() { used_ = 0; }
+  UiRect& NextRect() {
+    UiDrawItem& item = Next(UiDrawItem::Kind::Rect);
+    item.rect = UiRect{};
+    return item.rect;
+  }
+  // Every field but `runs` starts afresh; the caller assigns the runs (into their old storage).
+  UiText& NextText() {
+    UiDrawItem& item = Next(UiDrawItem::Kind::Text);
+    std::vector<UiTextRun> runs = std::move(item.text.runs);
+    item.text = UiText{};
+    item.text.runs = std::move(runs);
+    return item.text;
+  }
+  void End() { items.resize(used_); }
+
+ private:
+  UiDrawItem& Next(UiDrawItem::Kind kind) {
+    if (used_ == items.size()) items.emplace_back();
+    UiDrawItem& item = items[used_++];
+    item.kind = kind;
+    return item;
+  }
+  size_t used_ = 0;
 };
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/input/touch_input.h"
+#include "platform/runtime/small_sort.h"
 #include "platform/runtime/world.h"
 #include "platform/scene/node.h"
 #include "platform/ui/canvas.h"
@@ -135,11 +136,15 @@ void UiSystem::CollectCanvases(const Node& n, std::vector<Canvas*>& out) const {
 }
 
 std::vector<Canvas*> UiSystem::Canvases() const {
-  std::vector<Canvas*> out;
-  for (const auto& group : world_.GroupNames())
-    if (Node* root = world_.GroupRoot(group)) CollectCanvases(*root, out);
-  std::stable_sort(out.begin(), out.end(),
-                   [](const Canvas* a, const Canvas* b) { return a->sortingOrder() < b->sortingOrder(); });
+  return RootCanvases();
+}
+
+const std::vector<Canvas*>& UiSystem::RootCanvases() const {
+  std::vector<Canvas*>& out = canvases_;
+  out.clear();
+  world_.ForEachGroupRoot([&](const Node& root) { CollectCanvases(root, out); });
+  SmallStableSort(out.begin(), out.end(),
+                  [](const Canvas* a, const Canvas* b) { return a->sortingOrder() < b->sortingOrder(); });
   return out;
 }
 
@@ -150,7 +155,7 @@ void UiSystem::Layout(Node& n) const {
 }
 
 void UiSystem::UpdateLayout() {
-  for (Canvas* c : Canvases()) Layout(*c->node());
+  for (Canvas* c : RootCanvases()) Layout(*c->node());
 }
 
 void UiSystem::Visit(Canvas& canvas, float k, bool draw, std::vector<Target>* targets, Node& n, WalkState s) {
@@ -192,10 +197,10 @@ void UiSystem::Visit(Canvas& canvas, float k, bool draw, std::vector<Target>* ta
     if (kind == NodeUi::Kind::Text) {
       const auto* text = static_cast<const Text*>(g);
       if (text->text().empty()) continue;
-      UiText item;
+      UiText& item = drawList_.NextText();
       item.min = pixels.min;
       item.max = pixels.max;
-      item.runs = Text::ParseRichText(text->text(), text->bold);
+      item.runs = text->runs();
       item.fontSize = text->fontSize * k * s.toCanvas.scale.y;
       item.color = color;
       item.align = text->align;
@@ -204,9 +209,8 @@ void UiSystem::Visit(Canvas& canvas, float k, bool draw, std::vector<Target>* ta
       item.clipped = s.clipped;
       item.clipMin = s.clip.min;
       item.clipMax = s.clip.max;
-      drawList_.AddText(std::move(item));
     } else {
-      UiRect item;
+      UiRect& item = drawList_.NextRect();
       item.min = pixels.min;
       item.max = pixels.max;
       item.color = color;
@@ -231,21 +235,21 @@ void UiSystem::Visit(Canvas& canvas, float k, bool draw, std::vector<Target>* ta
       item.clipped = s.clipped;
       item.clipMin = s.clip.min;
       item.clipMax = s.clip.max;
-      drawList_.AddRect(std::move(item));
     }
   }
   for (size_t i = 0; i < n.childCount(); ++i) Visit(canvas, k, draw, targets, *n.child(i), s);
 }
 
 void UiSystem::Walk(bool draw, std::vector<Target>* targets) {
-  if (draw) drawList_.Clear();
+  if (draw) drawList_.Begin();
   // Forget released nodes now and then.
   if (cache_.size() > 4096)
     std::erase_if(cache_, [](const auto& e) { return !e.second || e.second->life.expired(); });
-  for (Canvas* canvas : Canvases()) {
+  for (Canvas* canvas : RootCanvases()) {
     if (!canvas->screen()) canvas->SetScreen(screen_);
     Visit(*canvas, canvas->scaleFactor(), draw, targets, *canvas->node(), WalkState{});
   }
+  if (draw) drawList_.End();
 }
 
 const UiDrawList& UiSystem::BuildDrawList() {

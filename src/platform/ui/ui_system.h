@@ -95,6 +95,8 @@ class UiSystem {
   struct NodeUi;
   const NodeUi& Info(const Node& node) const;
   void CollectCanvases(const Node& node, std::vector<Canvas*>& out) const;
+  // Canvases() into storage kept from frame to frame.
+  const std::vector<Canvas*>& RootCanvases() const;
   void Layout(Node& node) const;
   struct WalkState {
     UiBox rect;
@@ -116,6 +118,7 @@ class UiSystem {
   void OnTouches();
 
   mutable std::unordered_map<const Node*, std::unique_ptr<NodeUi>> cache_;
+  mutable std::vector<Canvas*> canvases_;
 
   Weak<InputField> focused_;
   int hook_ = 0;

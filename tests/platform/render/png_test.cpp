@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <zlib.h>
+
 #include <filesystem>
+#include <string>
 
 #include "platform/render/png.h"
 #include "platform/render/render_error.h"
@@ -34,6 +37,37 @@ TEST_F(PngTest, DecodesToTheSizeAndPixelsWritten) {
   int files = 0;
   for (const auto& e : fs::directory_iterator(dir_)) files += e.is_regular_file();
   EXPECT_EQ(files, 1);
+}
+
+// Tall pictures are compressed in stripes side by side: the joined stream must still be one
+// valid zlib stream (header, blocks, Adler-32) of the rows, and the same bytes every time.
+TEST(PngEncoding, StripesJoinIntoOneCheckedStreamAndTheSameBytes) {
+  RgbImage img(301, 517);
+  for (size_t i = 0; i < img.rgb.size(); ++i) img.rgb[i] = static_cast<uint8_t>((i / 3 % 301) * 7 + i / 903);
+  const std::string png = EncodePng(img);
+  EXPECT_EQ(png, EncodePng(img));
+  std::string idat;
+  for (size_t at = 8; at + 12 <= png.size();) {
+    const auto byte = [&](size_t k) { return static_cast<uint32_t>(static_cast<unsigned char>(png[k])); };
+    const uint32_t length = byte(at) << 24 | byte(at + 1) << 16 | byte(at + 2) << 8 | byte(at + 3);
+    if (png.compare(at + 4, 4, "IDAT") == 0) idat += png.substr(at + 8, length);
+    at += 12 + length;
+  }
+  const size_t rowBytes = 301 * 3;
+  std::string rows(517 * (rowBytes + 1), '\0');
+  uLongf size = rows.size();
+  ASSERT_EQ(uncompress(reinterpret_cast<Bytef*>(rows.data()), &size,
+                       reinterpret_cast<const Bytef*>(idat.data()), idat.size()),
+            Z_OK);
+  ASSERT_EQ(size, rows.size());
+  for (size_t y = 0; y < 517; ++y) {
+    ASSERT_EQ(rows[y * (rowBytes + 1)], '\0') << "row " << y;
+    ASSERT_EQ(rows.compare(y * (rowBytes + 1) + 1, rowBytes,
+                           reinterpret_cast<const char*>(img.rgb.data() + y * rowBytes), rowBytes),
+              0)
+        << "row " << y;
+  }
+  EXPECT_EQ(DecodePng(png).rgb, img.rgb);
 }
 
 // A cut-out keeps the pixels it covers; shrinking averages the pixels each new pixel covers.

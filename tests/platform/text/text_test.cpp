@@ -15,12 +15,14 @@ TEST(FoldForSearch, LowersAndDropsOnlyNonSpacingMarks) {
       {"Ärzte", "arzte"},
       {"MÜNCHEN Straße", "munchen straße"},
       {"Crème Brûlée", "creme brulee"},
-      {"Łódź", "łodz"},                  // the stroke is part of the letter, not a mark
-      {"\u212B", "a"},                   // angstrom sign decomposes to A + ring
-      {"\u0915\u093E", "\u0915\u093E"},  // a spacing mark (Mc) stays
-      {"1\u20DD", "1\u20DD"},            // an enclosing mark (Me) stays
-      {"\uFB01", "\uFB01"},              // no compatibility folding
-      {"e\u0301", "e"},                  // a combining accent typed apart
+      {"Łódź", "łodz"},                                // the stroke is part of the letter, not a mark
+      {"\u212B", "a"},                                 // angstrom sign decomposes to A + ring
+      {"\u0915\u093E", "\u0915\u093E"},                // a spacing mark (Mc) stays
+      {"1\u20DD", "1\u20DD"},                          // an enclosing mark (Me) stays
+      {"\uFB01", "\uFB01"},                            // no compatibility folding
+      {"e\u0301", "e"},                                // a combining accent typed apart
+      {"ZU\u0308RICH-Gene\u0300ve", "zurich-geneve"},  // marks between ASCII letters
+      {"x\u1100\u1161y", "x\uAC00y"},                  // jamo still compose between ASCII
       {"", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(platform::FoldForSearch(c.text), c.folded) << c.text;
