@@ -107,8 +107,9 @@ platform::Node* SessionDriver::FindNode(const std::string& path) const {
 
 void SessionDriver::Frame(bool ending) {
   platform::World& world = app_.world();
+  // Without a picture source no picture is read, so none is asked for.
   const bool page = every_ > 0 && pictures_ && (world.clock().frameCount + 1) % every_ == 0;
-  if (page || (pictureAhead_ && (ending || openEnded_))) world.RequestFramePicture();
+  if (page || (pictures_ && pictureAhead_ && (ending || openEnded_))) world.RequestFramePicture();
   app_.RunFrames(1);
   const long long frame = world.clock().frameCount;
   if (every_ > 0 && frame % every_ == 0 && pictures_) {

@@ -364,9 +364,13 @@ TEST_F(ResellerDownloadTest, DownloadKilledMidwayKeepsTheCachedListWhole) {
     WriteDownloaded(cached);
     ASSERT_TRUE(platform::SetLastAccessTime(data_->File("parvel_clients_download.xml"),
                                             std::chrono::system_clock::now() - std::chrono::hours(24 * 6)));
-    settings_.Set("Resellers.resellerXmlURl", server_.Url("/list.xml"));
+    // No other thread may hold a lock (the allocator's, say) when the process forks, or the child
+    // can wait on it for ever: the server stops, and each side serves from a server of its own.
+    server_.Stop();
     const pid_t child = fork();
     if (child == 0) {
+      server_.Start();
+      settings_.Set("Resellers.resellerXmlURl", server_.Url("/list.xml"));
       ::setenv("PARVEL_KILL_AT", point, 1);
       platform::Registry::Get().log().SetEcho(false);
       StartScene();
@@ -377,6 +381,8 @@ TEST_F(ResellerDownloadTest, DownloadKilledMidwayKeepsTheCachedListWhole) {
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+    server_.Start();
+    settings_.Set("Resellers.resellerXmlURl", server_.Url("/list.xml"));
     EXPECT_EQ(ReadDownloaded(), cached);
     // The next start reads the cached list and replaces it with a complete download.
     ASSERT_TRUE(platform::SetLastAccessTime(data_->File("parvel_clients_download.xml"),

@@ -24,6 +24,7 @@
 #include "platform/ui/graphic.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/screen.h"
+#include "platform/ui/scroll_rect.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/ui_system.h"
 #include "product/animation_identifier.h"
@@ -294,6 +295,36 @@ TEST_F(ProductPagesTest, SwatchesRecolourAndTheRowsStayUntilTheModelChanges) {
   EXPECT_TRUE(page->frontTabUp());
   EXPECT_FALSE(page->_whiteBoxBack->activeSelf());
   EXPECT_EQ(page->cells(0).size(), 2u);
+}
+
+// A row wider than the screen scrolls sideways under a drag and stops at either end; once it
+// fits, it does not move.
+TEST_F(ProductPagesTest, AStripWiderThanTheScreenScrollsSidewaysWithinItsEnds) {
+  auto* page = Page<ProductColorViewController>("ui/pages/ProductColor");
+  page->_frontSetElementSize = 600.f;
+  page->OnWillAppear();
+  world.Step();
+  platform::RectTransform* wide = page->_productColorConentRectTransform;
+  auto* scroll = wide->node()->parent()->GetComponent<platform::ScrollRect>();
+  ASSERT_NE(scroll, nullptr);
+  const platform::UiBox view = scroll->node()->GetComponent<platform::RectTransform>()->CanvasRect();
+  ASSERT_GT(wide->CanvasRect().size().x, view.size().x);
+  const float start = wide->CanvasRect().min.x;
+  EXPECT_NEAR(start, view.min.x, 0.5f);
+  scroll->OnDrag(platform::PointerEvent{.canvasDelta = {-300.f, 40.f}});
+  EXPECT_NEAR(wide->CanvasRect().min.x, start - 300.f, 0.5f);
+  scroll->ScrollBy({-1e4f, 0.f});
+  EXPECT_NEAR(wide->CanvasRect().max.x, view.max.x, 0.5f);
+  scroll->ScrollBy({1e4f, 0.f});
+  EXPECT_NEAR(wide->CanvasRect().min.x, start, 0.5f);
+
+  page->_frontSetElementSize = 100.f;
+  page->ReloadColors(0);
+  world.Step();
+  const float at = wide->CanvasRect().min.x;
+  ASSERT_LT(wide->CanvasRect().size().x, view.size().x);
+  scroll->ScrollBy({-300.f, 0.f});
+  EXPECT_FLOAT_EQ(wide->CanvasRect().min.x, at);
 }
 
 TEST_F(ProductPagesTest, TheBackTabTwiceInARowPlaysTheClipOnce) {

@@ -23,7 +23,9 @@ class BasicLoopbackServer {
 
   ServerType& server() { return server_; }
 
+  // Start again after Stop binds a new port.
   void Start() {
+    stopping_ = false;
     port_ = server_.bind_to_any_port("127.0.0.1");
     if (port_ <= 0) throw std::runtime_error("no free loopback port");
     thread_ = std::thread([this] { server_.listen_after_bind(); });
