@@ -15,7 +15,11 @@ struct Spinner : platform::ComponentOf<Spinner> {
 void BM_IdleFrame(benchmark::State& state) {
   platform::World world;
   platform::Node* root = world.CreateGroup("Bench");
-  for (int i = 0; i < state.range(0); ++i) root->AddChild("n" + std::to_string(i))->AddComponent<Spinner>();
+  for (int i = 0; i < state.range(0); ++i) {
+    std::string name = "n";
+    name += std::to_string(i);
+    root->AddChild(name)->AddComponent<Spinner>();
+  }
   for (auto _ : state) world.Step();
 }
 BENCHMARK(BM_IdleFrame)->Arg(100)->Arg(1000);

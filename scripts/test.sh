@@ -22,3 +22,6 @@ if [ -x /usr/bin/clang++ ] && compgen -G "/usr/lib/llvm-*/lib/clang/*/lib/linux/
 else
   echo "test.sh: no clang with its fuzzer runtime: the fuzz targets are not run"
 fi
+
+# The browser build, checked against the native run (needs emscripten, chromium and Node.js).
+bash "$root/scripts/web_check.sh" "$build/parvel"

@@ -115,7 +115,9 @@ Application::Application(ApplicationOptions options) : options_(std::move(option
   gallery_ = std::make_unique<platform::FolderGallery>(
       options_.galleryFolder.empty() ? dataFolder_->File("gallery") : options_.galleryFolder,
       &device_->permissions);
-  if (options_.desktopSharing) {
+  if (options_.makeShareSheet) {
+    shareSheet_ = options_.makeShareSheet();
+  } else if (options_.desktopSharing) {
     shareSheet_ = std::make_unique<platform::DesktopShareSheet>();
   } else {
     auto recorded = std::make_unique<platform::RecordedShareSheet>(

@@ -3,6 +3,7 @@
 // project container so that every group resolves them) and the scene groups. Start() loads the
 // first group named in content/project.json, or the groups of the chosen development start.
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -54,6 +55,8 @@ struct ApplicationOptions {
   // copies of the shared files in `sharedFolder` (empty: "shared" in the data folder).
   bool desktopSharing = false;
   std::filesystem::path sharedFolder{};
+  // Another front end's share sheet (the page's), in place of both.
+  std::function<std::unique_ptr<platform::ShareSheet>()> makeShareSheet{};
   // The scene groups to start with (the release groups unless a development set is chosen).
   StartChoice start{};
 };

@@ -24,6 +24,7 @@
 #include "product/product_family.h"
 #include "resellers/order_mail_sender.h"
 #include "session/picture_source.h"
+#include "session/renderer_pictures.h"
 #include "session/scenario.h"
 #include "session/session_driver.h"
 
@@ -43,22 +44,6 @@ struct RunOptions {
   bool drawEveryFrame = false;
   std::string content;
   StartChoice start;
-};
-
-// The picture of the last frame. The driver asks for the frames it will take; a frame run
-// without being drawn (a step that asked for none) is drawn now from the scene as it stands.
-class RendererPictures : public PictureSource {
- public:
-  RendererPictures(platform::RenderSystem& r, platform::World& w) : renderer_(r), world_(w) {}
-  platform::RgbImage Capture() override {
-    const long long frame = world_.clock().frameCount;
-    if (frame > 0 && renderer_.lastDrawnFrame() != frame) renderer_.RenderNow();
-    return renderer_.Capture();
-  }
-
- private:
-  platform::RenderSystem& renderer_;
-  platform::World& world_;
 };
 
 // Where the run's price requests went: through the relay of the settings, or into the outbox.

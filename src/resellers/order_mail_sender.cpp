@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "platform/log/log.h"
+#include "platform/net/http_client.h"
 #include "platform/net/smtp_client.h"
 #include "platform/storage/data_folder.h"
 #include "platform/storage/deployment_settings.h"
@@ -89,6 +90,12 @@ std::shared_ptr<OrderMailDelivery> OrderMailSender::Start(const OrderMail& mail)
   if (!platform::IsPlainMailAddress(mail.to)) {
     platform::LogLine("Price request not sent: the reseller has no usable e-mail address");
     return ended(OrderMailOutcome::Failed);
+  }
+  if (!platform::SmtpClient::CanReachRelay()) {
+    const bool opened = platform::OpenUrl(MailtoLink(mail));
+    platform::LogLine(opened ? "No mail relay can be reached here: price request handed to the mail program"
+                             : "Price request not sent: the mail program could not be opened");
+    return ended(opened ? OrderMailOutcome::HandedToMailProgram : OrderMailOutcome::Failed);
   }
   platform::MailMessage message;
   message.from = settings_.senderAddress;

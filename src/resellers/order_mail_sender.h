@@ -32,7 +32,9 @@ struct OrderMailSettings {
   bool hasRelay() const { return !smtpHost.empty(); }
 };
 
-enum class OrderMailOutcome { Sent, WrittenToOutbox, Failed };
+// HandedToMailProgram: where no relay can be reached (a browser), the message opened as a
+// mailto: link in the user's mail program.
+enum class OrderMailOutcome { Sent, WrittenToOutbox, HandedToMailProgram, Failed };
 
 // One price request on its way; `co_await platform::WaitFor(delivery)`.
 class OrderMailDelivery {

@@ -24,6 +24,7 @@ class ResellersContainerModel : public platform::ComponentOf<ResellersContainerM
   void Start() override;
   void OnDestroy() override;
 
+  using ComponentOf::Load;  // the authored fields
   // Reads the list; a file that cannot be read as a list leaves it unloaded (one log line).
   void Load();
   // The list, loading it first when none is loaded; nullptr when it cannot be read.

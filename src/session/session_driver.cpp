@@ -406,31 +406,50 @@ void SessionDriver::Run(const ScenarioStep& s) {
 }
 
 SessionResult SessionDriver::Play(const Scenario& scenario) {
-  SessionResult r;
-  phone();
-  const size_t total = scenario.steps.size();
-  const bool wasAhead = pictureAhead_, wasOpen = openEnded_;
-  openEnded_ = false;
-  for (size_t i = 0; i < total; ++i) {
-    const ScenarioStep& step = scenario.steps[i];
-    const std::string head = fmt::format("[{}/{}] {}", step.number, total, step.Describe());
-    pictureAhead_ = PictureMayFollow(scenario, i);
-    try {
-      Run(step);
-      ++r.stepsRun;
-      const auto& clock = app_.world().clock();
-      progress(fmt::format("{}: ok (frame {}, {:.2f} s)", head, clock.frameCount, clock.time));
-    } catch (const std::exception& e) {
-      r.ok = false;
-      r.failedStep = step.number;
-      r.message = fmt::format("step {} ({}) failed: {}", step.number, step.Describe(), e.what());
-      progress(head + ": FAILED: " + e.what());
-      platform::LogLine("Scenario " + r.message);
-      break;
-    }
+  Begin(scenario);
+  while (Next()) {
   }
-  pictureAhead_ = wasAhead;
-  openEnded_ = wasOpen;
+  return End();
+}
+
+void SessionDriver::Begin(const Scenario& scenario) {
+  result_ = SessionResult{};
+  phone();
+  playing_ = &scenario;
+  nextStep_ = 0;
+  wasAhead_ = pictureAhead_;
+  wasOpen_ = openEnded_;
+  openEnded_ = false;
+}
+
+bool SessionDriver::Next() {
+  if (!playing_ || !result_.ok || nextStep_ >= playing_->steps.size()) return false;
+  const Scenario& scenario = *playing_;
+  const size_t i = nextStep_++;
+  const ScenarioStep& step = scenario.steps[i];
+  const std::string head = fmt::format("[{}/{}] {}", step.number, scenario.steps.size(), step.Describe());
+  pictureAhead_ = PictureMayFollow(scenario, i);
+  try {
+    Run(step);
+    ++result_.stepsRun;
+    const auto& clock = app_.world().clock();
+    progress(fmt::format("{}: ok (frame {}, {:.2f} s)", head, clock.frameCount, clock.time));
+  } catch (const std::exception& e) {
+    result_.ok = false;
+    result_.failedStep = step.number;
+    result_.message = fmt::format("step {} ({}) failed: {}", step.number, step.Describe(), e.what());
+    progress(head + ": FAILED: " + e.what());
+    platform::LogLine("Scenario " + result_.message);
+    return false;
+  }
+  return nextStep_ < scenario.steps.size();
+}
+
+SessionResult SessionDriver::End() {
+  SessionResult r = result_;
+  playing_ = nullptr;
+  pictureAhead_ = wasAhead_;
+  openEnded_ = wasOpen_;
   r.frames = app_.world().clock().frameCount;
   r.seconds = app_.world().clock().time;
   r.pictures = pictureCount_;

@@ -50,6 +50,11 @@ class SessionDriver {
   SessionDriver& operator=(const SessionDriver&) = delete;
 
   SessionResult Play(const Scenario& scenario);
+  // The same a step at a time (a page plays one step an animation frame): Begin, Next until it
+  // returns false, End. The scenario must outlive End.
+  void Begin(const Scenario& scenario);
+  bool Next();
+  SessionResult End();
   // One step; throws StepFailure.
   void Run(const ScenarioStep& step);
 
@@ -104,6 +109,11 @@ class SessionDriver {
   // run one by one outside Play ask for every frame.
   bool pictureAhead_ = true;
   bool openEnded_ = true;
+  // The scenario being played step by step.
+  const Scenario* playing_ = nullptr;
+  size_t nextStep_ = 0;
+  SessionResult result_;
+  bool wasAhead_ = true, wasOpen_ = true;
 };
 
 }  // namespace parvel

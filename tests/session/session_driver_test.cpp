@@ -172,6 +172,32 @@ TEST_F(SessionDriverTest, ExpectationsReportWhatTheyFound) {
       << late.message;
 }
 
+// A page plays a step an animation frame: Begin, Next, End give what Play gives, and stop at a
+// failed step.
+TEST_F(SessionDriverTest, StepByStepPlaysAsPlayDoes) {
+  const Scenario s = Scenario::Parse({{"name", "t"},
+                                      {"steps",
+                                       {{{"do", "waitFor"}, {"state", "MainMenu"}},
+                                        {{"do", "wait"}, {"frames", 3}},
+                                        {{"do", "expect"}, {"state", "Nowhere"}},
+                                        {{"do", "wait"}, {"frames", 3}}}}},
+                                     "t.json");
+  driver->Begin(s);
+  int nexts = 1;
+  while (driver->Next()) ++nexts;
+  const parvel::SessionResult r = driver->End();
+  EXPECT_EQ(nexts, 3);
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.stepsRun, 2);
+  EXPECT_EQ(r.failedStep, 3);
+  EXPECT_EQ(r.frames, app->world().clock().frameCount);
+  EXPECT_FALSE(driver->Next()) << "nothing more after the end";
+  // And again from the start, with Play.
+  const auto again = Play({{{"do", "wait"}, {"frames", 2}}});
+  EXPECT_TRUE(again.ok) << again.message;
+  EXPECT_EQ(again.stepsRun, 1);
+}
+
 // The phone moves smoothly to its pose; gestures run over the frames their time takes.
 TEST_F(SessionDriverTest, PhoneMovesAndGesturesTakeTheirTime) {
   const long long before = app->world().clock().frameCount;

@@ -1,5 +1,6 @@
 #include "platform/math/geometry.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 

@@ -68,6 +68,9 @@ class SmtpClient {
   std::shared_ptr<MailSubmission> Start(const MailMessage& message) const;
   // Blocks until the relay has answered (tools and tests).
   SmtpResult Send(const MailMessage& message) const;
+  // Whether this build can reach a relay at all: a browser opens no connection to one, so there
+  // a message goes to the user's mail program (a mailto: link) instead.
+  static bool CanReachRelay();
 
  private:
   SmtpSettings settings_;

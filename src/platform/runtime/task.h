@@ -2,11 +2,11 @@
 // Step-wise tasks: C++20 coroutines owned by a component. A task runs at once up to its first
 // co_await and is then resumed by the frame loop: after Update for the next frame, seconds or a
 // condition, at the end of the frame for EndOfFrame. Disabling the owner stops its tasks.
-#include <coroutine>
 #include <exception>
 #include <functional>
 #include <memory>
 #include <utility>
+#include "platform/runtime/coroutine.h"
 
 namespace platform {
 

@@ -42,7 +42,6 @@ class SceneManager {
   AssetDatabase& assets_;
   std::deque<std::string> pending_;
   int hook_ = 0;
-  int destroyedHook_ = 0;
   int failedLoads_ = 0;
 };
 

@@ -23,7 +23,8 @@ void Analytics::CustomEvent(const std::string& name, const AnalyticsParameters& 
   nlohmann::ordered_json j;
   j["name"] = name;
   nlohmann::ordered_json params = nlohmann::ordered_json::object();
-  for (const auto& [key, value] : parameters) std::visit([&](const auto& v) { params[key] = v; }, value);
+  for (const auto& parameter : parameters)
+    std::visit([&](const auto& v) { params[parameter.first] = v; }, parameter.second);
   j["parameters"] = params;
   j["time"] = now_ ? now_() : 0.0;
   Append(j.dump());

@@ -5,6 +5,9 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
+#include <string>
+#include <type_traits>
 
 namespace platform {
 
@@ -12,6 +15,26 @@ namespace {
 
 bool IsBlank(char c) {
   return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+// The whole text as a decimal number in the invariant format ("1.5", "2e-3").
+template <typename T>
+bool ReadDecimal(std::string_view text, T& value) {
+#if defined(__cpp_lib_to_chars)
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
+  return ec == std::errc() && end == text.data() + text.size();
+#else
+  // A standard library without floating from_chars (the browser's): strtod, whose locale there
+  // is always "C"; it would also read hexadecimal, which the invariant format has not.
+  if (text.find_first_of("xXpP") != std::string_view::npos) return false;
+  const std::string copy(text);
+  char* end = nullptr;
+  if constexpr (std::is_same_v<T, float>)
+    value = std::strtof(copy.c_str(), &end);
+  else
+    value = std::strtod(copy.c_str(), &end);
+  return end == copy.c_str() + copy.size();
+#endif
 }
 
 template <typename T>
@@ -27,8 +50,7 @@ std::optional<T> Parse(std::string_view text) {
   if (text.empty() || !(std::isdigit(static_cast<unsigned char>(text.front())) || text.front() == '.'))
     return {};
   T value{};
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
-  if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return {};
+  if (!ReadDecimal(text, value) || !std::isfinite(value)) return {};
   return negative ? -value : value;
 }
 

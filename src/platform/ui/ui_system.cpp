@@ -175,6 +175,7 @@ void UiSystem::Visit(Canvas& canvas, float k, bool draw, std::vector<Target>* ta
     if (!g->enabled()) continue;
     s.alpha *= g->alpha;
     s.blocks = s.blocks && g->blocksRaycasts;
+    s.interactable = s.interactable && g->interactable;
   }
   const UiBox box = s.toCanvas.Apply(s.rect);
   const UiBox pixels{box.min * k, box.max * k};
@@ -185,6 +186,12 @@ void UiSystem::Visit(Canvas& canvas, float k, bool draw, std::vector<Target>* ta
   // Wholly clipped away: neither drawn nor hit, though its children may still show.
   const bool shown = !s.clipped || Overlaps(s.clip, pixels);
   const Selectable* sel = info.selectables.empty() ? nullptr : info.selectables.front();
+  // What Selectable::tintedGraphic and IsInteractable answer, from what the walk already knows.
+  const Graphic* tinted = !sel                    ? nullptr
+                          : sel->targetGraphic    ? sel->targetGraphic
+                          : info.graphics.empty() ? nullptr
+                                                  : info.graphics.front().first;
+  const bool interactable = sel && sel->interactable && s.interactable && sel->IsActiveAndEnabled();
   for (const auto& [g, kind] : info.graphics) {
     if (!shown || !g->enabled()) continue;
     if (targets && g->raycastTarget && s.blocks)
@@ -192,7 +199,7 @@ void UiSystem::Visit(Canvas& canvas, float k, bool draw, std::vector<Target>* ta
     if (!draw) continue;
     Vec4 color = g->color;
     color.w *= s.alpha;
-    if (sel && sel->tintedGraphic() == g && !sel->IsInteractable()) color *= kDisabledTint;
+    if (sel && tinted == g && !interactable) color *= kDisabledTint;
     if (color.w <= 0.f) continue;
     if (kind == NodeUi::Kind::Text) {
       const auto* text = static_cast<const Text*>(g);
@@ -247,7 +254,12 @@ void UiSystem::Walk(bool draw, std::vector<Target>* targets) {
     std::erase_if(cache_, [](const auto& e) { return !e.second || e.second->life.expired(); });
   for (Canvas* canvas : RootCanvases()) {
     if (!canvas->screen()) canvas->SetScreen(screen_);
-    Visit(*canvas, canvas->scaleFactor(), draw, targets, *canvas->node(), WalkState{});
+    WalkState start;
+    // Groups above the canvas count for its controls too.
+    for (const Node* n = canvas->node()->parent(); n; n = n->parent())
+      for (const CanvasGroup* g : Info(*n).groups)
+        if (g->enabled() && !g->interactable) start.interactable = false;
+    Visit(*canvas, canvas->scaleFactor(), draw, targets, *canvas->node(), start);
   }
   if (draw) drawList_.End();
 }

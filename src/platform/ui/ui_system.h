@@ -105,6 +105,7 @@ class UiSystem {
     UiBox clip;
     bool clipped = false;
     bool blocks = true;
+    bool interactable = true;  // no enabled canvas group above (or on) the node forbids it
   };
   void Visit(Canvas& canvas, float k, bool draw, std::vector<Target>* targets, Node& n, WalkState s);
   void Walk(bool draw, std::vector<Target>* targets);

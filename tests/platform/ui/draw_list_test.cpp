@@ -3,6 +3,7 @@
 #include "platform/ui/graphic.h"
 
 #include "platform/render/image.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/selectable.h"
 #include "ui_fixture.h"
 
@@ -86,6 +87,44 @@ TEST_F(DrawListTest, ItemsInPixelsInSceneOrder) {
   EXPECT_LT(list.items[2].rect.color.w, 0.5f);
   root->Find("Panel")->SetActive(false);
   EXPECT_TRUE(ui.BuildDrawList().items.empty());
+}
+
+// The list is built again every frame over the last one's items: a group that stops a control
+// (on the canvas's node or above the canvas) dims it, a text change shows, fewer items shrink it.
+TEST_F(DrawListTest, RebuiltListFollowsGroupsTextsAndItemCount) {
+  const nlohmann::json button = {
+      {"name", "Button"},
+      {"components",
+       {{{"type", "RectTransform"}}, {{"type", "Image"}, {"color", "#ffffff"}}, {{"type", "Button"}}}}};
+  const nlohmann::json label = {
+      {"name", "Label"}, {"components", {{{"type", "RectTransform"}}, {{"type", "Text"}, {"text", "one"}}}}};
+  auto* root = Build({{"name", "Root"},
+                      {"components", {{{"type", "CanvasGroup"}}}},
+                      {"children", {uitest::CanvasWith({button, label})}}});
+  auto* outer = root->GetComponent<platform::CanvasGroup>();
+  auto* canvasGroup = root->Find("Canvas")->AddComponent<platform::CanvasGroup>();
+  const auto buttonAlpha = [&] { return ui.BuildDrawList().items.at(0).rect.color.w; };
+  EXPECT_EQ(buttonAlpha(), 1.f);
+  outer->interactable = false;
+  EXPECT_LT(buttonAlpha(), 1.f);
+  outer->interactable = true;
+  canvasGroup->interactable = false;
+  EXPECT_LT(buttonAlpha(), 1.f);
+  canvasGroup->interactable = true;
+  EXPECT_EQ(buttonAlpha(), 1.f);
+
+  auto* text = Get<platform::Text>(root, "Canvas/Label");
+  text->SetText("<b>two</b>");
+  const auto& list = ui.BuildDrawList();
+  ASSERT_EQ(list.items.size(), 2u);
+  ASSERT_EQ(list.items[1].text.runs.size(), 1u);
+  EXPECT_EQ(list.items[1].text.runs[0].text, "two");
+  EXPECT_TRUE(list.items[1].text.runs[0].bold);
+  root->Find("Canvas/Button")->SetActive(false);
+  const auto& fewer = ui.BuildDrawList();
+  ASSERT_EQ(fewer.items.size(), 1u);
+  EXPECT_EQ(fewer.items[0].kind, UiDrawItem::Kind::Text);
+  EXPECT_EQ(fewer.items[0].text.runs[0].text, "two");
 }
 
 }  // namespace

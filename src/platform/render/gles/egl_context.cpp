@@ -1,4 +1,4 @@
-#include "platform/render/gles/egl_context.h"
+#include "platform/render/gles/gl_context.h"
 
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
@@ -25,7 +25,7 @@ bool HasExtension(const char* list, const char* name) {
 }
 }  // namespace
 
-EglContext::EglContext() {
+GlContext::GlContext() {
   const char* clientExt = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
   EGLDisplay display = EGL_NO_DISPLAY;
   bool surfaceless = false;
@@ -80,7 +80,7 @@ EglContext::EglContext() {
                  (surfaceless ? " surfaceless" : " default display") + (noSurface ? "" : " + pbuffer");
 }
 
-EglContext::~EglContext() {
+GlContext::~GlContext() {
   if (!display_) return;
   eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
   if (surface_) eglDestroySurface(display_, surface_);
@@ -89,9 +89,12 @@ EglContext::~EglContext() {
   eglReleaseThread();
 }
 
-void EglContext::MakeCurrent() {
+void GlContext::MakeCurrent() {
   if (!eglMakeCurrent(display_, surface_, surface_, context_))
     throw RenderError("the OpenGL ES context cannot be made current (EGL error " + Hex(eglGetError()) + ")");
 }
+
+// Headless: nothing to size.
+void GlContext::SizeWindow(int, int) {}
 
 }  // namespace platform::gles

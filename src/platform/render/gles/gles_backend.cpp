@@ -14,7 +14,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/log/log.h"
-#include "platform/render/gles/egl_context.h"
+#include "platform/render/gles/gl_context.h"
 #include "platform/render/gles/program_variants.h"
 #include "platform/render/gles/shaders.h"
 #include "platform/render/glyph_atlas.h"
@@ -194,7 +194,7 @@ void AddTurnedQuad(std::vector<SpriteVertex>& v, Vec2 min, Vec2 max, Vec2 uvMin,
 }  // namespace
 
 struct GlesBackend::Impl {
-  EglContext egl;
+  GlContext egl;
   std::unordered_map<uint64_t, Program> programs;
   GLuint currentProgram = 0;
   GLuint white = 0, flareTex = 0;
@@ -1113,6 +1113,13 @@ struct GlesBackend::Impl {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo);
     glBlitFramebuffer(0, 0, f.width, f.height, 0, 0, f.width, f.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    if (egl.hasWindow()) {
+      // The page shows the frame: the resolved picture goes to the window as it is.
+      egl.SizeWindow(f.width, f.height);
+      glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo);
+      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+      glBlitFramebuffer(0, 0, f.width, f.height, 0, 0, f.width, f.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glBindVertexArray(0);
     if (const GLenum e = glGetError(); e != GL_NO_ERROR)
