@@ -5,9 +5,13 @@ and the catalogue's English and German terms (merged into content/localization/{
 
 Standard library only. Run from anywhere: python3 tools/generate_models.py
 
-Models are built in the scene's frame (Y up, left-handed: X right, Z towards the wall behind the
-product) and mirrored into glTF's right-handed frame on output by negating x; component fields in
-the node extras stay in the scene's frame. Every product's root box is centred on its root node.
+Models are built in the scene's frame (Y up, left-handed: X right), with Z towards the wall behind the
+product as the parts are easiest to write down, then turned to face the street (`face_street`: the
+product's forward axis, +Z, is the one the app points at the viewer, so the wall side ends at -Z) and
+mirrored into glTF's right-handed frame on output by negating x; component fields in the node extras
+are in the model's own frame. The parts are written around the centre of the root's box; on output
+(`off_the_wall`) the box and the parts move forward by half the depth, so that the root node, which
+the app stands on the wall's foot line, is the middle of the product's back face.
 """
 import json
 import math
@@ -478,12 +482,15 @@ def awning(name, width, height, depth, min_size, max_size, schemes, deluxe):
     slope = math.tan(math.radians(AWNING_PITCH))
     drop = length * slope  # of the front bar below the cassette when fully out
     # The shape's weight at the shortest extension, so that the slope holds over the whole movement.
-    pitch_weights = {"_minValue": round(100.0 * ARM_MIN / length, 4), "_maxValue": 100.0}
+    # The drop follows the depth too ("_slopeAxe"), so that a deeper or shallower awning keeps the pitch.
+    pitch_weights = {"_minValue": round(100.0 * ARM_MIN / length, 4), "_maxValue": 100.0,
+                     "_slopeAxe": "Z", "_slopeFixedLength": round(cd + fbd, 6)}
 
     def sinks(y0):
         return {"type": "SimpleTranslationAnimator", "_axe": "Y", "_identifier": "anim/awning_extend",
                 "_minValue": round(y0 - ARM_MIN * slope, 6), "_maxValue": round(y0 - drop, 6),
-                "_animationCurve": [[0.0, 0.0], [1.0, 1.0]]}
+                "_animationCurve": [[0.0, 0.0], [1.0, 1.0]],
+                "_slopeAxe": "Z", "_slopeFixedLength": round(cd + fbd, 6)}
     housing = {"name": "Housing", "t": (0.0, y, depth / 2 - cd / 2), "mesh": box_mesh(name + "_housing", (width, ch, cd), "Shaded"),
                "components": [box((width, ch, cd)), {"type": "ScaleAxeBehaviour", "_axe": "X"},
                               {"type": "SnapAxeBehaviour", "_axe": "Z", "_snapTo": "Nearest"}, paint("frame", 0)]}
@@ -656,6 +663,83 @@ def pergola_sliding(name, width, height, depth, min_size, max_size, schemes):
         "children": [part("Posts", [], posts), part("Frame", [], beams), part("Roof", [], [folds, carriage, rail])]}
 
 
+# ---------------------------------------------------------------- facing the street
+
+# Component fields that hold a signed coordinate along the axis named in "_axe".
+_ALONG_AXIS = {"TranslationAnimator": ("_minValue", "_maxValue"), "SimpleTranslationAnimator": ("_minValue", "_maxValue"),
+               "SnapTranslationAnimator": ("offsetCorrection",)}
+_SNAP_SIDES = {"Max": "Min", "Min": "Max"}
+
+
+def _mirror_mesh(m, done):
+    if id(m) in done:
+        return
+    done.add(id(m))
+    flip = lambda v: (v[0], v[1], -v[2])  # noqa: E731
+    m.positions = [flip(p) for p in m.positions]
+    m.normals = [flip(n) for n in m.normals]
+    m.targets = [(name, [flip(d) for d in dp], [flip(d) for d in dn]) for name, dp, dn in m.targets]
+
+
+def _mirror_component(c):
+    c = dict(c)
+    kind, axe = c.get("type"), c.get("_axe", "X")
+    if kind == "BoxVolume" and "center" in c:
+        c["center"] = [c["center"][0], c["center"][1], -c["center"][2]]
+    if axe != "Z":
+        if kind == "RotationAnimator" and axe in ("X", "Y"):  # turning about an axis in the mirror
+            c["_minValue"], c["_maxValue"] = -c.get("_minValue", 0.0), -c.get("_maxValue", 1.0)
+        return c
+    if kind in ("ScaleAnimator", "RepeaterAnimator"):
+        c["_snapTo"] = _SNAP_SIDES[c.get("_snapTo", "Max")]
+    if kind == "TranslationAnimator":
+        # Distances from the faces swap ends, and with them the direction of the movement.
+        c["_minValue"], c["_maxValue"] = -c.get("_maxValue", 1.0), -c.get("_minValue", 0.0)
+        c["_reverse"] = not c.get("_reverse", False)
+        return c
+    for field in _ALONG_AXIS.get(kind, ()):
+        if field in c:
+            c[field] = -c[field]
+    return c
+
+
+def face_street(props, done=None):
+    """The model mirrored front to back (z negated): what was written against the wall at +Z stands
+    against it at -Z, its front towards the viewer."""
+    done = set() if done is None else done
+    out = dict(props)
+    if "t" in props:
+        x, y, z = props["t"]
+        out["t"] = (x, y, -z)
+    if "r" in props:
+        w, x, y, z = props["r"]
+        out["r"] = (w, -x, -y, z)
+    if "mesh" in props:
+        _mirror_mesh(props["mesh"], done)
+    if "components" in props:
+        out["components"] = [_mirror_component(c) for c in props["components"]]
+    if "children" in props:
+        out["children"] = [face_street(c, done) for c in props["children"]]
+    return out
+
+
+def off_the_wall(root):
+    """The root node at the middle of the back face: the root's box and every part move forward by
+    half the depth. The parts keep their places around the box's centre, as the axis behaviours
+    measure them."""
+    out = dict(root)
+    comps = [dict(c) for c in root["components"]]
+    box_volume = next(c for c in comps if c["type"] == "BoxVolume")
+    half = box_volume["size"][2] * 0.5
+    box_volume["center"] = [0.0, 0.0, round(half, 6)]
+    out["components"] = comps
+    out["children"] = []
+    for child in root.get("children", []):
+        x, y, z = child.get("t", (0.0, 0.0, 0.0))
+        out["children"].append(dict(child, t=(x, y, z + half)))
+    return out
+
+
 # ---------------------------------------------------------------- catalogue
 
 def main():
@@ -716,7 +800,7 @@ def main():
             terms[title] = (en, de)
             terms[type_term] = (type_en, type_de)
             g = Gltf(file)
-            g.node(build())
+            g.node(off_the_wall(face_street(build())))
             g.write(models)
             icon = "catalogue/icons/%s.png" % file
             c = icon_colours[family]

@@ -44,27 +44,48 @@ float Note(float want, float got, float lo, float hi, const char* what, std::vec
 }
 
 // Where a customer would stand to look at the product: in front of it at eye height, far enough
-// back that it fills about half of the picture's width, aimed at its centre; from there its shade
-// on the wall and on the ground below it is in view too.
+// back that it fills a little over half of the picture's width. The phone tilts up as far as it
+// may while the lowest thing to see (the wall's foot under the product, or the product's own foot
+// in front) keeps a strip of ground below it for the shade, and the product stays near the middle:
+// the picture is the product on the facade, not the lawn.
 void AimAtProduct(platform::Camera& camera, const platform::Bounds& product, const Vec3& outward,
                   float groundY) {
-  constexpr float kEyeHeight = 1.6f, kWidthShare = 0.5f;
-  const Vec3 target = product.center;
+  constexpr float kEyeHeight = 1.6f, kWidthShare = 0.6f;
+  // Shares of the half height from the picture's centre: how far below it the lowest point may be
+  // seen, and how far off it the product's centre.
+  constexpr float kFootBelowCentre = 0.75f, kProductOffCentre = 0.2f;
+  const float halfFov = glm::radians(std::min(camera.fieldOfView, 179.f)) * 0.5f;
+  const Vec3 back = product.center - outward * product.extents.z;
+  const Vec3 front = product.center + outward * product.extents.z;
+  const float lo = product.center.y - product.extents.y;
   const auto widthShare = [&](float distance) {
     Vec3 eye = product.center + outward * distance;
     eye.y = groundY + kEyeHeight;
+    // Angles above the horizontal, seen from the eye.
+    const auto elevation = [&](const Vec3& p) {
+      const Vec3 d = p - eye;
+      return std::atan2(d.y, std::max(glm::length(Vec3(d.x, 0.f, d.z)), 1e-3f));
+    };
+    const float lowest = std::min(elevation({back.x, groundY, back.z}), elevation({front.x, lo, front.z}));
+    // As high as the foot and the product's centre allow, the centre kept in the middle band.
+    const float band = std::atan(kProductOffCentre * std::tan(halfFov));
+    const float centre = elevation(product.center);
+    const float pitch = std::max(
+        std::min(lowest + std::atan(kFootBelowCentre * std::tan(halfFov)), centre + band), centre - band);
+    const Vec3 flat = glm::normalize(Vec3(-outward.x, 0.f, -outward.z));
     camera.node()->SetPosition(eye);
-    camera.node()->SetRotation(platform::math::LookRotation(target - eye));
-    float lo = 1e30f, hi = -1e30f;
+    camera.node()->SetRotation(
+        platform::math::LookRotation(flat * std::cos(pitch) + Vec3(0.f, std::sin(pitch), 0.f)));
+    float left = 1e30f, right = -1e30f;
     for (int i = 0; i < 8; ++i) {
       const Vec3 c =
           product.center + product.extents * Vec3(i & 1 ? 1.f : -1.f, i & 2 ? 1.f : -1.f, i & 4 ? 1.f : -1.f);
       const Vec3 v = camera.WorldToViewportPoint(c);
       if (v.z <= 0.f) return 2.f;  // behind the eye: far too near
-      lo = std::min(lo, v.x);
-      hi = std::max(hi, v.x);
+      left = std::min(left, v.x);
+      right = std::max(right, v.x);
     }
-    return hi - lo;
+    return right - left;
   };
   // The share falls as the distance grows: halve the bracket until it holds the wanted share.
   float nearD = 0.5f, farD = 60.f;
@@ -152,8 +173,8 @@ ProductPreviewScene::ProductPreviewScene(const ProductPreviewRequest& q, platfor
   const Vec3 boxSize = product->size() / product->scale();
   const Vec3 want = q.size.value_or(Vec3(product->DefaultWidth(), boxSize.y, product->DefaultDepth()));
   product->SetScale(want / boxSize);
-  if (q.movement)
-    for (const AnimationIdentifier* id : product->animationIdentifiers()) product->Animate(id, *q.movement);
+  for (const AnimationIdentifier* id : product->animationIdentifiers())
+    product->Animate(id, q.movement.value_or(1.f));
   const Vec3 got = product->size();
   result.size.x = Note(want.x, got.x, product->MinSize().x, product->MaxSize().x, "width", result.notes);
   result.size.y = Note(want.y, got.y, product->MinSize().y, product->MaxSize().y, "height", result.notes);

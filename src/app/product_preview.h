@@ -27,7 +27,8 @@ struct ProductPreviewRequest {
   std::filesystem::path modelFile;
   std::vector<std::pair<int, int>> schemes;  // colour set, scheme index
   std::optional<platform::Vec3> size;        // width, height, depth in metres
-  std::optional<float> movement;             // every movement at this value (0..1); none: the model's start
+  // Every movement at this value (0..1); none: all the way (1), as the app first shows a model.
+  std::optional<float> movement;
   int dayOfYear = 172;
   float timeInHours = 11.f;
   int width = 1080;

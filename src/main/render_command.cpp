@@ -116,7 +116,8 @@ void AddRenderCommand(CLI::App& cli) {
   cmd->add_option("--size", o->size, "Width, height and depth in metres (default: the model's default)")
       ->delimiter(',')
       ->check(NumberRange(0, 100));
-  cmd->add_option("--movement", o->request.movement, "Every movement of the model at this value, 0 to 1")
+  cmd->add_option("--movement", o->request.movement,
+                  "Every movement of the model at this value, 0 to 1 (default 1, as the app first shows it)")
       ->check(NumberRange(0, 1));
   cmd->add_option("--day", o->request.dayOfYear, "Day of the year, 1 for 1 January")
       ->check(NumberRange(1, 366));

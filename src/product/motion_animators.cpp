@@ -48,11 +48,18 @@ void SimpleTranslationAnimator::Load(const nlohmann::json& data, platform::LoadC
     _animationCurve = platform::AnimationCurve::Read(data, ctx, "_animationCurve");
 }
 
+void SimpleTranslationAnimator::ManualStart() {
+  rest_ = AxisOf(node()->localPosition(), axis());
+}
+
 void SimpleTranslationAnimator::Animate(float value) {
+  lastValue_ = value;
   const float v = Clamp01(value);
   const float c = _animationCurve.Evaluate(v);
   const float a = _reverse ? _maxValue : _minValue, b = _reverse ? _minValue : _maxValue;
-  node()->SetLocalPosition(WithAxis(node()->localPosition(), axis(), Lerp01(a, b, c)));
+  float to = Lerp01(a, b, c);
+  if (keepsSlope()) to = rest_ + (to - rest_) * SlopeScale();
+  node()->SetLocalPosition(WithAxis(node()->localPosition(), axis(), to));
 }
 
 void RotationAnimator::Load(const nlohmann::json& data, platform::LoadContext& ctx) {

@@ -27,8 +27,12 @@ class SimpleTranslationAnimator
   bool _reverse = false;
   platform::AnimationCurve _animationCurve = platform::AnimationCurve::Linear(0.f, 0.f, 1.f, 1.f);
 
+  void ManualStart() override;
   void Animate(float value) override;
   void Load(const nlohmann::json& data, platform::LoadContext& ctx) override;
+
+ private:
+  float rest_ = 0.f;  // the authored position along the axis: a kept slope scales the way from it
 };
 
 // Turns the part about its axis, in degrees.

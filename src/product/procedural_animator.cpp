@@ -27,6 +27,10 @@ void ProceduralAnimator::Load(const nlohmann::json& data, platform::LoadContext&
   if (!std::isfinite(_minValue)) ctx.Fail("_minValue", "not a finite number");
   if (!std::isfinite(_maxValue)) ctx.Fail("_maxValue", "not a finite number");
   _identifier = ctx.AssetRef<AnimationIdentifier>(data, "_identifier");
+  if (data.contains("_slopeAxe")) _slopeAxe = ReadAxis(data, ctx, "_slopeAxe", 0);
+  _slopeFixedLength = ctx.Optional<float>(data, "_slopeFixedLength", _slopeFixedLength);
+  if (!(_slopeFixedLength >= 0.f && _slopeFixedLength < 1e6f))
+    ctx.Fail("_slopeFixedLength", "must be 0 or more");
 }
 
 void ProceduralAnimator::Remap(platform::Remapper& map) {
@@ -60,6 +64,15 @@ float ProceduralAnimator::RootParentScale() const {
   return AxisOf(RootParent().localScale(), axis());
 }
 
+float ProceduralAnimator::SlopeScale() const {
+  if (!keepsSlope()) return 1.f;
+  const platform::Vec3 s = RootParent().localScale();
+  const float box = AxisOf(RootParentBox().size, _slopeAxe);
+  const float stretching = box - _slopeFixedLength;
+  if (s.y == 0.f || stretching <= 0.f) return 1.f;
+  return (box * AxisOf(s, _slopeAxe) - _slopeFixedLength) / stretching / s.y;
+}
+
 float ProceduralAnimator::ParentSize() const {
   return AxisOf(RootParentBox().size, axis()) * RootParentScale();
 }
@@ -67,7 +80,9 @@ float ProceduralAnimator::ParentSize() const {
 void ProceduralAnimator::MeasureGaps(float& maxGap, float& minGap) const {
   const float sp = AxisOf(RootParentBox().size, axis());
   const float so = AxisOf(OwnBox().size, axis());
-  const float p = AxisOf(node()->position(), axis());
+  // From the centre of the root's box (the root's origin when the box is centred on it).
+  platform::Node& root = RootParent();
+  const float p = AxisOf(node()->position() - root.TransformPoint(RootParentBox().center), axis());
   maxGap = sp * 0.5f - so * 0.5f - p;
   minGap = sp * 0.5f - so * 0.5f + p;
 }

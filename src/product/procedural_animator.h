@@ -23,6 +23,13 @@ class ProceduralAnimator : public platform::Component {
   float _maxValue = 1.f;
   const AnimationIdentifier* _identifier = nullptr;
   BoxVolume* boxColliderOverride = nullptr;  // authored, unused by the logic
+  // Authored, optional: the axis along which stretching the product would flatten the slope this
+  // animator draws (an awning's fabric over its depth). The drop it animates then grows with the
+  // slope's stretch along that axis over the root's scale in height, so that it keeps its angle.
+  // The stretch leaves out `_slopeFixedLength` (metres of the root's box along the axis that do
+  // not stretch, such as a cassette and a front bar).
+  int _slopeAxe = -1;
+  float _slopeFixedLength = 0.f;
 
   Axe axe() const { return _axe; }
   float minValue() const { return _minValue; }
@@ -31,6 +38,9 @@ class ProceduralAnimator : public platform::Component {
 
   virtual void Animate(float value);
   virtual void ManualStart();
+  bool keepsSlope() const { return _slopeAxe >= 0; }
+  // The last movement value once more: a kept slope follows a new scale of the product.
+  void Reanimate() { Animate(lastValue_); }
 
   void Load(const nlohmann::json& data, platform::LoadContext& ctx) override;
   void Remap(platform::Remapper& map) override;
@@ -48,10 +58,14 @@ class ProceduralAnimator : public platform::Component {
   // The root parent's box size times its local scale, along the axis.
   float ParentSize() const;
   float RootParentScale() const;
+  // The root parent's scale along the slope's axis over its scale in height; 1 without a slope.
+  float SlopeScale() const;
   // Gaps between the own box and the root parent's box at the max and min faces.
   void MeasureGaps(float& maxGap, float& minGap) const;
   // Loading: the node must sit two levels below a node with a box volume, and carry its own box.
   void RequireBoxes(platform::LoadContext& ctx, bool ownBox);
+
+  float lastValue_ = 0.f;
 };
 
 }  // namespace parvel

@@ -105,6 +105,7 @@ void Product::SetScale(const Vec3& s) {
   for (int i = 0; i < 3; ++i) c[i] = std::min(std::max(s[i], _minScale[i]), _maxScale[i]);
   node()->SetLocalScale(c);
   ManualUpdate();
+  for (ProceduralAnimator* a : _slopeAnimators) a->Reanimate();
 }
 
 Vec3 Product::size() const {
@@ -134,7 +135,11 @@ void Product::ManualStart() {
   _components.clear();
   for (ProductComponent* c : node()->GetComponentsInChildren<ProductComponent>()) _components.push_back(c);
   for (ProductComponent* c : _components) c->ManualStart(node());
-  for (ProceduralAnimator* a : node()->GetComponentsInChildren<ProceduralAnimator>()) a->ManualStart();
+  _slopeAnimators.clear();
+  for (ProceduralAnimator* a : node()->GetComponentsInChildren<ProceduralAnimator>()) {
+    a->ManualStart();
+    if (a->keepsSlope()) _slopeAnimators.push_back(a);
+  }
   for (const AnimationIdentifier* id : _animationIdentifiers) Animate(id, 0.5f);
 }
 

@@ -20,6 +20,7 @@ namespace parvel {
 
 class AnimationIdentifier;
 class BoxVolume;
+class ProceduralAnimator;
 class ColorScheme;
 class ProductComponent;
 
@@ -41,6 +42,7 @@ class Product : public platform::ComponentOf<Product> {
   std::shared_ptr<platform::Texture> _AOTexture;
   platform::Camera* _sessionCamera = nullptr;
   std::vector<ProductComponent*> _components;
+  std::vector<ProceduralAnimator*> _slopeAnimators;  // animators whose slope follows the depth
   BoxVolume* _boxCollider = nullptr;
   platform::Vec3 _minScale{1.f};
   platform::Vec3 _maxScale{1.f};

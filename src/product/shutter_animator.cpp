@@ -99,7 +99,8 @@ void BlendShapeAnimator::ManualStart() {
 void BlendShapeAnimator::Animate(float value) {
   ProceduralAnimator::Animate(value);
   if (!_skinnedMeshRenderer) throw std::logic_error("animator " + name() + " animated before ManualStart");
-  _skinnedMeshRenderer->SetBlendShapeWeight(0, Lerp01(_minValue, _maxValue, Clamp01(value)));
+  lastValue_ = value;
+  _skinnedMeshRenderer->SetBlendShapeWeight(0, Lerp01(_minValue, _maxValue, Clamp01(value)) * SlopeScale());
 }
 
 }  // namespace parvel

@@ -60,10 +60,16 @@ TEST_F(ProductPreviewTest, ProductStandsOnTheWallAndItsShadowFallsOnTheRealWorld
     ASSERT_LT(x, 180);
     ASSERT_GT(y, 0);
     ASSERT_LT(y, 320);
-    EXPECT_GT(glm::length(shown.image.Mean(x - 3, y - 3, x + 4, y + 4) -
-                          empty.image.Mean(x - 3, y - 3, x + 4, y + 4)),
-              0.05f)
-        << "the product is not seen where it stands";
+    // Seen inside the rectangle its box covers (an open pergola may leave its very centre empty).
+    const int x0 = std::max(0, static_cast<int>(shown.productPixelMin.x)),
+              x1 = std::min(179, static_cast<int>(shown.productPixelMax.x));
+    const int y0 = std::max(0, static_cast<int>(shown.productPixelMin.y)),
+              y1 = std::min(319, static_cast<int>(shown.productPixelMax.y));
+    int drawn = 0;
+    for (int py = y0; py <= y1; ++py)
+      for (int pxl = x0; pxl <= x1; ++pxl)
+        drawn += glm::length(noShadow.image.At(pxl, py) - empty.image.At(pxl, py)) > 0.05f;
+    EXPECT_GT(drawn * 20, (x1 - x0 + 1) * (y1 - y0 + 1)) << "the product is not seen where it stands";
     // Its foot is at the wall: the product's bounds touch the facade's front.
     EXPECT_NEAR(shown.productCenter.z + shown.productExtents.z, 7.85f, 0.06f);
 
@@ -100,7 +106,7 @@ Silhouette SilhouetteOf(const platform::RgbImage& shown, const platform::RgbImag
 }
 
 // Every model at its smallest, default and largest size is framed as a customer would look at it:
-// whole on the picture, across 30 to 70 % of its width.
+// whole on the picture, across 30 to 70 % of its width, near the middle, with its shade in view.
 TEST_F(ProductPreviewTest, EveryModelAtEverySizeFillsAboutHalfThePicture) {
   for (const auto& [family, product] :
        {std::pair{0, 0}, std::pair{0, 1}, std::pair{1, 0}, std::pair{1, 1}, std::pair{2, 0}, std::pair{2, 1}})
@@ -126,6 +132,20 @@ TEST_F(ProductPreviewTest, EveryModelAtEverySizeFillsAboutHalfThePicture) {
       const float share = static_cast<float>(s.maxX - s.minX + 1) / static_cast<float>(q.width);
       EXPECT_GE(share, 0.3f);
       EXPECT_LE(share, 0.7f);
+      const float midX = (s.minX + s.maxX) * 0.5f / static_cast<float>(q.width);
+      const float midY = (s.minY + s.maxY) * 0.5f / static_cast<float>(q.height);
+      EXPECT_NEAR(midX, 0.5f, 0.1f);
+      EXPECT_NEAR(midY, 0.5f, 0.2f);
+      q.drawProduct = true;
+      q.productShadows = true;
+      const auto shaded = RenderProductPreview(q, *backend_);
+      int darkened = 0;
+      for (int y = 0; y < q.height; ++y)
+        for (int x = 0; x < q.width; ++x) {
+          const auto a = shaded.image.At(x, y), b = shown.image.At(x, y);
+          darkened += (b.x + b.y + b.z) - (a.x + a.y + a.z) > 0.15f;
+        }
+      EXPECT_GT(darkened, q.width * q.height / 300) << "the shade is not in view";
     }
 }
 

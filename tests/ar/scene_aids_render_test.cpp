@@ -27,7 +27,8 @@ namespace {
 
 using platform::Vec3;
 
-constexpr int kWidth = 180, kHeight = 320;
+// Large enough that the 2.5 cm line spans a few pixels at the run's distances.
+constexpr int kWidth = 360, kHeight = 640;
 
 class SceneAidsRender : public ::testing::Test {
  protected:
@@ -91,15 +92,26 @@ TEST_F(SceneAidsRender, MarkersLineWallPanelAndShadeAreSeenWhereTheyStand) {
     platform::Node* aids = walls.wallInstance()->node();
     if (name == "05_second_point") {
       sawSecond = true;
+      // Only the two markers and the line go: the wall panel behind them stays, so that a tinted
+      // panel cannot stand in for a missing marker.
+      parvel::WallRenderer& looks = *walls.wallInstance();
+      platform::Node* const marks[] = {looks.firstPoint(), looks.secondPoint(), looks.lineRenderer()->node()};
       const auto shown = draw();
-      aids->SetActive(false);
+      for (platform::Node* n : marks) n->SetActive(false);
       const auto bare = draw();
-      aids->SetActive(true);
+      for (platform::Node* n : marks) n->SetActive(true);
       const Vec3 a = walls.firstPointPosition(), b = walls.secondPointPosition();
       for (const Vec3& p : {a, b, (a + b) * 0.5f}) {
         const Spot s = At(shown, camera, p), e = At(bare, camera, p);
         ASSERT_TRUE(s.onPicture);
         EXPECT_GT(glm::length(s.colour - e.colour), 0.05f) << "nothing drawn at " << p.x << ", " << p.z;
+      }
+      // The pins' heads stand above the points.
+      for (const Vec3& p : {a, b}) {
+        const Vec3 head = p + Vec3(0.f, 0.33f, 0.f);
+        const Spot s = At(shown, camera, head), e = At(bare, camera, head);
+        ASSERT_TRUE(s.onPicture);
+        EXPECT_GT(glm::length(s.colour - e.colour), 0.05f) << "no pin head over " << p.x << ", " << p.z;
       }
     } else if (name == "06_height") {
       sawHeight = true;

@@ -2,12 +2,15 @@
 // movement and colour scheme; every term it names has English and German texts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
 #include "platform/content/asset_database.h"
 #include "platform/di/registry.h"
 #include "platform/log/log.h"
+#include "platform/render/mesh.h"
+#include "platform/render/renderers.h"
 #include "platform/runtime/world.h"
 #include "platform/services/localization.h"
 #include "product/animation_identifier.h"
@@ -128,6 +131,47 @@ TEST_F(Catalogue, EveryModelSurvivesItsSizesMovementsAndSchemes) {
         if (HasFatalFailure()) return;
       }
     }
+  }
+}
+
+// The awning's fabric keeps its authored pitch (15 degrees below the horizontal, from the cassette
+// down to the front bar) however far it is out and whatever depth the customer gives it.
+TEST_F(Catalogue, AwningFabricKeepsItsPitchOverTheMovementAndTheDepth) {
+  const ProductFamily* awnings = db.All<ProductFamily>().at(1);
+  for (int i = 0; i < awnings->productsCount(); ++i) {
+    SCOPED_TRACE(awnings->GetTitle(i));
+    platform::World world;
+    Node* group = world.CreateGroup("AR");
+    Node* node = world.Instantiate(awnings->GetPrefab(i), group);
+    auto* product = node->GetComponent<Product>();
+    product->ManualStart();
+    const Vec3 boxSize = node->GetComponent<BoxVolume>()->size;
+    Node* cloth = node->Find("Fabric/Cloth");
+    ASSERT_NE(cloth, nullptr);
+    auto* fabric = cloth->GetComponent<platform::SkinnedMeshRenderer>();
+    ASSERT_NE(fabric, nullptr);
+    const platform::Mesh& mesh = *fabric->mesh;
+    for (float depth : {product->MinSize().z, product->DefaultDepth(), product->MaxSize().z})
+      for (float out : {0.3f, 0.6f, 1.f}) {
+        SCOPED_TRACE("depth " + std::to_string(depth) + " m, out " + std::to_string(out));
+        product->SetScale(Vec3(1.f, 1.f, depth / boxSize.z));
+        product->Animate(product->animationIdentifiers().at(0), out);
+        world.Step();
+        // The fabric's upper face, as drawn: base positions moved by the weighted shapes.
+        float nearY = 0.f, nearZ = 1e9f, farY = 0.f, farZ = -1e9f;
+        for (size_t v = 0; v < mesh.positions.size(); ++v) {
+          if (mesh.normals[v].y < 0.5f) continue;
+          Vec3 p = mesh.positions[v];
+          for (size_t k = 0; k < mesh.blendShapes.size(); ++k)
+            p += mesh.blendShapes[k].deltaPositions[v] * (fabric->GetBlendShapeWeight(k) / 100.f);
+          const Vec3 w = cloth->TransformPoint(p);
+          if (w.z < nearZ) nearZ = w.z, nearY = w.y;
+          if (w.z > farZ) farZ = w.z, farY = w.y;
+        }
+        ASSERT_GT(farZ - nearZ, 0.1f);
+        const float pitch = std::atan2(std::abs(farY - nearY), farZ - nearZ) * 180.f / 3.14159265f;
+        EXPECT_NEAR(pitch, 15.f, 1.f);
+      }
   }
 }
 

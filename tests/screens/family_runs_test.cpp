@@ -205,7 +205,8 @@ float ShadeSide(const Drawn& d) {
       sum += static_cast<double>(static_cast<int>(i) % d.shown.width);
       ++n;
     }
-  EXPECT_GT(n, d.shade.size() / 100) << "little or no shade";
+  // A south facade at 17:00 in June takes the sun at a grazing angle: its shade is a small patch.
+  EXPECT_GT(n, d.shade.size() / 400) << "little or no shade";
   return n ? static_cast<float>(sum / static_cast<double>(n)) - d.productX : 0.f;
 }
 
@@ -385,7 +386,8 @@ TEST_P(FamilyRuns, PlayThroughTheFlow) {
     const Vec3 was = Mean(a.shown, a.sets[set]), is = Mean(b.shown, b.sets[set]);
     const Vec3 wore = a.setColour[set], wears = b.setColour[set];
     // Under the same light each channel scales with the material: what the new colour gives.
-    const Vec3 expected = was * wears / wore;
+    // A picture holds no more than white.
+    const Vec3 expected = glm::min(was * wears / wore, Vec3(1.f));
     EXPECT_GT(glm::length(is - was), 0.05f);
     EXPECT_LT(glm::length(is - expected), 0.5f * glm::length(was - expected))
         << "from " << Text(was) << " to " << Text(is) << ", expected " << Text(expected);
