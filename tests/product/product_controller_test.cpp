@@ -35,6 +35,7 @@
 #include "product/procedural_animator.h"
 #include "product/product.h"
 #include "product/product_family.h"
+#include "support/product_test_parts.h"
 #include "test_support.h"
 
 namespace parvel {
@@ -57,12 +58,7 @@ struct FakeWall : WallPoints {
   Vec3 secondPointPosition() const override { return b; }
 };
 
-// Remembers the last value it was driven to.
-struct RecordingAnimator : platform::ComponentOf<RecordingAnimator, ProceduralAnimator> {
-  float last = -1.f;
-  void ManualStart() override {}
-  void Animate(float value) override { last = value; }
-};
+using testing::RecordingAnimator;
 
 struct ModelOptions {
   Vec3 box{2.f, 1.f, 0.5f};
@@ -185,13 +181,7 @@ class ProductControllerTest : public ::testing::Test {
   RecordingAnimator* Animator(int i) const {
     return pc->transform()->GetComponentsInChildren<RecordingAnimator>(true).at(static_cast<size_t>(i));
   }
-  // One frame with these fingers down (ids in order); fingers left out are lifted.
-  void Touch(const std::vector<Vec2>& fingers) {
-    for (size_t i = 0; i < fingers.size(); ++i) touches.Press(static_cast<int>(i), fingers[i]);
-    for (size_t i = fingers.size(); i < down; ++i) touches.Release(static_cast<int>(i));
-    down = fingers.size();
-    world.Step();
-  }
+  void Touch(const std::vector<Vec2>& fingers) { fingers_.Frame(fingers); }
 
   parvel::testing::TempFolder data;
   platform::World world;
@@ -211,7 +201,7 @@ class ProductControllerTest : public ::testing::Test {
   AppController* app = nullptr;
   AnalyticsTrackingController* tracking = nullptr;
   ProductController* pc = nullptr;
-  size_t down = 0;
+  testing::Fingers fingers_{touches, world};
   int interactions = 0;
 };
 

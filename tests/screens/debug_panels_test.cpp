@@ -33,6 +33,7 @@
 #include "product/product_controller.h"
 #include "product/product_family.h"
 #include "screens/test_product_ui.h"
+#include "support/product_test_parts.h"
 #include "test_support.h"
 
 namespace parvel {
@@ -42,11 +43,7 @@ using platform::Node;
 using platform::Vec2;
 using platform::Vec3;
 
-struct RecordingAnimator : platform::ComponentOf<RecordingAnimator, ProceduralAnimator> {
-  float last = -1.f;
-  void ManualStart() override {}
-  void Animate(float value) override { last = value; }
-};
+using testing::RecordingAnimator;
 
 void ExpectVecNear(const Vec3& got, const Vec3& want, float tol = 1e-3f) {
   EXPECT_NEAR(got.x, want.x, tol);
@@ -163,13 +160,7 @@ struct PanelScene {
   RecordingAnimator* Animator(int i) const {
     return pc->transform()->GetComponentsInChildren<RecordingAnimator>(true).at(static_cast<size_t>(i));
   }
-  // One frame with these fingers down (ids in order); fingers left out are lifted.
-  void Touch(const std::vector<Vec2>& fingers) {
-    for (size_t i = 0; i < fingers.size(); ++i) touches.Press(static_cast<int>(i), fingers[i]);
-    for (size_t i = fingers.size(); i < down; ++i) touches.Release(static_cast<int>(i));
-    down = fingers.size();
-    world.Step();
-  }
+  void Touch(const std::vector<Vec2>& fingers) { fingers_.Frame(fingers); }
 
   parvel::testing::TempFolder data;
   platform::World world;
@@ -186,7 +177,7 @@ struct PanelScene {
   platform::Camera* camera = nullptr;
   AppController* app = nullptr;
   ProductController* pc = nullptr;
-  size_t down = 0;
+  testing::Fingers fingers_{touches, world};
   Vec3 before{0.f};  // the product's position before a handler ran
 };
 
