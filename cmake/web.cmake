@@ -72,7 +72,7 @@ set_property(TARGET parvel_web APPEND PROPERTY LINK_DEPENDS ${content_files})
 
 # The page beside the program.
 set(page_files)
-foreach(page index.html page.js page.css)
+foreach(page index.html page.js page.css xr.js)
   add_custom_command(OUTPUT "${CMAKE_BINARY_DIR}/${page}"
     COMMAND ${CMAKE_COMMAND} -E copy "${CMAKE_SOURCE_DIR}/web/${page}" "${CMAKE_BINARY_DIR}/${page}"
     DEPENDS "${CMAKE_SOURCE_DIR}/web/${page}")

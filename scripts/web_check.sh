@@ -2,8 +2,9 @@
 # The browser check of the test command: builds the browser build (scripts/web.sh), plays the
 # typical run in the page in headless Chromium and compares it with the native run (the same
 # analytics.jsonl, pictures within the tolerance of web/checks/compare_pictures.js), then
-# drives the page with synthetic mouse and key events. Without the web toolchain it says so and
-# ends well; with it, any failure fails.
+# drives the page with synthetic mouse and key events, and plays the wall flow in an emulated
+# AR session (iwer). Without the web toolchain it says so and ends well; with it, any failure
+# fails.
 #   bash scripts/web_check.sh NATIVE_PARVEL
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -35,4 +36,5 @@ echo "web: the page's analytics.jsonl equals the native run's ($(wc -l <"$out/we
 node "$root/web/checks/compare_pictures.js" "$out/native/frames" "$out/web/frames"
 mkdir -p "$out/page"
 node "$root/web/checks/page_controls.js" "$root/build/web" "$out/page"
+node "$root/web/checks/webxr.js" "$root/build/web" "$out/page"
 echo "web check: passed in $(($(date +%s) - started)) s"

@@ -8,12 +8,15 @@
 #include "app/app_controller.h"
 #include "app/app_state.h"
 #include "app/application.h"
+#include "platform/ar/ar_session.h"
 #include "platform/ar/simulated_yard_provider.h"
+#include "platform/ar/webxr_provider.h"
 #include "platform/di/registry.h"
 #include "platform/input/touch_input.h"
 #include "platform/log/log.h"
 #include "platform/render/camera.h"
 #include "platform/render/gles/gles_backend.h"
+#include "platform/render/render_settings.h"
 #include "platform/render/render_system.h"
 #include "platform/render/synthetic_environment_image.h"
 #include "platform/runtime/world.h"
@@ -129,6 +132,7 @@ WebApp::WebApp() {
     driver_->Begin(*scenario_);
   } else {
     controls_ = std::make_unique<PageControls>(app_->touch(), app_->arProvider(), app_->ui());
+    xr_ = std::make_unique<platform::WebXrProvider>();
   }
   platform::web::HideProgress();
 }
@@ -150,12 +154,41 @@ bool WebApp::Frame(double milliseconds) {
       std::min(behind_ + milliseconds / 1000.0, static_cast<double>(step) * kMaxFramesPerAnimationFrame);
   const int frames = static_cast<int>(behind_ / step);
   controls_->Apply(platform::web::TakePageEvents(), static_cast<float>(frames) * step);
+  FollowXrSession();
   if (frames > 0) {
     app_->RunFrames(frames);
     behind_ -= frames * static_cast<double>(step);
     ReportView();
   }
   return true;
+}
+
+void WebApp::FollowXrSession() {
+  const bool running = platform::web::XrSessionRunning();
+  platform::World& w = app_->world();
+  if (running != inXr_) {
+    inXr_ = running;
+    platform::LogLine(running ? "AR session started" : "AR session ended");
+    app_->renderSettings().transparentBackground = running;
+    platform::ARProvider* tracker =
+        running ? static_cast<platform::ARProvider*>(xr_.get()) : &app_->arProvider();
+    for (const auto& g : w.GroupNames())
+      for (auto* session : w.GroupRoot(g)->GetComponentsInChildren<platform::ARSession>(true))
+        session->SetProvider(tracker);
+  }
+  if (!running) return;
+  const std::string text = platform::web::TakeXrFrame();
+  if (text.empty()) return;
+  std::optional<platform::WebXrFrame> frame = platform::ParseWebXrFrame(text);
+  if (!frame) return;
+  if (frame->verticalFieldOfView)
+    for (const auto& g : w.GroupNames()) {
+      // The scene camera of a group (the AR camera) sees what the browser's view sees.
+      platform::Container* c = platform::Registry::Get().FindContainer(g);
+      if (auto* camera = c ? c->TryResolve<platform::Camera>() : nullptr)
+        camera->fieldOfView = *frame->verticalFieldOfView;
+    }
+  xr_->SubmitFrame(std::move(*frame));
 }
 
 void WebApp::ReportView() {

@@ -10,6 +10,7 @@
 
 namespace platform {
 class SyntheticEnvironmentImage;
+class WebXrProvider;
 class RenderSystem;
 namespace gles {
 class GlesBackend;
@@ -38,6 +39,9 @@ class WebApp {
  private:
   void EndSession();
   void ReportView();
+  // The phone's AR session (the page's "Start AR"): its tracker in place of the simulated
+  // yard's, and the frame see-through over the browser's camera image; back when it ends.
+  void FollowXrSession();
 
   std::unique_ptr<Scenario> scenario_;
   std::unique_ptr<Application> app_;
@@ -47,6 +51,8 @@ class WebApp {
   std::unique_ptr<RendererPictures> pictures_;
   std::unique_ptr<SessionDriver> driver_;
   std::unique_ptr<PageControls> controls_;
+  std::unique_ptr<platform::WebXrProvider> xr_;
+  bool inXr_ = false;
   double behind_ = 0.0;  // seconds of real time not yet simulated
   std::string reportedState_;
   float reportedCamera_[3] = {0.f, 0.f, 0.f};

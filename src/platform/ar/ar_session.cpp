@@ -37,6 +37,16 @@ void ARSession::Reset() {
   didReset.Raise();
 }
 
+void ARSession::SetProvider(ARProvider* provider) {
+  if (provider == provider_) return;
+  const bool live = node() && IsActiveAndEnabled();
+  if (live && provider_) provider_->Stop();
+  provider_ = provider;
+  if (!live) return;
+  didReset.Raise();
+  if (provider_) provider_->Start();
+}
+
 TrackingState ARSession::trackingState() const {
   return provider_ && provider_->running() ? provider_->trackingState() : TrackingState::None;
 }

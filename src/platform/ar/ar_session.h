@@ -24,7 +24,9 @@ class ARSession : public ComponentOf<ARSession> {
   void Reset();
 
   ARProvider* provider() const { return provider_; }
-  void SetProvider(ARProvider* provider) { provider_ = provider; }
+  // Another tracker (a phone browser's, once its AR session starts): a running session stops
+  // the old one, forgets what it found (didReset) and starts the new one.
+  void SetProvider(ARProvider* provider);
   TrackingState trackingState() const;
   // The camera whose field of view and aspect the tracker works with.
   void SetViewCamera(Camera* camera);

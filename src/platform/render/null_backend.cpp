@@ -25,6 +25,7 @@ void NullBackend::Render(const RenderFrame& f) {
   last_.background = f.background != nullptr;
   last_.sky = f.sky != nullptr;
   last_.shadow = f.shadow.enabled;
+  last_.transparent = f.clearTransparent;
 }
 
 RgbImage NullBackend::ReadPixels() {

@@ -10,7 +10,7 @@ class NullBackend : public RenderBackend {
   struct Counts {
     size_t catchers = 0, opaque = 0, lines = 0, texts = 0, lights = 0, flares = 0, uiItems = 0;
     size_t shadowCasters = 0;
-    bool background = false, sky = false, shadow = false;
+    bool background = false, sky = false, shadow = false, transparent = false;
   };
   std::string name() const override { return "null"; }
   void Render(const RenderFrame& frame) override;

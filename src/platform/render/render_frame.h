@@ -89,6 +89,7 @@ struct RenderFrame {
   Mat4 projection{1.f};
   Vec3 cameraPosition{0.f};
   Vec4 clearColor{0.f, 0.f, 0.f, 1.f};
+  bool clearTransparent = false;  // transparent black: the browser's camera image shows behind
   int msaaSamples = 4;
 
   const BackgroundDraw* background = nullptr;  // camera image, drawn first

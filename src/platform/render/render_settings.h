@@ -22,6 +22,9 @@ struct RenderSettings {
   float shadowNormalBias = 0.01f;
   // Samples of the offscreen framebuffer; the backend clamps to what the driver offers.
   int msaaSamples = 4;
+  // The browser shows its own camera image behind the frame (WebXR): the frame is cleared to
+  // transparent, with neither the simulated camera image nor the sky.
+  bool transparentBackground = false;
 };
 
 }  // namespace platform

@@ -212,7 +212,10 @@ bool RenderSystem::Prepare() {
   const Light* sunLight = sun ? sun : (lights.empty() ? nullptr : lights[0]);
   if (sunLight) f.sunDirection = glm::normalize(sunLight->node()->forward());
 
-  if (cameraImage_) {
+  f.clearTransparent = settings_.transparentBackground;
+  if (f.clearTransparent) {
+    f.clearColor = Vec4(0.f);
+  } else if (cameraImage_) {
     cameraImage_->Fill(*camera, background_);
     f.background = &background_;
   } else if (settings_.skybox && settings_.skybox->shader == "Sky") {

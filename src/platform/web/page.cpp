@@ -66,6 +66,45 @@ EM_JS(void, page_session_ended, (int ok, const char* summary), {
 EM_JS(void, page_view, (const char* language, const char* state, float x, float y, float z), {
   window.parvelView = { language: UTF8ToString(language), state: UTF8ToString(state), camera: [x, y, z] };
 });
+EM_JS(int, page_xr_running, (), {
+  return Module.parvelXr && Module.parvelXr.session ? 1 : 0;
+});
+EM_JS(char*, page_take_xr_frame, (), {
+  const xr = Module.parvelXr;
+  if (!xr || !xr.frame) return 0;
+  const text = xr.frame;
+  xr.frame = null;
+  const bytes = lengthBytesUTF8(text) + 1;
+  const out = _malloc(bytes);
+  stringToUTF8(text, out, bytes);
+  return out;
+});
+// The window's animation frames call the loop, except while an AR session runs: then the
+// session's frames do (web/xr.js), the only ones in which its layer can be drawn.
+EM_JS(void, page_run_frames, (int callback, int loop), {
+  let last = 0;
+  let done = false;  // the loop is freed once it says so
+  const call = (now) => {
+    if (done) return false;
+    const since = last > 0 ? now - last : 0;
+    last = now;
+    const fn = typeof getWasmTableEntry === "function" ? getWasmTableEntry(callback) : wasmTable.get(callback);
+    done = fn(loop, since) === 0;
+    return !done;
+  };
+  const windowFrame = (now) => {
+    if (Module.parvelXr && Module.parvelXr.session) return;
+    if (call(now)) requestAnimationFrame(windowFrame);
+  };
+  Module.parvelFrames = {
+    call,
+    resumeWindow() {
+      last = 0;
+      requestAnimationFrame(windowFrame);
+    },
+  };
+  requestAnimationFrame(windowFrame);
+});
 // clang-format on
 
 PageEvent::Kind KindOf(const std::string& type) {
@@ -79,19 +118,18 @@ PageEvent::Kind KindOf(const std::string& type) {
   return K::PointerMove;
 }
 
-EM_BOOL OnAnimationFrame(double now, void* data) {
-  auto* loop = static_cast<std::pair<std::function<bool(double)>, double>*>(data);
-  const double since = loop->second > 0 ? now - loop->second : 0.0;
-  loop->second = now;
+using Loop = std::function<bool(double)>;
+
+int OnAnimationFrame(Loop* loop, double since) {
   bool more = false;
   try {
-    more = loop->first(since);
+    more = (*loop)(since);
   } catch (const std::exception& e) {
     LogLine(std::string("The frame loop stopped: ") + e.what());
     page_status(("The app stopped: " + std::string(e.what())).c_str());
   }
   if (!more) delete loop;
-  return more ? EM_TRUE : EM_FALSE;
+  return more ? 1 : 0;
 }
 
 }  // namespace
@@ -143,8 +181,18 @@ std::vector<PageEvent> TakePageEvents() {
 }
 
 void RunAnimationFrames(std::function<bool(double)> frame) {
-  auto* loop = new std::pair<std::function<bool(double)>, double>(std::move(frame), 0.0);
-  emscripten_request_animation_frame_loop(&OnAnimationFrame, loop);
+  auto* loop = new Loop(std::move(frame));
+  int (*callback)(Loop*, double) = &OnAnimationFrame;
+  page_run_frames(static_cast<int>(reinterpret_cast<intptr_t>(callback)),
+                  static_cast<int>(reinterpret_cast<intptr_t>(loop)));
+}
+
+bool XrSessionRunning() {
+  return page_xr_running() != 0;
+}
+
+std::string TakeXrFrame() {
+  return Take(page_take_xr_frame());
 }
 
 void PersistStorage() {

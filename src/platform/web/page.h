@@ -38,6 +38,12 @@ std::vector<PageEvent> TakePageEvents();
 // long as it returns true. Returns at once; the browser calls back.
 void RunAnimationFrames(std::function<bool(double)> frame);
 
+// The page's AR session (web/xr.js, started by its "Start AR" button): whether one runs, and
+// the latest frame it saw as JSON (empty when there is none new). While it runs, its frames call
+// the RunAnimationFrames callback in place of the window's.
+bool XrSessionRunning();
+std::string TakeXrFrame();
+
 // Copies the data folder to IndexedDB now (the page also does so every few seconds and when
 // it is hidden).
 void PersistStorage();

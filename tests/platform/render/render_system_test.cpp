@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/di/registry.h"
+#include "platform/render/camera_image.h"
 #include "platform/render/light.h"
 #include "platform/render/null_backend.h"
 #include "platform/render/primitives.h"
@@ -117,6 +118,32 @@ TEST_F(RenderSystemTest, LightMasksSunFirstAndShadowFit) {
   world_.Step();
   system_.RenderNow();
   EXPECT_EQ(system_.lastFrame().lights.size(), 1u);
+}
+
+// Behind a browser's camera image the frame is see-through: no camera image, no sky, a clear of
+// transparent black whatever the camera's background.
+TEST_F(RenderSystemTest, TransparentBackgroundDrawsNeitherCameraImageNorSky) {
+  AddMesh("shown", 0);
+  TextureCameraImage image(nullptr);
+  settings_.skybox = std::make_shared<Material>();
+  settings_.skybox->shader = "Sky";
+  camera_->backgroundColor = Vec4(0.2f, 0.3f, 0.4f, 1.f);
+  system_.SetCameraImage(&image);
+  ASSERT_TRUE(system_.RenderNow());
+  EXPECT_TRUE(backend_.last().background);
+  EXPECT_FALSE(backend_.last().transparent);
+
+  settings_.transparentBackground = true;
+  ASSERT_TRUE(system_.RenderNow());
+  EXPECT_FALSE(backend_.last().background);
+  EXPECT_FALSE(backend_.last().sky);
+  EXPECT_TRUE(backend_.last().transparent);
+  EXPECT_EQ(backend_.last().opaque, 1u);
+
+  system_.SetCameraImage(nullptr);
+  settings_.transparentBackground = false;
+  ASSERT_TRUE(system_.RenderNow());
+  EXPECT_TRUE(backend_.last().sky);
 }
 
 TEST_F(RenderSystemTest, RendersInTheFramesRenderPhaseUntilDetached) {

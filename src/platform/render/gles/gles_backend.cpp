@@ -1060,7 +1060,7 @@ struct GlesBackend::Impl {
     glViewport(0, 0, f.width, f.height);
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_TRUE);
-    glClearColor(f.clearColor.x, f.clearColor.y, f.clearColor.z, 1.f);
+    glClearColor(f.clearColor.x, f.clearColor.y, f.clearColor.z, f.clearTransparent ? 0.f : 1.f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     // 1. The camera image, or the sky.
