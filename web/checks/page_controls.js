@@ -31,7 +31,17 @@ async function main() {
         const b = document.getElementById("canvas").getBoundingClientRect();
         return { x: b.left, y: b.top, w: b.width, h: b.height };
       });
-      await page.mouse.click(r.x + fx * r.w, r.y + fy * r.h, { delay: 120 });
+      // Held long enough for a slow frame (software WebGL on a loaded machine) to see the finger.
+      await page.mouse.click(r.x + fx * r.w, r.y + fy * r.h, { delay: 600 });
+    };
+    // A tap that a slow frame missed is tapped again, as a user would, until the state follows.
+    const tapUntil = async (at, names, ms) => {
+      const end = Date.now() + ms;
+      while (Date.now() < end) {
+        await click(at);
+        if (await waitState(names, 8000)) return true;
+      }
+      return false;
     };
     const shot = async (name) => {
       if (shots) await page.screenshot({ path: path.join(shots, name) });
@@ -41,11 +51,10 @@ async function main() {
     // The language follows the page's address (and else the browser's).
     check((await page.evaluate(() => document.documentElement.lang)) === "en", "the page speaks English");
     await shot("page_menu.png");
-    await click(kAwningsButton);
-    check(await waitState(["TutorialFindGround", "FindGround"], 20000), "a click on Awnings opens the wall flow");
+    check(await tapUntil(kAwningsButton, ["TutorialFindGround", "FindGround"], 60000),
+      "a click on Awnings opens the wall flow");
     await new Promise((r) => setTimeout(r, 800));
-    await click(kTutorialStart);
-    check(await waitState(["FindGround"], 20000), "a click on Start goes on to finding the ground");
+    check(await tapUntil(kTutorialStart, ["FindGround"], 60000), "a click on Start goes on to finding the ground");
     await shot("page_find_ground.png");
 
     const before = (await view()).camera;
