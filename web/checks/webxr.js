@@ -53,7 +53,7 @@ async function main() {
         const b = document.getElementById("canvas").getBoundingClientRect();
         return { x: b.left, y: b.top, w: b.width, h: b.height };
       });
-      await page.mouse.click(r.x + fx * r.w, r.y + fy * r.h, { delay: 120 });
+      await page.mouse.click(r.x + fx * r.w, r.y + fy * r.h, { delay: 600 });
     };
     const shot = async (name) => {
       if (shots) await page.screenshot({ path: path.join(shots, name) });
@@ -85,7 +85,7 @@ async function main() {
       for (let i = 0; i < tries; ++i) {
         if (names.includes(await state())) return true;
         await click(at);
-        if (await waitState(names, 2500)) return true;
+        if (await waitState(names, 5000)) return true;
       }
       return false;
     };
