@@ -44,4 +44,47 @@ async function launch() {
     headless: true, defaultViewport: { width: 1280, height: 900 }, protocolTimeout: 600000 });
 }
 
-module.exports = { serve, launch };
+// A check's verdicts: each printed as it comes, the failures kept for the exit code.
+function verdicts() {
+  const failures = [];
+  const check = (ok, what) => {
+    console.log(`${ok ? "ok" : "FAILED"}: ${what}`);
+    if (!ok) failures.push(what);
+  };
+  return { failures, check };
+}
+
+// The app in a page as a finger and an eye see it: its state, taps at fractions of the canvas
+// from its top left, and screenshots into `shots` (none without it).
+function driver(page, shots) {
+  const state = () => page.evaluate(() => (window.parvelView || {}).state || "");
+  const view = () => page.evaluate(() => window.parvelView || { state: "", camera: [0, 0, 0] });
+  const waitState = (names, ms) =>
+    page.waitForFunction((n) => window.parvelView && n.includes(window.parvelView.state), { timeout: ms, polling: 100 }, names)
+      .then(() => true, () => false);
+  const click = async ([fx, fy]) => {
+    const r = await page.evaluate(() => {
+      const b = document.getElementById("canvas").getBoundingClientRect();
+      return { x: b.left, y: b.top, w: b.width, h: b.height };
+    });
+    // Held long enough for a slow frame (software WebGL on a loaded machine) to see the finger.
+    await page.mouse.click(r.x + fx * r.w, r.y + fy * r.h, { delay: 600 });
+  };
+  // A tap that a slow frame missed (or a confirm button not yet taking taps) is tapped again, as
+  // a user would, until the app moves on to one of the states; true when it did.
+  const tapUntil = async (at, names, ms = 60000) => {
+    const end = Date.now() + ms;
+    while (Date.now() < end) {
+      if (names.includes(await state())) return true;
+      await click(at);
+      if (await waitState(names, 5000)) return true;
+    }
+    return false;
+  };
+  const shot = async (name) => {
+    if (shots) await page.screenshot({ path: path.join(shots, name) });
+  };
+  return { state, view, waitState, click, tapUntil, shot };
+}
+
+module.exports = { serve, launch, verdicts, driver };

@@ -3,7 +3,7 @@
 //   node checks/page_controls.js BUILD_DIR [SCREENSHOT_DIR]
 "use strict";
 const path = require("path");
-const { serve, launch } = require("./browser");
+const { serve, launch, verdicts, driver } = require("./browser");
 
 // Where a control lies on the phone's screen, as fractions of the canvas from its top left.
 const kAwningsButton = [0.5, 0.506];
@@ -13,39 +13,12 @@ async function main() {
   const [build, shots] = process.argv.slice(2);
   const server = await serve(build);
   const browser = await launch();
-  const failures = [];
-  const check = (ok, what) => {
-    console.log(`${ok ? "ok" : "FAILED"}: ${what}`);
-    if (!ok) failures.push(what);
-  };
+  const { failures, check } = verdicts();
   try {
     const page = await browser.newPage();
     page.on("pageerror", (e) => console.error("page error:", e.message));
     await page.goto(`${server.url}?lang=en`);
-    const view = () => page.evaluate(() => window.parvelView || { state: "", camera: [0, 0, 0] });
-    const waitState = (names, ms) =>
-      page.waitForFunction((n) => window.parvelView && n.includes(window.parvelView.state), { timeout: ms, polling: 100 }, names)
-        .then(() => true, () => false);
-    const click = async ([fx, fy]) => {
-      const r = await page.evaluate(() => {
-        const b = document.getElementById("canvas").getBoundingClientRect();
-        return { x: b.left, y: b.top, w: b.width, h: b.height };
-      });
-      // Held long enough for a slow frame (software WebGL on a loaded machine) to see the finger.
-      await page.mouse.click(r.x + fx * r.w, r.y + fy * r.h, { delay: 600 });
-    };
-    // A tap that a slow frame missed is tapped again, as a user would, until the state follows.
-    const tapUntil = async (at, names, ms) => {
-      const end = Date.now() + ms;
-      while (Date.now() < end) {
-        await click(at);
-        if (await waitState(names, 8000)) return true;
-      }
-      return false;
-    };
-    const shot = async (name) => {
-      if (shots) await page.screenshot({ path: path.join(shots, name) });
-    };
+    const { view, waitState, tapUntil, shot } = driver(page, shots);
 
     check(await waitState(["MainMenu"], 120000), "the main menu shows");
     // The language follows the page's address (and else the browser's).

@@ -6,7 +6,7 @@
 "use strict";
 const fs = require("fs");
 const path = require("path");
-const { serve, launch } = require("./browser");
+const { serve, launch, verdicts, driver } = require("./browser");
 
 const modules = path.join(__dirname, "..", "node_modules");
 const kRoom = "office_small.json";
@@ -19,11 +19,7 @@ async function main() {
   const [build, shots] = process.argv.slice(2);
   const server = await serve(build);
   const browser = await launch();
-  const failures = [];
-  const check = (ok, what) => {
-    console.log(`${ok ? "ok" : "FAILED"}: ${what}`);
-    if (!ok) failures.push(what);
-  };
+  const { failures, check } = verdicts();
   try {
     const page = await browser.newPage();
     page.on("pageerror", (e) => console.error("page error:", e.message));
@@ -44,20 +40,7 @@ async function main() {
       });
     }, room);
     await page.goto(`${server.url}?lang=en`);
-    const state = () => page.evaluate(() => (window.parvelView || {}).state || "");
-    const waitState = (names, ms) =>
-      page.waitForFunction((n) => window.parvelView && n.includes(window.parvelView.state), { timeout: ms, polling: 100 }, names)
-        .then(() => true, () => false);
-    const click = async ([fx, fy]) => {
-      const r = await page.evaluate(() => {
-        const b = document.getElementById("canvas").getBoundingClientRect();
-        return { x: b.left, y: b.top, w: b.width, h: b.height };
-      });
-      await page.mouse.click(r.x + fx * r.w, r.y + fy * r.h, { delay: 600 });
-    };
-    const shot = async (name) => {
-      if (shots) await page.screenshot({ path: path.join(shots, name) });
-    };
+    const { state, waitState, tapUntil, shot } = driver(page, shots);
     // The headset 1.5 m up, turned by yaw and looking down by pitch (degrees).
     const look = (yaw, pitch) => page.evaluate((y, p) => {
       const d = window.parvelTestDevice;
@@ -79,16 +62,6 @@ async function main() {
       .then(() => true, () => false);
     check(running, "Start AR starts the session");
     if (!running) console.log("page status:", await page.evaluate(() => document.getElementById("status").textContent));
-    // Taps a control until the app moves on to one of the states (a confirm button waits a
-    // moment before it takes taps); true when it did.
-    const tapUntil = async (at, names, tries = 10) => {
-      for (let i = 0; i < tries; ++i) {
-        if (names.includes(await state())) return true;
-        await click(at);
-        if (await waitState(names, 5000)) return true;
-      }
-      return false;
-    };
     await look(0, 35);
     await new Promise((r) => setTimeout(r, 500));
     const camera = (await page.evaluate(() => window.parvelView.camera)).map((v) => Math.round(v * 100) / 100);
