@@ -77,8 +77,9 @@ void BM_FloorFrame(benchmark::State& state) {
 }
 
 // One frame of the edited product scene: the packaged yard drawn as the camera image from the
-// start pose, the catalogue's first awning on the facade, the sun's shadow map and the ground and
-// wall catchers. The scene is built once; uploads happen in the first frame, outside the timing.
+// start pose, the family's first model on the facade (the awning unless a fourth argument names
+// the family), the sun's shadow map and the ground and wall catchers. The scene is built once;
+// uploads happen in the first frame, outside the timing.
 void BM_ProductSceneFrame(benchmark::State& state) {
   platform::Registry::Get().Reset();
   platform::Registry::Get().log().SetEcho(false);
@@ -91,7 +92,7 @@ void BM_ProductSceneFrame(benchmark::State& state) {
     backend = std::make_unique<platform::gles::GlesBackend>();
     backend->SetProfiling(true);
     parvel::ProductPreviewRequest q;
-    q.family = 1;
+    q.family = state.range(3) >= 0 ? static_cast<int>(state.range(3)) : 1;
     q.width = width;
     q.height = height;
     q.msaaSamples = samples;
@@ -118,11 +119,19 @@ void BM_ProductSceneFrame(benchmark::State& state) {
   state.counters["x_floor"] = benchmark::Counter(frameMs / floorMs);
 }
 
-// Width, height, MSAA samples (4 as the app runs; 1 shows what multisampling costs).
+// Width, height, MSAA samples (4 as the app runs; 1 shows what multisampling costs), family
+// (-1: the awning).
 #define PARVEL_FRAME_SIZES(b) \
-  b->Args({720, 1280, 4})->Args({1170, 2532, 4})->Args({720, 1280, 1})->Args({1170, 2532, 1})
+  b->Args({720, 1280, 4, -1})->Args({1170, 2532, 4, -1})->Args({720, 1280, 1, -1})->Args({1170, 2532, 1, -1})
 PARVEL_FRAME_SIZES(BENCHMARK(BM_FloorFrame))->Unit(benchmark::kMillisecond)->UseRealTime();
 PARVEL_FRAME_SIZES(BENCHMARK(BM_ProductSceneFrame))->Unit(benchmark::kMillisecond)->UseRealTime();
+// Goal: every family's frame at the typical run's picture size within 1.2 times the floor.
+BENCHMARK(BM_ProductSceneFrame)
+    ->Args({1080, 1920, 4, 0})
+    ->Args({1080, 1920, 4, 1})
+    ->Args({1080, 1920, 4, 2})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // Goal: the screen read back and written as PNG bytes at 1080 x 1920 within 60 ms.
 void BM_CaptureAndPng(benchmark::State& state) {

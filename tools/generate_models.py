@@ -67,28 +67,70 @@ def weave(c):
     return px
 
 
+def woven_stripes(c1, c2, stripe_px):
+    """Stripes across u, stripe_px wide each, with the weave over them."""
+    a, b = rgb255(c1), rgb255(c2)
+
+    def px(x, y):
+        c = a if (x // stripe_px) % 2 == 0 else b
+        k = 0.93 if (x + y) % 4 < 2 else 1.0
+        return (int(c[0] * k), int(c[1] * k), int(c[2] * k), 255)
+    return px
+
+
+def outlined(pixel, size, ring):
+    """A swatch with a ring inside its edge, so that two near colours side by side tell apart."""
+    r = rgb255(ring)
+
+    def px(x, y):
+        d = min(x, y, size - 1 - x, size - 1 - y)
+        return (*r, 255) if 3 <= d < 6 else pixel(x, y)
+    return px
+
+
+def mica(c):
+    """Iron mica: a grey with fine glints."""
+    r, g, b = rgb255(c)
+
+    def px(x, y):
+        h = (x * 374761393 + y * 668265263) & 0xFFFFFFFF
+        h = ((h ^ (h >> 13)) * 1274126177) & 0xFFFFFFFF
+        k = 1.35 if (h >> 16) % 11 == 0 else 1.0
+        return (min(255, int(r * k)), min(255, int(g * k)), min(255, int(b * k)), 255)
+    return px
+
+
 # ---------------------------------------------------------------- colour catalogue
 
 # RAL tones (approximate sRGB): id, English, German.
 RAL = {
-    "ral9016": ((0.965, 0.965, 0.949), "Traffic white (RAL 9016)", "Verkehrsweiß (RAL 9016)"),
-    "ral9006": ((0.647, 0.659, 0.651), "White aluminium (RAL 9006)", "Weißaluminium (RAL 9006)"),
-    "ral9007": ((0.561, 0.561, 0.549), "Grey aluminium (RAL 9007)", "Graualuminium (RAL 9007)"),
-    "ral7016": ((0.220, 0.243, 0.259), "Anthracite grey (RAL 7016)", "Anthrazitgrau (RAL 7016)"),
-    "ral7035": ((0.796, 0.816, 0.800), "Light grey (RAL 7035)", "Lichtgrau (RAL 7035)"),
-    "ral9005": ((0.055, 0.055, 0.063), "Jet black (RAL 9005)", "Tiefschwarz (RAL 9005)"),
-    "ral8019": ((0.239, 0.212, 0.208), "Grey brown (RAL 8019)", "Graubraun (RAL 8019)"),
-    "db703": ((0.322, 0.325, 0.333), "Iron mica grey (DB 703)", "Eisenglimmer (DB 703)"),
+    "ral9016": ((0.965, 0.965, 0.949), "RAL 9016 Traffic white", "RAL 9016 Verkehrsweiß"),
+    "ral9006": ((0.647, 0.659, 0.651), "RAL 9006 White aluminium", "RAL 9006 Weißaluminium"),
+    "ral9007": ((0.561, 0.561, 0.549), "RAL 9007 Grey aluminium", "RAL 9007 Graualuminium"),
+    "ral7016": ((0.220, 0.243, 0.259), "RAL 7016 Anthracite grey", "RAL 7016 Anthrazitgrau"),
+    "ral7035": ((0.796, 0.816, 0.800), "RAL 7035 Light grey", "RAL 7035 Lichtgrau"),
+    "ral9005": ((0.055, 0.055, 0.063), "RAL 9005 Jet black", "RAL 9005 Tiefschwarz"),
+    "ral8019": ((0.239, 0.212, 0.208), "RAL 8019 Grey brown", "RAL 8019 Graubraun"),
+    "db703": ((0.322, 0.325, 0.333), "DB 703 Iron mica grey", "DB 703 Eisenglimmer"),
 }
+# The aluminium tones: anodised slats and a metallic powder on the frame; the others a satin
+# powder coat (a paint, not a metal).
+ALUMINIUM = {"ral9006", "ral9007"}
 FABRIC = {
-    "sand": ((0.851, 0.784, 0.647), None, "Sand", "Sand"),
-    "ecru": ((0.933, 0.910, 0.835), None, "Ecru", "Ecru"),
-    "bordeaux": ((0.427, 0.086, 0.137), None, "Bordeaux red", "Bordeauxrot"),
-    "anthracite": ((0.235, 0.239, 0.247), None, "Anthracite", "Anthrazit"),
-    "stripe_blue": ((0.118, 0.259, 0.486), (0.945, 0.941, 0.922), "Blue and white stripes", "Blau-weiß gestreift"),
-    "stripe_terracotta": ((0.710, 0.365, 0.243), (0.925, 0.882, 0.800), "Terracotta stripes",
+    # key: colour, second colour of the stripes, stripe width in metres, English, German
+    "sand": ((0.851, 0.784, 0.647), None, None, "Sand", "Sand"),
+    "ecru": ((0.933, 0.910, 0.835), None, None, "Ecru", "Ecru"),
+    "bordeaux": ((0.427, 0.086, 0.137), None, None, "Bordeaux red", "Bordeauxrot"),
+    "anthracite": ((0.235, 0.239, 0.247), None, None, "Anthracite", "Anthrazit"),
+    "stripe_blue": ((0.118, 0.259, 0.486), (0.945, 0.941, 0.922), 0.12, "Blue and white stripes",
+                    "Blau-weiß gestreift"),
+    "stripe_terracotta": ((0.710, 0.365, 0.243), (0.925, 0.882, 0.800), 0.06, "Terracotta stripes",
                           "Terrakotta gestreift"),
 }
+# One fabric texture covers this many metres each way, so that stripes keep their width in cm on
+# every part and every size (the parts' tiling is their size over this).
+FABRIC_TILE = 0.48
+FABRIC_TILE_PX = 512
 SCREEN = {"grey": (0.45, 0.46, 0.46), "charcoal": (0.17, 0.17, 0.18)}
 
 FRAME_SCHEMES = ["ral9016", "ral9006", "ral7016", "ral9005", "db703"]
@@ -111,17 +153,32 @@ def colour_catalogue(terms):
         assets.append({"type": "ColorIdentifier", "id": "color/" + ident})
     for key, (c, en, de) in RAL.items():
         terms["COLOR_" + key.upper()] = (en, de)
-        assets.append(material("mat/frame/" + key, c, metallic=0.2, gloss=0.45))
-        assets.append(material("mat/slat/" + key, c, metallic=0.55, gloss=0.55))
-        assets.append(material("mat/lamella/" + key, c, metallic=0.3, gloss=0.5))
+        alu = key in ALUMINIUM
+        assets.append(material("mat/frame/" + key, c, metallic=0.6 if alu else 0.0, gloss=0.5 if alu else 0.4))
+        assets.append(material("mat/slat/" + key, c, metallic=0.9 if alu else 0.0, gloss=0.68 if alu else 0.45))
+        assets.append(material("mat/lamella/" + key, c, metallic=0.6 if alu else 0.0, gloss=0.5 if alu else 0.4))
     for key, c in SCREEN.items():
-        assets.append(material("mat/screen/" + key, c, gloss=0.1))
-    for key, (c, c2, en, de) in FABRIC.items():
+        m = material("mat/screen/" + key, c, gloss=0.1)
+        m["floats"]["_Transmission"] = 0.45  # a screen's open weave: the sun behind it glows through
+        assets.append(m)
+    for key, (c, c2, stripe, en, de) in FABRIC.items():
         terms["COLOR_FABRIC_" + key.upper()] = (en, de)
         tex = "catalogue/textures/fabric_%s.png" % key
-        write_png(os.path.join(CONTENT, tex), 32, 32, stripes(c, c2) if c2 else weave(c))
+        n = FABRIC_TILE_PX
+        if c2:
+            stripe_px = int(round(n * stripe / FABRIC_TILE))
+            assert n % (2 * stripe_px) == 0, "a tile holds whole pairs of stripes"
+            write_png(os.path.join(CONTENT, tex), n, n, woven_stripes(c, c2, stripe_px))
+        else:
+            write_png(os.path.join(CONTENT, tex), n, n, weave(c))
         # The texture carries the colour (a weave or stripes); tinting it again would darken it twice.
-        assets.append(material("mat/fabric/" + key, (1.0, 1.0, 1.0), texture=tex, gloss=0.1))
+        m = material("mat/fabric/" + key, (1.0, 1.0, 1.0), texture=tex, gloss=0.05)
+        # Acrylic awning cloth lets a little of the sun through, a light one more than a dark one.
+        light = sum(c) / 3 if not c2 else (sum(c) + sum(c2)) / 6
+        m["floats"]["_Transmission"] = round(0.1 + 0.55 * light * light, 3)
+        if stripe:
+            m["floats"]["_StripeWidth"] = stripe
+        assets.append(m)
 
     def scheme(kind, key, name_term, couples, swatch):
         sid = "scheme/%s/%s" % (kind, key)
@@ -132,22 +189,45 @@ def colour_catalogue(terms):
         return sid
 
     schemes = {"frame": [], "slat": [], "lamella": [], "fabric": []}
+
+    def near(keys, table):
+        """The keys whose colour lies close to another one of the same row."""
+        out = set()
+        for a in keys:
+            for b in keys:
+                if a != b and math.dist(table(a), table(b)) < 0.16:
+                    out.add(a)
+        return out
+
+    def swatch(key, c, pixel, close):
+        if key in close:
+            return outlined(pixel, 48, (0.12, 0.13, 0.15) if sum(c) / 3 > 0.5 else (0.9, 0.9, 0.88))
+        return pixel
+
+    def ral_swatch(key):
+        return mica(RAL[key][0]) if key == "db703" else solid(RAL[key][0])
+
+    close = near(FRAME_SCHEMES, lambda k: RAL[k][0])
     for i, key in enumerate(FRAME_SCHEMES):
         screen = "mat/screen/grey" if i % 2 == 0 else "mat/screen/charcoal"
         schemes["frame"].append(scheme("frame", key, "COLOR_" + key.upper(),
                                        [("color/frame", "mat/frame/" + key), ("color/screen", screen)],
-                                       solid(RAL[key][0])))
+                                       swatch(key, RAL[key][0], ral_swatch(key), close)))
+    close = near(SLAT_SCHEMES, lambda k: RAL[k][0])
     for key in SLAT_SCHEMES:
         schemes["slat"].append(scheme("slat", key, "COLOR_" + key.upper(), [("color/slat", "mat/slat/" + key)],
-                                      solid(RAL[key][0])))
+                                      swatch(key, RAL[key][0], ral_swatch(key), close)))
+    close = near(LAMELLA_SCHEMES, lambda k: RAL[k][0])
     for key in LAMELLA_SCHEMES:
         schemes["lamella"].append(scheme("lamella", key, "COLOR_" + key.upper(),
-                                         [("color/lamella", "mat/lamella/" + key)], solid(RAL[key][0])))
+                                         [("color/lamella", "mat/lamella/" + key)],
+                                         swatch(key, RAL[key][0], ral_swatch(key), close)))
+    close = near(FABRIC_SCHEMES, lambda k: FABRIC[k][0])
     for key in FABRIC_SCHEMES:
-        c, c2, _, _ = FABRIC[key]
+        c, c2, _, _, _ = FABRIC[key]
         schemes["fabric"].append(scheme("fabric", key, "COLOR_FABRIC_" + key.upper(),
                                         [("color/fabric", "mat/fabric/" + key)],
-                                        stripes(c, c2, 12) if c2 else weave(c)))
+                                        swatch(key, c, stripes(c, c2, 12) if c2 else weave(c), close)))
     return assets, schemes
 
 
@@ -155,7 +235,7 @@ ANIMATIONS = {
     "anim/blind_lower": ("ANIM_BLIND_LOWER", "Lower the slats", "Lamellen absenken"),
     "anim/awning_extend": ("ANIM_AWNING_EXTEND", "Extend the awning", "Markise ausfahren"),
     "anim/lamellas_open": ("ANIM_LAMELLAS_OPEN", "Open the roof lamellas", "Dachlamellen öffnen"),
-    "anim/screen_slide": ("ANIM_SCREEN_SLIDE", "Slide the screen", "Schiebeelement verschieben"),
+    "anim/screen_slide": ("ANIM_SCREEN_SLIDE", "Lower the side screen", "Seitenscreen herablassen"),
     "anim/roof_slide": ("ANIM_ROOF_SLIDE", "Extend the sliding roof", "Schiebedach ausfahren"),
 }
 
@@ -228,8 +308,136 @@ def box_mesh(name, size, material="Frame", center=(0.0, 0.0, 0.0)):
     return MeshData(name).add_box(size, center, material)
 
 
-def slat_mesh(name, width, thickness, depth, tilt):
-    m = box_mesh(name, (width, thickness, depth), "Slat")
+# Profiles: closed outlines in the plane across a part's length, counter-clockwise, as pairs of the
+# two other axes in x, y, z order (y and z for a part along x).
+_ACROSS = {"x": (1, 2), "y": (0, 2), "z": (0, 1)}
+_ALONG = {"x": 0, "y": 1, "z": 2}
+
+
+def rounded_rect(w, h, r, seg=3):
+    """A rectangle w by h around the origin with its corners rounded by r."""
+    r = max(0.0, min(r, w / 2 - 1e-4, h / 2 - 1e-4))
+    pts = []
+    for cx, cy, a0 in ((w / 2 - r, h / 2 - r, 0.0), (-w / 2 + r, h / 2 - r, 90.0),
+                       (-w / 2 + r, -h / 2 + r, 180.0), (w / 2 - r, -h / 2 + r, 270.0)):
+        for k in range(seg + 1):
+            a = math.radians(a0 + 90.0 * k / seg)
+            pts.append((cx + r * math.cos(a), cy + r * math.sin(a)))
+    return pts
+
+
+def strip(centre, thickness):
+    """A thin closed outline around an open centre line (a slat's section)."""
+    def normal(i):
+        a = centre[max(i - 1, 0)]
+        b = centre[min(i + 1, len(centre) - 1)]
+        tx, ty = b[0] - a[0], b[1] - a[1]
+        n = math.hypot(tx, ty) or 1.0
+        return (-ty / n, tx / n)
+    h = thickness / 2
+    top = [(c[0] + normal(i)[0] * h, c[1] + normal(i)[1] * h) for i, c in enumerate(centre)]
+    bottom = [(c[0] - normal(i)[0] * h, c[1] - normal(i)[1] * h) for i, c in enumerate(centre)]
+    return top + bottom[::-1]
+
+
+def profile_mesh(name, length, outline, axis="x", material="Frame", center=(0.0, 0.0, 0.0), smooth=50.0, caps=True):
+    """An extrusion `length` long along `axis` of the closed outline. Edges meeting at less than
+    `smooth` degrees share a normal (rounded corners read round); sharper ones keep their own."""
+    m = MeshData(name)
+    ia, ib = _ACROSS[axis]
+    il = _ALONG[axis]
+    n = len(outline)
+    area = sum(outline[i][0] * outline[(i + 1) % n][1] - outline[(i + 1) % n][0] * outline[i][1] for i in range(n))
+    sign = 1.0 if area > 0 else -1.0
+
+    def edge_normal(i):
+        a, b = outline[i], outline[(i + 1) % n]
+        tx, ty = b[0] - a[0], b[1] - a[1]
+        ln = math.hypot(tx, ty) or 1.0
+        return (ty / ln * sign, -tx / ln * sign)
+
+    def point(p2, t):
+        p = [0.0, 0.0, 0.0]
+        p[ia], p[ib], p[il] = p2[0], p2[1], t
+        return tuple(p[k] + center[k] for k in range(3))
+
+    def vec(n2):
+        v = [0.0, 0.0, 0.0]
+        v[ia], v[ib] = n2
+        return tuple(v)
+
+    idx = []
+    cos_smooth = math.cos(math.radians(smooth))
+    for i in range(n):
+        # One quad per edge; its ends take the edge's own normal or the one shared with the neighbour.
+        ne = edge_normal(i)
+        ends = []
+        for j, other in ((i, edge_normal((i - 1) % n)), ((i + 1) % n, edge_normal((i + 1) % n))):
+            if ne[0] * other[0] + ne[1] * other[1] > cos_smooth:
+                sx, sy = ne[0] + other[0], ne[1] + other[1]
+                ln = math.hypot(sx, sy) or 1.0
+                ends.append((j, (sx / ln, sy / ln)))
+            else:
+                ends.append((j, ne))
+        base = len(m.positions)
+        # v at the middle: the product's soft occlusion map darkens a box face's edges, and a
+        # rounded profile has no face edges to darken.
+        for (j, nn), v in ((ends[0], 0.5), (ends[1], 0.5)):
+            for t, u in ((-length / 2, 0.0), (length / 2, 1.0)):
+                m.positions.append(point(outline[j], t))
+                m.normals.append(vec(nn))
+                m.uvs.append((u, v))
+        idx += [base, base + 1, base + 3, base, base + 3, base + 2]
+    if caps:
+        cx = sum(p[0] for p in outline) / n
+        cy = sum(p[1] for p in outline) / n
+        for t, side in ((-length / 2, -1.0), (length / 2, 1.0)):
+            nv = [0.0, 0.0, 0.0]
+            nv[il] = side
+            base = len(m.positions)
+            m.positions.append(point((cx, cy), t))
+            m.normals.append(tuple(nv))
+            m.uvs.append((0.5, 0.5))
+            for p2 in outline:
+                m.positions.append(point(p2, t))
+                m.normals.append(tuple(nv))
+                m.uvs.append((0.5, 0.5))
+            for i in range(n):
+                idx += [base, base + 1 + i, base + 1 + (i + 1) % n]
+    m.primitives.append((material, idx))
+    return m
+
+
+def bar_mesh(name, size, axis, r, material="Frame", seg=3):
+    """A rounded bar: size in x, y, z, with its long axis `axis` and the edges along it rounded by r."""
+    ia, ib = _ACROSS[axis]
+    return profile_mesh(name, size[_ALONG[axis]], rounded_rect(size[ia], size[ib], r, seg), axis, material)
+
+
+def slat_section(depth, shape):
+    """The centre line of a slat across its depth: "c" a shallow arc (bowed up), "z" flat with its
+    front edge bent down and its back edge bent up."""
+    if shape == "z":
+        f = 0.009
+        return [(-f, -depth / 2), (-0.002, -depth / 2 + 0.006), (0.0, -depth / 2 + 0.012),
+                (0.0, depth / 2 - 0.012), (0.002, depth / 2 - 0.006), (f, depth / 2)]
+    sag = depth * 0.1
+    return [(sag * (1.0 - (2.0 * k / 8 - 1.0) ** 2), depth * (k / 8 - 0.5)) for k in range(9)]
+
+
+def lamella_section(depth, thickness):
+    """A roof lamella: a flattened drop, round at the front edge, thinner at the back."""
+    pts = []
+    for k in range(16):
+        a = 2 * math.pi * k / 16
+        z = depth / 2 * math.cos(a)
+        y = thickness / 2 * math.sin(a) * (0.65 + 0.35 * math.cos(a))
+        pts.append((y, z))
+    return pts
+
+
+def slat_mesh(name, width, thickness, depth, tilt, shape="c"):
+    m = profile_mesh(name, width, strip(slat_section(depth, shape), thickness), "x", "Slat", smooth=70.0, caps=False)
     c, s = math.cos(math.radians(tilt)), math.sin(math.radians(tilt))
 
     def rot(p, n):
@@ -237,11 +445,12 @@ def slat_mesh(name, width, thickness, depth, tilt):
     return m.add_target("Tilt", rot)
 
 
-def pitched_mesh(name, size, drop, material):
+def pitched_mesh(name, size, drop, material, rounded=0.0):
     """A box along z whose front end (-z) sinks by `drop` at full weight of its "Pitch" shape: the
     blend-shape weight follows the extension, so that the fabric and the arms keep their slope
-    from the cassette while the front bar moves out and down."""
-    m = box_mesh(name, size, material)
+    from the cassette while the front bar moves out and down. `rounded`: a bar with its long edges
+    rounded by so much (an arm) instead of a box (the cloth, whose faces carry the texture)."""
+    m = bar_mesh(name, size, "z", rounded, material) if rounded else box_mesh(name, size, material)
     half = size[2] * 0.5
 
     def sink(p, n):
@@ -412,6 +621,11 @@ def paint(identifier, set_index, ignore_ao=False, index=0):
     return c
 
 
+def tile(size):
+    """The fabric's tiling over a part `size` metres across and along, at the texture's own scale."""
+    return {"type": "ScaleTileMaterialUtil", "_baseScale": [round(size[0] / FABRIC_TILE, 6), round(size[1] / FABRIC_TILE, 6)]}
+
+
 def part(name, components, children=(), t=(0.0, 0.0, 0.0)):
     return {"name": name, "t": t, "components": [{"type": "ProductComponent"}] + list(components),
             "children": list(children)}
@@ -426,11 +640,13 @@ def product(sets, animations, size, min_size, max_size, stick, pivot_top, ao=Tru
     return p
 
 
-def blind(name, width, height, depth, pitch, min_size, max_size, schemes):
+def blind(name, width, height, depth, pitch, min_size, max_size, schemes, shape="c", wires=False):
+    """An external venetian blind: head box, guide rails (or tensioned wires), slats of a C or Z
+    section, the bottom rail."""
     hb, rw, rd = 0.15, 0.04, 0.06
     inner = width - 2 * rw
     fill_height = height - pitch
-    slat = {"name": "Slat", "mesh": slat_mesh(name + "_slat", inner, 0.012, pitch * 1.05, 72),
+    slat = {"name": "Slat", "mesh": slat_mesh(name + "_slat", inner, 0.0035, pitch * 1.05, 72, shape),
             "components": [{"type": "RendererReference"}, paint("slat", 0)]}
     slats = {"name": "Slats", "r": euler(z=180.0),  # laid from the bottom up, so closed slats pack under the head box
              "components": [box((inner, fill_height, pitch)),
@@ -441,7 +657,7 @@ def blind(name, width, height, depth, pitch, min_size, max_size, schemes):
                              "BlendShapeCurve": [[0.0, 0.0], [0.85, 0.0], [1.0, 1.0]], "_title": "ANIM_BLIND_LOWER"}],
              "children": [slat]}
     bar_h, bar_d = 0.035, 0.07
-    bottom_bar = {"name": "BottomBar", "mesh": box_mesh(name + "_bar", (inner, bar_h, bar_d)),
+    bottom_bar = {"name": "BottomBar", "mesh": bar_mesh(name + "_bar", (inner, bar_h, bar_d), "x", 0.012),
                   "t": (0.0, -height / 2 + bar_h / 2, 0.0),
                   "components": [box((inner, bar_h, bar_d)), {"type": "ScaleAxeBehaviour", "_axe": "X"},
                                  {"type": "SnapEdgeBoneBehaviour", "_axe": "Y"},
@@ -453,11 +669,12 @@ def blind(name, width, height, depth, pitch, min_size, max_size, schemes):
     def rail(side):
         x = side * (width / 2 - rw / 2)
         return {"name": "Rail" + ("Left" if side < 0 else "Right"), "t": (x, -hb / 2, 0.0),
-                "mesh": box_mesh(name + "_rail", (rw, height - hb, rd)),
+                "mesh": (bar_mesh(name + "_rail", (0.008, height - hb, 0.008), "y", 0.0039, seg=2) if wires
+                         else bar_mesh(name + "_rail", (rw, height - hb, rd), "y", 0.008)),
                 "components": [box((rw, height - hb, rd)), {"type": "SnapAxeBehaviour", "_axe": "X", "_snapTo": "Nearest"},
                                {"type": "ScaleAxeBehaviour", "_axe": "Y", "ignoreLocalScale": True}, paint("frame", 1)]}
 
-    head = {"name": "Box", "t": (0.0, height / 2 - hb / 2, 0.0), "mesh": box_mesh(name + "_head", (width, hb, depth)),
+    head = {"name": "Box", "t": (0.0, height / 2 - hb / 2, 0.0), "mesh": bar_mesh(name + "_head", (width, hb, depth), "x", 0.03, seg=4),
             "components": [box((width, hb, depth)), {"type": "ScaleAxeBehaviour", "_axe": "X"},
                            {"type": "SnapAxeBehaviour", "_axe": "Y", "_snapTo": "Nearest"}, paint("frame", 1)]}
     root = {"name": name, "layer": "Product", "components": [
@@ -491,7 +708,7 @@ def awning(name, width, height, depth, min_size, max_size, schemes, deluxe):
                 "_minValue": round(y0 - ARM_MIN * slope, 6), "_maxValue": round(y0 - drop, 6),
                 "_animationCurve": [[0.0, 0.0], [1.0, 1.0]],
                 "_slopeAxe": "Z", "_slopeFixedLength": round(cd + fbd, 6)}
-    housing = {"name": "Housing", "t": (0.0, y, depth / 2 - cd / 2), "mesh": box_mesh(name + "_housing", (width, ch, cd), "Shaded"),
+    housing = {"name": "Housing", "t": (0.0, y, depth / 2 - cd / 2), "mesh": bar_mesh(name + "_housing", (width, ch, cd), "x", 0.07 if deluxe else 0.02, "Shaded", seg=5),
                "components": [box((width, ch, cd)), {"type": "ScaleAxeBehaviour", "_axe": "X"},
                               {"type": "SnapAxeBehaviour", "_axe": "Z", "_snapTo": "Nearest"}, paint("frame", 0)]}
     def cap(side):
@@ -502,16 +719,17 @@ def awning(name, width, height, depth, min_size, max_size, schemes, deluxe):
 
     cassette = [housing, cap(-1), cap(1)]
     if deluxe:
-        cassette.append({"name": "Lid", "t": (0.0, y - ch / 2, depth / 2 - cd), "mesh": box_mesh(name + "_lid", (width, 0.015, 0.1)),
+        cassette.append({"name": "Lid", "t": (0.0, y - ch / 2, depth / 2 - cd), "mesh": bar_mesh(name + "_lid", (width, 0.015, 0.1), "x", 0.006),
                          "components": [box((width, 0.015, 0.1)), {"type": "ScaleAxeBehaviour", "_axe": "X"},
                                         {"type": "SnapAxeBehaviour", "_axe": "Z", "_snapTo": "Nearest"},
                                         {"type": "RotationAnimator", "_axe": "X", "_identifier": "anim/awning_extend",
                                          "_minValue": 0.0, "_maxValue": 30.0},
                                         paint("frame", 0)]})
     else:
-        cassette.append({"name": "Hood", "t": (0.0, height / 2 - 0.01, depth / 2 - cd / 2),
-                         "mesh": box_mesh(name + "_hood", (width + 0.04, 0.02, cd + 0.04)),
-                         "components": [box((width + 0.04, 0.02, cd + 0.04)), {"type": "ScaleAxeBehaviour", "_axe": "X"},
+        # The hood overhangs the roll at the front and the sides, flush with the wall behind.
+        cassette.append({"name": "Hood", "t": (0.0, height / 2 - 0.01, depth / 2 - cd / 2 - 0.01),
+                         "mesh": bar_mesh(name + "_hood", (width + 0.04, 0.02, cd + 0.02), "x", 0.009),
+                         "components": [box((width + 0.04, 0.02, cd + 0.02)), {"type": "ScaleAxeBehaviour", "_axe": "X"},
                                         {"type": "SnapAxeBehaviour", "_axe": "Z", "_snapTo": "Nearest"}, paint("frame", 0)]})
     cloth = {"name": "Cloth", "t": (0.0, y, zc),
              "mesh": pitched_mesh(name + "_cloth", (width - 0.1, 0.008, length), drop, "Fabric"),
@@ -519,8 +737,8 @@ def awning(name, width, height, depth, min_size, max_size, schemes, deluxe):
                             {"type": "ScaleAnimator", "_axe": "Z", "_snapTo": "Max", "_minValue": ARM_MIN,
                              "_identifier": "anim/awning_extend"},
                             dict({"type": "BlendShapeAnimator", "_identifier": "anim/awning_extend"}, **pitch_weights),
-                            {"type": "ScaleTileMaterialUtil", "_baseScale": [2.5, 2.0]}, paint("fabric", 1, ignore_ao=True)]}
-    bar = {"name": "FrontBar", "t": (0.0, y, -depth / 2 + fbd / 2), "mesh": box_mesh(name + "_bar", (width, 0.09, fbd), "Shaded"),
+                            tile((width - 0.1, length)), paint("fabric", 1, ignore_ao=True)]}
+    bar = {"name": "FrontBar", "t": (0.0, y, -depth / 2 + fbd / 2), "mesh": bar_mesh(name + "_bar", (width, 0.09, fbd), "x", 0.03, "Shaded", seg=4),
            "components": [box((width, 0.09, fbd)), {"type": "ScaleAxeBehaviour", "_axe": "X"},
                           {"type": "SnapEdgeBoneBehaviour", "_axe": "Z"},
                           {"type": "TranslationAnimator", "_axe": "Z", "_reverse": True, "_identifier": "anim/awning_extend",
@@ -529,7 +747,7 @@ def awning(name, width, height, depth, min_size, max_size, schemes, deluxe):
 
     def arm(side):
         return {"name": "Arm" + ("Left" if side < 0 else "Right"), "t": (side * (width / 2 - 0.2), y - 0.06, zc),
-                "mesh": pitched_mesh(name + "_arm", (0.06, 0.045, length), drop, "Frame"),
+                "mesh": pitched_mesh(name + "_arm", (0.06, 0.045, length), drop, "Frame", rounded=0.018),
                 "components": [box((0.06, 0.045, length)), {"type": "SnapAxeBehaviour", "_axe": "X", "_snapTo": "Nearest"},
                                {"type": "ScaleAnimator", "_axe": "Z", "_snapTo": "Max", "_minValue": ARM_MIN,
                                 "_identifier": "anim/awning_extend"},
@@ -540,7 +758,7 @@ def awning(name, width, height, depth, min_size, max_size, schemes, deluxe):
     if deluxe:
         elbow = lambda side: {"name": "Elbow" + ("Left" if side < 0 else "Right"),  # noqa: E731
                               "t": (length / 2, 0.0, side * (width / 2 - 0.2)),
-                              "mesh": box_mesh(name + "_elbow", (0.09, 0.07, 0.07)), "components": [paint("frame", 0)]}
+                              "mesh": bar_mesh(name + "_elbow", (0.09, 0.07, 0.07), "y", 0.03, seg=4), "components": [paint("frame", 0)]}
         arms.append({"name": "ElbowRig", "t": (0.0, y - 0.06, depth / 2 - cd), "r": euler(y=90.0, z=-AWNING_PITCH),  # x towards the front, down the pitch
                      "components": [{"type": "StretchArmsToPointBehaviour", "_axe": "X", "_snapTo": "Arms/FrontBar",
                                      "_arm1": "Arms/ElbowRig/ElbowLeft", "_arm2": "Arms/ElbowRig/ElbowRight"}],
@@ -553,7 +771,7 @@ def awning(name, width, height, depth, min_size, max_size, schemes, deluxe):
                                     sinks(y - 0.13),
                                     {"type": "BlendShapeAnimator", "_identifier": "anim/awning_extend",
                                      "_minValue": 0.0, "_maxValue": 60.0},
-                                    paint("fabric", 1, ignore_ao=True)]})
+                                    tile((width - 0.1, 0.16)), paint("fabric", 1, ignore_ao=True)]})
     return {"name": name, "layer": "Product", "components": [
         box((width, height, depth)),
         product([{"title": "COLOR_TITLE_CONSTRUCTION", "colorSchemes": schemes["frame"]},
@@ -565,7 +783,7 @@ def awning(name, width, height, depth, min_size, max_size, schemes, deluxe):
 def pergola_frame(name, width, height, depth, pw, bh):
     def post(side):
         return {"name": "Post" + ("Left" if side < 0 else "Right"), "t": (side * (width / 2 - pw / 2), 0.0, -depth / 2 + pw / 2),
-                "mesh": box_mesh(name + "_post", (pw, height, pw), "Shaded"),
+                "mesh": bar_mesh(name + "_post", (pw, height, pw), "y", 0.018, "Shaded"),
                 "components": [box((pw, height, pw)), {"type": "SnapAxeBehaviour", "_axe": "X", "_snapTo": "Nearest"},
                                {"type": "SnapAxeBehaviour", "_axe": "Z", "_snapTo": "Nearest"}, paint("frame", 0)]}
 
@@ -574,7 +792,7 @@ def pergola_frame(name, width, height, depth, pw, bh):
     def beam(bname, t, size, stretch, holds):
         comps = [box(size), {"type": "ScaleAxeBehaviour", "_axe": stretch}]
         comps += [{"type": "SnapAxeBehaviour", "_axe": a, "_snapTo": "Nearest"} for a in holds]
-        return {"name": bname, "t": t, "mesh": box_mesh(name + "_" + bname, size, "Shaded"), "components": comps + [paint("frame", 0)]}
+        return {"name": bname, "t": t, "mesh": bar_mesh(name + "_" + bname, size, stretch.lower(), 0.012, "Shaded"), "components": comps + [paint("frame", 0)]}
 
     beams = [beam("FrontBeam", (0.0, y, -depth / 2 + pw / 2), (width, bh, pw), "X", ["Y", "Z"]),
              beam("WallBeam", (0.0, y, depth / 2 - pw / 2), (width, bh, pw), "X", ["Y", "Z"]),
@@ -589,11 +807,11 @@ def pergola_lamellas(name, width, height, depth, min_size, max_size, schemes):
     inner_w, inner_d = width - 2 * pw, depth - 2 * pw
     # The rain from the closed lamellas runs into a gutter under the front beam, down the posts.
     beams.append({"name": "Gutter", "t": (0.0, height / 2 - bh - 0.04, -depth / 2 + pw / 2),
-                  "mesh": box_mesh(name + "_gutter", (width, 0.07, 0.12), "Shaded"),
+                  "mesh": bar_mesh(name + "_gutter", (width, 0.07, 0.12), "x", 0.025, "Shaded"),
                   "components": [box((width, 0.07, 0.12)), {"type": "ScaleAxeBehaviour", "_axe": "X"},
                                  {"type": "SnapToPointBehaviour", "_axe": "Z", "_snapTo": "Posts/PostLeft"},
                                  paint("frame", 0)]})
-    lamella = {"name": "Lamella", "mesh": box_mesh(name + "_lamella", (inner_w, 0.03, 0.2), "Lamella"),
+    lamella = {"name": "Lamella", "mesh": profile_mesh(name + "_lamella", inner_w, lamella_section(0.2, 0.03), "x", "Lamella"),
                "components": [{"type": "RotationAnimator", "_axe": "X", "_identifier": "anim/lamellas_open",
                                "_minValue": 0.0, "_maxValue": 80.0}, paint("lamella", 1)]}
     lamellas = {"name": "Lamellas", "t": (0.0, height / 2 - bh / 2, 0.0),
@@ -602,22 +820,41 @@ def pergola_lamellas(name, width, height, depth, min_size, max_size, schemes):
                                {"type": "RepeatAxeBehaviour", "_axe": "Z", "_element": "Roof/Lamellas/Lamella",
                                 "_elementDistance": 0.2, "_hasBorderElements": True}],
                 "children": [lamella]}
-    panel_w, panel_h = 1.0, height - bh
-    panel = {"name": "ScreenPanel", "t": (-width / 2 + pw + panel_w / 2, -bh / 2, -depth / 2 + pw + 0.03),
-             "mesh": box_mesh(name + "_panel", (panel_w, panel_h, 0.03), "Screen"),
-             "components": [box((panel_w, panel_h, 0.03)), {"type": "SnapEdgeBoneBehaviour", "_axe": "X"},
-                            {"type": "SnapAxeBehaviour", "_axe": "Z", "_snapTo": "Nearest"},
-                            {"type": "ScaleAxeBehaviour", "_axe": "Y", "ignoreLocalScale": True},
-                            {"type": "TranslationAnimator", "_axe": "X", "_identifier": "anim/screen_slide",
-                             "_minValue": -width / 2 + pw + panel_w / 2, "_maxValue": width / 2 - pw - panel_w / 2},
+    # The side screen rolls down from a box under the left side beam, its weighted bottom bar
+    # first; the front stays open to the view.
+    sb = 0.09  # screen box, square
+    drop_h = height - bh - sb
+    xs = -width / 2 + pw / 2
+    run = inner_d
+    screen_box = {"name": "ScreenBox", "t": (xs, height / 2 - bh - sb / 2, 0.0),
+                  "mesh": bar_mesh(name + "_screenbox", (sb, sb, run), "z", 0.03, seg=4),
+                  "components": [box((sb, sb, run)), {"type": "ScaleAxeBehaviour", "_axe": "Z"},
+                                 {"type": "SnapAxeBehaviour", "_axe": "X", "_snapTo": "Nearest"},
+                                 {"type": "SnapAxeBehaviour", "_axe": "Y", "_snapTo": "Nearest"}, paint("frame", 0)]}
+    cloth = {"name": "ScreenCloth", "t": (xs, -bh / 2 - sb / 2, 0.0),
+             "mesh": box_mesh(name + "_screencloth", (0.004, drop_h, run - 0.04), "Screen"),
+             "components": [box((0.004, drop_h, run - 0.04)), {"type": "ScaleAxeBehaviour", "_axe": "Z"},
+                            {"type": "SnapAxeBehaviour", "_axe": "X", "_snapTo": "Nearest"},
+                            {"type": "ScaleAnimator", "_axe": "Y", "_snapTo": "Max", "_minValue": 0.03,
+                             "_identifier": "anim/screen_slide"},
                             paint("screen", 0, ignore_ao=True)]}
+    bar_h = 0.04
+    bottom = {"name": "ScreenBar", "t": (xs, -height / 2 + bar_h / 2, 0.0),
+              "mesh": bar_mesh(name + "_screenbar", (0.03, bar_h, run - 0.02), "z", 0.012),
+              "components": [box((0.03, bar_h, run - 0.02)), {"type": "ScaleAxeBehaviour", "_axe": "Z"},
+                             {"type": "SnapAxeBehaviour", "_axe": "X", "_snapTo": "Nearest"},
+                             {"type": "SnapEdgeBoneBehaviour", "_axe": "Y"},
+                             {"type": "TranslationAnimator", "_axe": "Y", "_identifier": "anim/screen_slide",
+                              "_reverse": True, "_minValue": -height / 2 + bar_h / 2,
+                              "_maxValue": height / 2 - bh - sb - bar_h / 2},
+                             paint("frame", 0)]}
     return {"name": name, "layer": "Product", "components": [
         box((width, height, depth)),
         product([{"title": "COLOR_TITLE_CONSTRUCTION", "colorSchemes": schemes["frame"]},
                  {"title": "COLOR_TITLE_LAMEL", "colorSchemes": schemes["lamella"]}],
                 ["anim/lamellas_open", "anim/screen_slide"], (width, height, depth), min_size, max_size, True, False)],
         "children": [part("Posts", [], posts), part("Frame", [], beams), part("Roof", [], [lamellas]),
-                     part("Screen", [], [panel])]}
+                     part("Screen", [], [screen_box, cloth, bottom])]}
 
 
 def pergola_sliding(name, width, height, depth, min_size, max_size, schemes):
@@ -625,13 +862,13 @@ def pergola_sliding(name, width, height, depth, min_size, max_size, schemes):
     posts, beams = pergola_frame(name, width, height, depth, pw, bh)
     inner_w, inner_d = width - 2 * pw, depth - 2 * pw
     beams.append({"name": "Gutter", "t": (0.0, height / 2 - bh - 0.04, -depth / 2 + pw / 2),
-                  "mesh": box_mesh(name + "_gutter", (width, 0.06, 0.1)),
+                  "mesh": bar_mesh(name + "_gutter", (width, 0.06, 0.1), "x", 0.02),
                   "components": [box((width, 0.06, 0.1)), {"type": "ScaleAxeBehaviour", "_axe": "X"},
                                  {"type": "SnapToPointBehaviour", "_axe": "Z", "_snapTo": "Posts/PostLeft"},
                                  paint("frame", 0)]})
     y = height / 2 - bh / 2 + 0.02
     bow = {"name": "Bow", "mesh": box_mesh(name + "_bow", (inner_w, 0.07, 0.3), "Fabric"),
-           "components": [{"type": "ScaleTileMaterialUtil", "_baseScale": [1.5, 0.3]}, paint("fabric", 1, ignore_ao=True)]}
+           "components": [tile((inner_w, 0.3)), paint("fabric", 1, ignore_ao=True)]}
     folds = {"name": "Folds", "t": (0.0, y, 0.0),
              "components": [box((inner_w, 0.07, inner_d)), {"type": "ScaleAxeBehaviour", "_axe": "X"},
                             {"type": "SnapAxeBehaviour", "_axe": "Y", "_snapTo": "Nearest"},
@@ -640,7 +877,7 @@ def pergola_sliding(name, width, height, depth, min_size, max_size, schemes):
                             {"type": "RepeaterAnimator", "_axe": "Z", "_snapTo": "Max", "_minValue": 0.45,
                              "_identifier": "anim/roof_slide"}],
              "children": [bow]}
-    carriage = {"name": "Carriage", "t": (0.0, y + 0.03, 0.0), "mesh": box_mesh(name + "_carriage", (inner_w, 0.05, 0.08)),
+    carriage = {"name": "Carriage", "t": (0.0, y + 0.03, 0.0), "mesh": bar_mesh(name + "_carriage", (inner_w, 0.05, 0.08), "x", 0.015),
                 "components": [{"type": "ScaleAxeBehaviour", "_axe": "X"}, box((inner_w, 0.05, 0.08)),
                                {"type": "SimpleTranslationAnimator", "_axe": "Z", "_identifier": "anim/roof_slide",
                                 # at the front of the folds: their shortest length from the wall to all of it
@@ -649,7 +886,7 @@ def pergola_sliding(name, width, height, depth, min_size, max_size, schemes):
                                paint("frame", 0)]}
     cover = {"name": "Cover", "mesh": box_mesh(name + "_cover", (inner_w, 0.01, 0.4), "Fabric"),
              "components": [{"type": "ScaleAxeSimpleBehaviour", "_axe": "X"},
-                            {"type": "ScaleTileMaterialUtil", "_baseScale": [1.5, 0.4]}, paint("fabric", 1, ignore_ao=True)]}
+                            tile((inner_w, 0.4)), paint("fabric", 1, ignore_ao=True)]}
     # The rail keeps its own width; the cover under it stretches with the product again.
     rail = {"name": "CoverRail", "t": (0.0, height / 2 + 0.02, depth / 2 - pw - 0.2),
             "components": [{"type": "SnapEdgeBoneBehaviour", "_axe": "X"},
@@ -773,7 +1010,8 @@ def main():
              lambda: blind("VENTA80", 1.2, 1.6, 0.16, 0.08, (0.6, 0.5, 0.16), (4.5, 4.0, 0.16), schemes)),
             ("blind_venta60", "PRODUCT_VENTA60_TITLE", "Venta 60 Z", "Venta 60 Z",
              "PRODUCT_TYPE_RAFFSTORE_Z", "External blind with Z-shaped slats", "Raffstore mit Z-Lamellen",
-             lambda: blind("VENTA60", 1.0, 1.4, 0.13, 0.06, (0.5, 0.5, 0.13), (3.5, 3.5, 0.13), schemes)),
+             lambda: blind("VENTA60", 1.0, 1.4, 0.13, 0.06, (0.5, 0.5, 0.13), (3.5, 3.5, 0.13), schemes,
+                           shape="z", wires=True)),
         ]),
         ("Awnings", "FAMILY_AWNINGS", [
             ("awning_casa", "PRODUCT_CASA_TITLE", "Casa", "Casa",

@@ -12,6 +12,7 @@
 #include "platform/render/camera.h"
 #include "platform/scene/remapper.h"
 #include "product/product_controller.h"
+#include "sun/sun_daylight.h"
 
 namespace parvel {
 
@@ -26,6 +27,7 @@ void ARMonoInstaller::Load(const nlohmann::json& j, platform::LoadContext& ctx) 
   ctx.ComponentRef(j, "_arPointCloudManager", _arPointCloudManager, false);
   ctx.ComponentRef(j, "_arRaycastManager", _arRaycastManager, false);
   ctx.ComponentRef(j, "_arPlaneManager", _arPlaneManager, false);
+  ctx.ComponentRef(j, "_sunDaylight", _sunDaylight, false);
 }
 
 void ARMonoInstaller::Remap(platform::Remapper& r) {
@@ -39,6 +41,7 @@ void ARMonoInstaller::Remap(platform::Remapper& r) {
   r(_arPointCloudManager);
   r(_arRaycastManager);
   r(_arPlaneManager);
+  r(_sunDaylight);
 }
 
 void ARMonoInstaller::InstallBindings(platform::Container& c) {
@@ -56,6 +59,7 @@ void ARMonoInstaller::InstallBindings(platform::Container& c) {
   if (_arPointCloudManager) c.BindInstance(_arPointCloudManager);
   if (_arRaycastManager) c.BindInstance(_arRaycastManager);
   if (_arPlaneManager) c.BindInstance(_arPlaneManager);
+  if (_sunDaylight) c.BindInstance(_sunDaylight);
 }
 
 }  // namespace parvel

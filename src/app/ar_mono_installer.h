@@ -17,6 +17,7 @@ class AnalyticsTrackingController;
 class ProductController;
 class GroundController;
 class WallController;
+class SunDaylight;
 
 class ARMonoInstaller : public platform::ComponentOf<ARMonoInstaller, platform::MonoInstaller> {
  public:
@@ -35,6 +36,7 @@ class ARMonoInstaller : public platform::ComponentOf<ARMonoInstaller, platform::
   platform::ARPointCloudManager* _arPointCloudManager = nullptr;
   platform::ARRaycastManager* _arRaycastManager = nullptr;
   platform::ARPlaneManager* _arPlaneManager = nullptr;
+  SunDaylight* _sunDaylight = nullptr;  // the sun tab says when the sun is down
 };
 
 }  // namespace parvel

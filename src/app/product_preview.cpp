@@ -12,6 +12,7 @@
 #include "platform/content/gltf_loader.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
+#include "platform/render/mesh.h"
 #include "platform/render/primitives.h"
 #include "platform/render/render_backend.h"
 #include "platform/render/render_settings.h"
@@ -23,6 +24,7 @@
 #include "product/animation_identifier.h"
 #include "product/product.h"
 #include "product/product_family.h"
+#include "sun/daylight.h"
 #include "sun/sun_light.h"
 #include "sun/sun_light_calculation.h"
 #include "sun/sun_types.h"
@@ -94,6 +96,40 @@ void AimAtProduct(platform::Camera& camera, const platform::Bounds& product, con
     (widthShare(mid) > kWidthShare ? nearD : farD) = mid;
   }
   widthShare(farD);
+}
+
+// Every shown vertex of the model, blend shapes applied, against the ground and the wall's face.
+void MeasureGeometry(Node& product, float groundY, const Vec3& wallFront, const Vec3& outward,
+                     ProductPreviewResult& out) {
+  float lowest = 1e30f, deepest = 0.f;
+  int triangles = 0, parts = 0;
+  for (auto* r : product.GetComponentsInChildren<platform::Renderer>()) {
+    if (!r->enabled() || !r->node()->activeInHierarchy()) continue;
+    std::shared_ptr<platform::Mesh> mesh;
+    const std::vector<float>* weights = nullptr;
+    if (auto* m = dynamic_cast<platform::MeshRenderer*>(r)) mesh = m->mesh;
+    if (auto* m = dynamic_cast<platform::SkinnedMeshRenderer*>(r)) {
+      mesh = m->mesh;
+      weights = &m->blendShapeWeights;
+    }
+    if (!mesh) continue;
+    ++parts;
+    for (const auto& sub : mesh->submeshes) triangles += static_cast<int>(sub.size() / 3);
+    const Mat4 world = r->node()->localToWorld();
+    for (size_t i = 0; i < mesh->positions.size(); ++i) {
+      Vec3 p = mesh->positions[i];
+      for (size_t b = 0; weights && b < weights->size() && b < mesh->blendShapes.size(); ++b)
+        if (i < mesh->blendShapes[b].deltaPositions.size())
+          p += mesh->blendShapes[b].deltaPositions[i] * ((*weights)[b] / 100.f);
+      const Vec3 w(world * Vec4(p, 1.f));
+      lowest = std::min(lowest, w.y - groundY);
+      deepest = std::max(deepest, glm::dot(wallFront - w, outward));
+    }
+  }
+  out.lowestAboveGround = parts ? lowest : 0.f;
+  out.deepestBehindWall = deepest;
+  out.triangles = triangles;
+  out.drawnParts = parts;
 }
 
 }  // namespace
@@ -203,11 +239,21 @@ ProductPreviewScene::ProductPreviewScene(const ProductPreviewRequest& q, platfor
     lo = glm::min(lo, l);
     hi = glm::max(hi, l);
   }
-  const float lift =
-      product->isStickToGround() ? groundY - (wallFront.y + lo.y) : mountTop - (wallFront.y + hi.y);
+  // A product hung from its top stops at the ground when it is taller than the mounting height.
+  const float lift = product->isStickToGround()
+                         ? groundY - (wallFront.y + lo.y)
+                         : std::max(mountTop - (wallFront.y + hi.y), groundY - (wallFront.y + lo.y));
   const Vec3 shift = wallRotation * Vec3(-(lo.x + hi.x) * 0.5f, 0.f, -0.01f - hi.z) + Vec3(0.f, lift, 0.f);
   productNode->SetPosition(productNode->position() + shift);
   product->ManualUpdate();
+  // The parts' update lays repeated parts out again over the whole size: the movements and the
+  // colours of the copies come after it, as the app applies them after every size change.
+  for (const AnimationIdentifier* id : product->animationIdentifiers())
+    product->Animate(id, q.movement.value_or(1.f));
+  for (int set = 0; set < product->colorSchemesSetsCount(); ++set)
+    product->ApplyColorScheme(
+        product->GetColorSchemes(set)[static_cast<size_t>(chosen[static_cast<size_t>(set)])], set);
+  MeasureGeometry(*productNode, groundY, wallFront, outward, result);
   if (q.frameProduct) {
     const platform::Bounds b = product->bounds();
     const Vec3 toCamera = glm::normalize(wallRotation * Vec3(0.45f, 0.35f, -1.f));
@@ -254,6 +300,8 @@ ProductPreviewScene::ProductPreviewScene(const ProductPreviewRequest& q, platfor
   auto& settings = s.settings;
   settings.msaaSamples = q.msaaSamples;
   settings.sun = calc->sceneLight;
+  // The hour lights the yard, its sky and the product alike.
+  ApplyDaylight(*calc, 0.f, &settings);
   s.image =
       std::make_unique<platform::SyntheticEnvironmentImage>(platform::SyntheticEnvironment::FromYard(yard));
   auto& image = *s.image;

@@ -57,6 +57,13 @@ struct ProductPreviewResult {
   platform::Vec2 productPixel{0.f};
   platform::Vec2 productPixelMin{0.f};
   platform::Vec2 productPixelMax{0.f};
+  // The shown model's vertices as placed (its movements applied): the lowest one's height over the
+  // ground, how far the deepest one lies behind the wall's face (0 when none does), and the
+  // triangles and draws of the parts that are shown.
+  float lowestAboveGround = 0.f;
+  float deepestBehindWall = 0.f;
+  int triangles = 0;
+  int drawnParts = 0;
 };
 
 // The scene built once (content, yard, model, sun) that can draw any number of frames.

@@ -154,10 +154,9 @@ void WallController::ApplyVisibility(const AppState* s) {
   if (_shadowInstance) {
     const bool show = Contains(_showShadowsStates, s);
     _shadowInstance->node()->SetActive(show);
-    if (show && _shadowInstance->Wall()) {
-      const int family = _productController ? _productController->selectedFamilyIdx() : 0;
-      _shadowInstance->Wall()->SetActive(family != 0);
-    }
+    // Every family's shade falls on the wall as well, a blind's on the wall it hangs on included:
+    // the app shows what a preview picture shows.
+    if (show && _shadowInstance->Wall()) _shadowInstance->Wall()->SetActive(true);
   }
 }
 

@@ -338,9 +338,13 @@ void ProductController::RealignProductByWall(const Vec3& first, const Vec3& seco
 
 void ProductController::StickOnGroundCheck() {
   Product* product = _product.get();
-  if (!product || !product->isStickToGround()) return;
+  if (!product) return;
   const float g = _groundController ? _groundController->position().y : 0.f;
-  SetPosition(Vec3(_position.x, _position.y + (g - product->rotatedMin().y), _position.z));
+  const float below = g - product->rotatedMin().y;
+  // A product hung from its top (a tall blind on a low wall) is lifted rather than sunk into the
+  // ground; one that stands on the ground always meets it.
+  if (product->isStickToGround() || below > 0.f)
+    SetPosition(Vec3(_position.x, _position.y + below, _position.z));
 }
 
 // --- visibility and state ------------------------------------------------------------------------

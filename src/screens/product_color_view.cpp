@@ -13,6 +13,7 @@ void ProductColorView::Load(const nlohmann::json& j, platform::LoadContext& ctx)
   ctx.ComponentRef(j, "_colorImage", _colorImage);
   ctx.ComponentRef(j, "_button", _button);
   ctx.ComponentRef(j, "_radioElement", _radioElement);
+  ctx.ComponentRef(j, "_nameLabel", _nameLabel, false);
 }
 
 void ProductColorView::Remap(platform::Remapper& r) {
@@ -20,6 +21,7 @@ void ProductColorView::Remap(platform::Remapper& r) {
   r(_colorImage);
   r(_button);
   r(_radioElement);
+  r(_nameLabel);
 }
 
 }  // namespace parvel

@@ -1,10 +1,12 @@
 #pragma once
-// A swatch of the colour rows: the scheme's swatch picture, the tap target and the check mark.
+// A swatch of the colour rows: the scheme's swatch picture, its name, the tap target and the
+// check mark.
 #include "ui/ui_collection_cell.h"
 
 namespace platform {
 class Button;
 class RawImage;
+class Text;
 }  // namespace platform
 
 namespace parvel {
@@ -19,10 +21,12 @@ class ProductColorView : public platform::ComponentOf<ProductColorView, UICollec
   platform::RawImage* colorImage() const { return _colorImage; }
   platform::Button* button() const { return _button; }
   UIRadioElement* radioElement() const { return _radioElement; }
+  platform::Text* nameLabel() const { return _nameLabel; }
 
   platform::RawImage* _colorImage = nullptr;
   platform::Button* _button = nullptr;
   UIRadioElement* _radioElement = nullptr;
+  platform::Text* _nameLabel = nullptr;  // optional: the colour's name on the swatch
 };
 
 }  // namespace parvel

@@ -16,6 +16,7 @@
 #include "screens/product_animation_view_controller.h"
 #include "screens/screen_services.h"
 #include "sun/scene_time.h"
+#include "sun/sun_daylight.h"
 #include "ui/ui_collection_view.h"
 
 namespace parvel {
@@ -32,6 +33,7 @@ void ProductTimeViewController::Load(const nlohmann::json& j, platform::LoadCont
   if (TitleKeys.size() != ROW_COUNT) ctx.Fail("TitleKeys", "one title term per row: the time, then the day");
   _topPadding = ctx.Optional<float>(j, "_topPadding", _topPadding);
   _bottomPadding = ctx.Optional<float>(j, "_bottomPadding", _bottomPadding);
+  _sunDownTitleKey = ctx.Optional<std::string>(j, "_sunDownTitleKey", _sunDownTitleKey);
 }
 
 void ProductTimeViewController::Remap(platform::Remapper& r) {
@@ -43,6 +45,7 @@ void ProductTimeViewController::Inject(platform::Container& c) {
   TabItemViewController::Inject(c);
   clock_ = c.TryResolve<platform::DeviceClock>();
   localization_ = c.TryResolve<platform::Localization>();
+  daylight_ = c.TryResolve<SunDaylight>();
 }
 
 void ProductTimeViewController::OnDidLoad() {
@@ -60,6 +63,7 @@ void ProductTimeViewController::OnWillAppear() {
   year_ = now.year;
   _dayOfYear = static_cast<float>(SceneTimeSliders::DayOf(now));
   _minuteOfDay = static_cast<float>(SceneTimeSliders::MinuteOf(now));
+  timeRow_ = nullptr;  // the rows are made again
   _productAnimationCollectionView->ReloadData();
   FitPanelToRows(*_productAnimationCollectionView, _backgroundRectTransform, _topPadding, _bottomPadding);
   _productIdx = pc.selectedProductIdx();
@@ -79,6 +83,10 @@ void ProductTimeViewController::ConfigureCell(UICollectionView*, UICollectionCel
   const int idx = cell->idx();
   const std::string& key = TitleKeys.at(static_cast<size_t>(idx));
   row->SetTitleString(localization_ ? localization_->Translate(key) : key);
+  if (idx == 0) {
+    timeRow_ = row;
+    ShowTimeTitle();
+  }
   platform::Slider* slider = row->slider();
   if (idx == 1) {
     cell->node()->SetName("Day");
@@ -97,6 +105,21 @@ void ProductTimeViewController::ConfigureCell(UICollectionView*, UICollectionCel
     ChangeHour(row, slider->value());
     slider->onValueChanged.Add(this, [this, row](float v) { ChangeHour(row, v); });
   }
+}
+
+// The time row says so while the sun is down: the product then stands in the night's dim light,
+// with no shade, and the user should know that this is not a fault.
+void ProductTimeViewController::Update() {
+  if (!daylight_ || !timeRow_ || _sunDownTitleKey.empty()) return;
+  if (daylight_->sunUp() != sunDownShown_) return;
+  ShowTimeTitle();
+}
+
+void ProductTimeViewController::ShowTimeTitle() {
+  if (!timeRow_) return;
+  sunDownShown_ = daylight_ && !_sunDownTitleKey.empty() && !daylight_->sunUp();
+  const std::string& key = sunDownShown_ ? _sunDownTitleKey : TitleKeys.at(0);
+  timeRow_->SetTitleString(localization_ ? localization_->Translate(key) : key);
 }
 
 void ProductTimeViewController::ChangeHour(LabelSliderView* view, float value) {

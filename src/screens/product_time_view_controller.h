@@ -19,6 +19,7 @@ namespace parvel {
 
 class LabelSliderView;
 class SceneTime;
+class SunDaylight;
 class UICollectionView;
 
 class ProductTimeViewController
@@ -32,6 +33,7 @@ class ProductTimeViewController
   void Inject(platform::Container& c) override;
   void OnDidLoad() override;
   void OnWillAppear() override;
+  void Update() override;
 
   const UICollectionCell* GetCellPrefab(UICollectionView* collectionView) override;
   int GetNumberOfCells(UICollectionView* collectionView) override;
@@ -51,6 +53,8 @@ class ProductTimeViewController
   std::vector<std::string> TitleKeys;
   float _topPadding = 0.f;
   float _bottomPadding = 0.f;
+  // The time row's title while the scene sun is below the horizon (none: the title stays).
+  std::string _sunDownTitleKey;
 
  private:
   float _dayOfYear = 1.f;
@@ -58,6 +62,10 @@ class ProductTimeViewController
   int year_ = 2000;
   platform::DeviceClock* clock_ = nullptr;
   platform::Localization* localization_ = nullptr;
+  const SunDaylight* daylight_ = nullptr;
+  LabelSliderView* timeRow_ = nullptr;
+  bool sunDownShown_ = false;
+  void ShowTimeTitle();
 };
 
 }  // namespace parvel

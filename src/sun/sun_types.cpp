@@ -7,6 +7,7 @@
 #include "sun/real_sun_ar.h"
 #include "sun/real_sun_ar_switcher.h"
 #include "sun/scene_time.h"
+#include "sun/sun_daylight.h"
 #include "sun/sun_light.h"
 
 namespace parvel {
@@ -17,6 +18,7 @@ void RegisterSunTypes(platform::AssetDatabase& db) {
   if (!components.Has("Light")) components.Register<platform::Light>("Light");
   if (!components.Has("LensFlare")) components.Register<platform::LensFlare>("LensFlare");
   components.Register<SunLight>("SunLight");
+  components.Register<SunDaylight>("SunDaylight");
   components.Register<PointAsUtil>("PointAsUtil");
   components.Register<RealSunAR>("RealSunAR");
   components.Register<RealSunARSwitcher>("RealSunARSwitcher");

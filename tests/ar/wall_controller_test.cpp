@@ -176,7 +176,7 @@ TEST_F(WallControllerTest, VisibilityFollowsNonTransitionStates) {
     int family;
     bool wallShadow;
   };
-  for (const Case c : {Case{0, false}, Case{1, true}, Case{2, true}}) {
+  for (const Case c : {Case{0, true}, Case{1, true}, Case{2, true}}) {
     scene.products.family = c.family;
     scene.State(s.idle);
     EXPECT_TRUE(shadowRoot->activeSelf());

@@ -32,7 +32,7 @@ TEST(CatalogueCommand, ListsThreeFamiliesOfAtLeastTwoModels) {
   }
   EXPECT_NE(out.find("width 200 cm to 700 cm"), std::string::npos) << "the awning's size limits";
   EXPECT_NE(out.find("Fabric: Sand, Ecru"), std::string::npos);
-  EXPECT_NE(out.find("Movements: Open the roof lamellas, Slide the screen"), std::string::npos);
+  EXPECT_NE(out.find("Movements: Open the roof lamellas, Lower the side screen"), std::string::npos);
 }
 
 TEST(CatalogueCommand, SpeaksGermanAndFailsClearlyWithoutContent) {

@@ -9,7 +9,8 @@
 //   "_BumpMap" tangent-space normal map (green up), "_BumpScale",
 //   "_OcclusionMap" (red), "_OcclusionStrength",
 //   "_EmissionColor" (linear, may exceed 1), "_EmissionMap",
-//   "_Cutoff" alpha threshold of AlphaMode::Mask.
+//   "_Cutoff" alpha threshold of AlphaMode::Mask,
+//   "_Transmission" 0..1: the share of light from behind that a fabric lets through.
 #include <map>
 #include <memory>
 #include <string>

@@ -2,6 +2,7 @@
 // One frame as the backend receives it: what the render system gathered from the scene (camera,
 // lights, the items to draw in order of kind) with no scene graph left in it. Meshes and textures
 // are shared pointers so that a backend can keep its uploads keyed by them and notice a release.
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -61,16 +62,25 @@ struct FlareDraw {
 };
 
 // The picture behind the app's content: a camera frame as a texture, or environment geometry
-// drawn from the camera's pose with its own fixed light (the simulated yard).
+// drawn from the camera's pose (the simulated yard). A camera frame is the real light; the
+// simulated yard takes the scene's sun and sky (`litByScene`), as the real world would.
 struct BackgroundDraw {
   std::shared_ptr<Texture> image;
+  bool litByScene = false;
   Vec4 skyZenith{0.35f, 0.55f, 0.85f, 1.f};
   Vec4 skyHorizon{0.80f, 0.87f, 0.95f, 1.f};
   bool drawSky = false;
   std::vector<MeshDraw> geometry;
   LightDraw light;
   Vec3 ambient{0.45f};
+  bool drawSun = false;  // the sun's disc in the sky, in the light's colour
 };
+
+// The light a lawn or paving throws back up: about a third of the sky's light and of the key
+// light's share that falls on it.
+inline Vec3 GroundLight(const Vec3& sky, const LightDraw& key) {
+  return (sky + key.color * std::max(-key.direction.y, 0.f)) * 0.3f;
+}
 
 struct ShadowDraw {
   bool enabled = false;
@@ -97,6 +107,7 @@ struct RenderFrame {
   Vec3 sunDirection{0.f, -1.f, 0.f};
 
   Vec3 ambient{0.35f};
+  Vec3 groundLight{0.f};          // what the ground throws back up (GroundLight of the key light)
   std::vector<LightDraw> lights;  // at most kMaxLights are used
   ShadowDraw shadow;
 

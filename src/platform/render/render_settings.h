@@ -14,6 +14,10 @@ struct RenderSettings {
   std::shared_ptr<Material> skybox;  // shader "Sky", with "_AtmosphereThickness"
   Light* sun = nullptr;
   Vec4 ambientLight{0.35f, 0.37f, 0.42f, 1.f};
+  // How the sun's height tints the sky of a simulated camera image (one the scene's light
+  // lights); a real camera picture keeps its own.
+  Vec3 skyZenithTint{1.f};
+  Vec3 skyHorizonTint{1.f};
 
   // Shadow map of the sun: square size in texels, depth bias (in the map's 0..1 depth) and the
   // offset along the receiver's normal (metres) that keep lit surfaces from shadowing themselves.

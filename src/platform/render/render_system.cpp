@@ -203,8 +203,10 @@ bool RenderSystem::Prepare() {
   for (Light* l : lights)
     f.lights.push_back({glm::normalize(l->node()->forward()), Vec3(l->color) * l->intensity});
   const Light* shadowLight = nullptr;
+  // A light that gives no light (the sun below the horizon) casts no shade either.
   for (size_t i = 0; i < lights.size(); ++i)
-    if (lights[i]->shadows != LightShadows::None && lights[i]->shadowStrength > 0.f) {
+    if (lights[i]->shadows != LightShadows::None && lights[i]->shadowStrength > 0.f &&
+        std::max({f.lights[i].color.x, f.lights[i].color.y, f.lights[i].color.z}) > 0.f) {
       shadowLight = lights[i];
       f.shadow.light = static_cast<int>(i);
       break;
@@ -212,11 +214,27 @@ bool RenderSystem::Prepare() {
   const Light* sunLight = sun ? sun : (lights.empty() ? nullptr : lights[0]);
   if (sunLight) f.sunDirection = glm::normalize(sunLight->node()->forward());
 
+  // The key light: the first that lights any layer (the sky's own sun lights none).
+  LightDraw key{f.sunDirection, Vec3(0.f)};
+  for (size_t i = 0; i < lights.size(); ++i)
+    if (lights[i]->cullingMask != 0u) {
+      key = f.lights[i];
+      break;
+    }
+  f.groundLight = GroundLight(f.ambient, key);
+
   f.clearTransparent = settings_.transparentBackground;
   if (f.clearTransparent) {
     f.clearColor = Vec4(0.f);
   } else if (cameraImage_) {
     cameraImage_->Fill(*camera, background_);
+    if (background_.litByScene) {
+      background_.light = key;
+      background_.ambient = f.ambient;
+      background_.skyZenith = Vec4(Vec3(background_.skyZenith) * settings_.skyZenithTint, 1.f);
+      background_.skyHorizon = Vec4(Vec3(background_.skyHorizon) * settings_.skyHorizonTint, 1.f);
+      background_.drawSun = true;
+    }
     f.background = &background_;
   } else if (settings_.skybox && settings_.skybox->shader == "Sky") {
     f.sky = settings_.skybox.get();

@@ -106,9 +106,10 @@ std::shared_ptr<Texture> MakeGroundTexture(int size) {
   return t;
 }
 
-SyntheticEnvironmentImage::SyntheticEnvironmentImage(SyntheticEnvironment environment)
+SyntheticEnvironmentImage::SyntheticEnvironmentImage(SyntheticEnvironment environment, bool litByScene)
     : env_(std::move(environment)) {
   draw_.drawSky = true;
+  draw_.litByScene = litByScene;
   draw_.skyZenith = env_.skyZenith;
   draw_.skyHorizon = env_.skyHorizon;
   draw_.light = {glm::normalize(env_.lightDirection), env_.lightColor};

@@ -1,6 +1,7 @@
 #pragma once
 // The simulated yard as a camera image: a ground plane, house boxes with a generated facade
-// texture and a sky, lit by a fixed daylight (the real world's light, not the app's sun).
+// texture and a sky. It stands for the real world, so it is lit by the scene's sun and sky (the
+// hour the user chose); `litByScene` off keeps the fixed daylight of the environment.
 #include <memory>
 #include <vector>
 
@@ -45,7 +46,7 @@ std::shared_ptr<Texture> MakeGroundTexture(int size = 128);
 
 class SyntheticEnvironmentImage : public CameraImage {
  public:
-  explicit SyntheticEnvironmentImage(SyntheticEnvironment environment);
+  explicit SyntheticEnvironmentImage(SyntheticEnvironment environment, bool litByScene = true);
   const SyntheticEnvironment& environment() const { return env_; }
   void Fill(const Camera& camera, BackgroundDraw& out) override;
 

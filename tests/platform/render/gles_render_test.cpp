@@ -81,7 +81,11 @@ TEST_F(GlesRender, ShadowCatcherDarkensTheCameraImageWhereTheShadowFalls) {
     const float shadowed = LuminanceAt(img, {side * 0.95f, 0.f, 0.f}),
                 lit = LuminanceAt(img, {-side * 0.95f, 0.f, 0.f});
     EXPECT_NEAR(lit, background, 0.03f);
-    EXPECT_NEAR(shadowed, background * (1.f - 0.8f), 0.06f);
+    // The shade takes away the sun's share of the light on the ground (0.8 of it, at strength
+    // 0.8) and keeps the sky's.
+    const Vec3 sky(settings_.ambientLight), direct(0.8f);
+    const Vec3 kept = (sky + direct * (1.f - 0.8f)) / (sky + direct);
+    EXPECT_NEAR(shadowed, background * (0.2126f * kept.x + 0.7152f * kept.y + 0.0722f * kept.z), 0.04f);
   }
 }
 

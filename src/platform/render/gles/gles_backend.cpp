@@ -601,11 +601,12 @@ struct GlesBackend::Impl {
     const std::vector<LightDraw>* lights;
     Vec3 ambient;
     bool shadows;
+    Vec3 ground;  // the light thrown back up by the ground
   };
   // What every mesh program of a pass shares; a program takes it on its first draw in the pass.
   struct Pass {
     const RenderFrame* frame = nullptr;
-    Lighting lighting{nullptr, Vec3(0.f), false};
+    Lighting lighting{nullptr, Vec3(0.f), false, Vec3(0.f)};
     int lightCount = 0;
     int stamp = 0;
   } pass;
@@ -615,6 +616,7 @@ struct GlesBackend::Impl {
     pass.lighting = l;
     pass.lighting.shadows = l.shadows && f.shadow.enabled && f.shadow.light >= 0;
     pass.lightCount = std::min(static_cast<int>(l.lights->size()), RenderFrame::kMaxLights);
+
     ++pass.stamp;
     glActiveTexture(GL_TEXTURE2);
     glBindTexture(GL_TEXTURE_2D, shadowTex);
@@ -631,6 +633,7 @@ struct GlesBackend::Impl {
     if (features & mesh_feature::kLit) {
       glUniform3fv(p["uCameraPosition"], 1, glm::value_ptr(f.cameraPosition));
       glUniform3fv(p["uAmbient"], 1, glm::value_ptr(pass.lighting.ambient));
+      glUniform3fv(p["uGroundLight"], 1, glm::value_ptr(pass.lighting.ground));
       const int n = pass.lightCount;
       Vec3 dirs[RenderFrame::kMaxLights], colors[RenderFrame::kMaxLights];
       for (int i = 0; i < n; ++i) {
@@ -670,6 +673,7 @@ struct GlesBackend::Impl {
     const uint32_t lights = d.lightMask & ((1u << pass.lightCount) - 1u) & 0xFu;
     features |= kLit | (lights << kLightShift);
     if (m.GetTexture("_OcclusionMap")) features |= kOcclusionMap;
+    if (m.GetFloat("_Transmission", 0.f) > 0.f) features |= kTransmission;
     const int shadowLight = pass.frame->shadow.light;
     if (pass.lighting.shadows && d.receiveShadows && ((lights >> shadowLight) & 1u))
       features |= kShadow | (static_cast<uint32_t>(shadowLight) << kShadowLightShift);
@@ -698,6 +702,12 @@ struct GlesBackend::Impl {
     }
     if (features & mesh_feature::kCatcher) {
       glUniform1f(p["uShadowStrength"], catcherStrength);
+      const RenderFrame& f = *pass.frame;
+      const LightDraw& sun = (*pass.lighting.lights)[static_cast<size_t>(f.shadow.light)];
+      glUniform3fv(p["uCameraPosition"], 1, glm::value_ptr(f.cameraPosition));
+      glUniform3fv(p["uShadeSun"], 1, glm::value_ptr(sun.color));
+      glUniform3fv(p["uShadeDirection"], 1, glm::value_ptr(sun.direction));
+      glUniform3fv(p["uShadeSky"], 1, glm::value_ptr(pass.lighting.ambient));
     } else {
       using namespace mesh_feature;
       const Vec4 color = m.color();
@@ -710,6 +720,8 @@ struct GlesBackend::Impl {
         glUniform1f(p["uMetallic"], std::clamp(m.GetFloat("_Metallic", 0.f), 0.f, 1.f));
         glUniform1f(p["uRoughness"], std::clamp(1.f - m.GetFloat("_Glossiness", 0.5f), 0.f, 1.f));
       }
+      if (features & kTransmission)
+        glUniform1f(p["uTransmission"], std::clamp(m.GetFloat("_Transmission", 0.f), 0.f, 1.f));
       if (features & kOcclusionMap) {
         BindSlot(p, m, "_OcclusionMap", 1, "uOcclusionUv", "uOcclusionSet");
         glUniform1f(p["uOcclusionStrength"], m.GetFloat("_OcclusionStrength", 1.f));
@@ -751,6 +763,7 @@ struct GlesBackend::Impl {
     fresh.Add(b.light.direction);
     fresh.Add(b.light.color);
     fresh.Add(b.ambient);
+    fresh.Add(static_cast<uint32_t>(b.drawSun));
     for (const MeshDraw& d : b.geometry) {
       fresh.Add(d);
       const Material& m = *d.material;
@@ -769,13 +782,13 @@ struct GlesBackend::Impl {
       ++yardDraws;
       if (b.drawSky)
         DrawScreen(glm::inverse(f.projection * f.view), Vec3(b.skyZenith), Vec3(b.skyHorizon),
-                   Vec3(b.skyHorizon) * 0.8f, b.light.direction, Vec3(0.f));
+                   Vec3(b.skyHorizon) * 0.8f, b.light.direction, b.drawSun ? b.light.color : Vec3(0.f));
       if (!b.geometry.empty()) {
         glEnable(GL_DEPTH_TEST);
         glDepthMask(GL_TRUE);
         glDepthFunc(GL_LESS);
         const std::vector<LightDraw> light{b.light};
-        BeginMeshes(f, {&light, b.ambient, false});
+        BeginMeshes(f, {&light, b.ambient, false, GroundLight(b.ambient, b.light)});
         for (const MeshDraw& d : b.geometry) DrawMesh(d, ContentFeatures(d, *d.material));
       }
       glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo);
@@ -1080,7 +1093,7 @@ struct GlesBackend::Impl {
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
-    BeginMeshes(f, {&f.lights, f.ambient, true});
+    BeginMeshes(f, {&f.lights, f.ambient, true, f.groundLight});
     // 2. Shadow catchers darken what is behind them where the shadow falls and write nothing
     // else: without a shadow they change nothing and are not drawn.
     if (!f.catchers.empty() && pass.lighting.shadows) {

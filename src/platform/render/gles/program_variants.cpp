@@ -25,6 +25,7 @@ constexpr Switch kMeshSwitches[] = {
     {mesh_feature::kMetalRoughMap, "METAL_ROUGH_MAP"},
     {mesh_feature::kEmission, "EMISSION"},
     {mesh_feature::kEmissionMap, "EMISSION_MAP"},
+    {mesh_feature::kTransmission, "TRANSMISSION"},
 };
 constexpr Switch kScreenSwitches[] = {
     {screen_feature::kSky, "SKY"},

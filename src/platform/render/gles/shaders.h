@@ -8,7 +8,7 @@ namespace platform::gles::shaders {
 // Meshes: unlit, lit (LIGHT0..LIGHT3: the lights of the draw; metallic-roughness shading with a
 // sky reflection), lit with the sun's shadow (SHADOW, SHADOW_LIGHT), shadow catchers (CATCHER
 // with SHADOW). Material maps and modes: MAIN_TEXTURE, OCCLUSION_MAP, METAL_ROUGH_MAP,
-// NORMAL_MAP, EMISSION, EMISSION_MAP, ALPHA_MASK.
+// NORMAL_MAP, EMISSION, EMISSION_MAP, ALPHA_MASK, TRANSMISSION (light through a fabric).
 inline constexpr const char* kMeshVertex = R"(
 #if defined(MAIN_TEXTURE) || defined(OCCLUSION_MAP) || defined(METAL_ROUGH_MAP) || defined(NORMAL_MAP) || defined(EMISSION_MAP)
 #define USES_UV
@@ -25,7 +25,7 @@ uniform mat4 uViewProjection;
 uniform mat3 uNormalMatrix;
 out vec3 vNormal;
 #endif
-#ifdef LIT
+#if defined(LIT) || defined(CATCHER)
 out vec3 vWorld;
 #endif
 #ifdef USES_UV
@@ -46,7 +46,7 @@ out vec4 vLightPosition;
 #endif
 void main() {
   vec4 world = uModel * vec4(aPosition, 1.0);
-#ifdef LIT
+#if defined(LIT) || defined(CATCHER)
   vWorld = world.xyz;
 #endif
 #if defined(LIT) || defined(SHADOW)
@@ -122,14 +122,26 @@ uniform float uEmissionSet;
 #ifdef ALPHA_MASK
 uniform float uCutoff;
 #endif
+#ifdef CATCHER
+// What lights the surface behind: the shade takes away the shadow light's share only.
+in vec3 vWorld;
+uniform vec3 uCameraPosition;
+uniform vec3 uShadeSun;
+uniform vec3 uShadeDirection;
+uniform vec3 uShadeSky;
+#endif
 #ifdef LIT
 in vec3 vWorld;
-uniform vec3 uAmbient;
+uniform vec3 uAmbient;      // the sky's light from above
+uniform vec3 uGroundLight;  // and the ground's, thrown back from below
 uniform vec3 uLightDirection[4];
 uniform vec3 uLightColor[4];
 uniform vec3 uCameraPosition;
 uniform float uMetallic;
 uniform float uRoughness;
+#ifdef TRANSMISSION
+uniform float uTransmission;
+#endif
 #endif
 #ifdef SHADOW
 in vec4 vLightPosition;
@@ -138,20 +150,27 @@ uniform float uShadowTexel;
 uniform float uShadowBias;
 uniform sampler2DShadow uShadowMap;
 
-// 0 fully lit .. 1 fully shadowed, 3x3 PCF over the hardware-filtered map.
+// 0 fully lit .. 1 fully shadowed: 3x3 PCF over the hardware-filtered map, the taps two texels
+// apart so that the edge softens over about a centimetre, as the sun's disc blurs it.
 float ShadowAmount() {
   vec3 p = vLightPosition.xyz / vLightPosition.w * 0.5 + 0.5;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 0.0;
   float lit = 0.0;
   for (int y = -1; y <= 1; ++y)
     for (int x = -1; x <= 1; ++x)
-      lit += texture(uShadowMap, vec3(p.xy + vec2(float(x), float(y)) * uShadowTexel, p.z - uShadowBias));
+      lit += texture(uShadowMap, vec3(p.xy + vec2(float(x), float(y)) * (2.0 * uShadowTexel), p.z - uShadowBias));
   return 1.0 - lit / 9.0;
 }
 #endif
 
 #ifdef LIT
 const float PI = 3.14159265;
+
+// As film takes a bright light: unchanged up to 0.8, then rolling off towards white, so that a
+// white wall in a low sun keeps its colour instead of clipping to yellow.
+vec3 Shoulder(vec3 c) {
+  return mix(c, 0.8 + 0.2 * (1.0 - exp(-(c - 0.8) * 5.0)), step(0.8, c));
+}
 
 // GGX distribution with the height-correlated Smith visibility, times pi so that it sits beside
 // a diffuse term that carries no 1/pi.
@@ -167,7 +186,12 @@ vec3 Specular(vec3 f0, float alpha, float nl, float nv, float nh, float vh) {
 vec3 Light(int i, vec3 n, vec3 v, float nv, vec3 diffuse, vec3 f0, float alpha, float visible) {
   vec3 l = -uLightDirection[i];
   float nl = dot(n, l);
+#ifdef TRANSMISSION
+  // A fabric lit from its other side lets some of the light through, coloured by its dye.
+  if (nl <= 0.0) return uLightColor[i] * diffuse * (uTransmission * -nl);
+#else
   if (nl <= 0.0) return vec3(0.0);
+#endif
   vec3 h = normalize(l + v);
   vec3 highlight = Specular(f0, alpha, nl, nv, max(dot(n, h), 0.0), max(dot(v, h), 0.0));
   return uLightColor[i] * (diffuse + highlight) * nl * visible;
@@ -181,7 +205,12 @@ vec3 Light(int i, vec3 n, vec3 v, float nv, vec3 diffuse, vec3 f0, float alpha, 
 
 void main() {
 #ifdef CATCHER
-  oColor = vec4(vec3(1.0 - ShadowAmount() * uShadowStrength), 1.0);
+  // The side the camera sees; a side the sun does not reach has no shade to show.
+  vec3 n = normalize(vNormal);
+  if (dot(n, uCameraPosition - vWorld) < 0.0) n = -n;
+  vec3 direct = uShadeSun * max(dot(n, -uShadeDirection), 0.0);
+  float shade = ShadowAmount() * uShadowStrength;
+  oColor = vec4((uShadeSky + direct * (1.0 - shade)) / max(uShadeSky + direct, vec3(1e-4)), 1.0);
 #else
 #ifdef MAIN_TEXTURE
   vec4 base = uColor * vColor * texture(uMainTex, SlotUv(uMainUv, uMainSet));
@@ -234,7 +263,9 @@ void main() {
   vec3 r = reflect(-v, n);
   vec3 sky = uAmbient * mix(0.55, 1.45, clamp(r.y * 0.5 + 0.5, 0.0, 1.0));
   vec3 fAmbient = f0 + (max(vec3(1.0 - roughness), f0) - f0) * pow(1.0 - nv, 5.0);
-  vec3 color = (diffuse * uAmbient + sky * fAmbient * (1.0 - 0.5 * roughness)) * occlusion;
+  // A surface turned down sees the ground rather than the sky.
+  vec3 hemisphere = mix(uAmbient, uGroundLight, max(-n.y, 0.0));
+  vec3 color = (diffuse * hemisphere + sky * fAmbient * (1.0 - 0.5 * roughness)) * occlusion;
 #if defined(SHADOW) && defined(SHADOW_LIGHT)
   float visible = 1.0 - ShadowAmount() * uShadowStrength;
 #endif
@@ -250,7 +281,7 @@ void main() {
 #ifdef LIGHT3
   color += Light(3, n, v, nv, diffuse, f0, alpha, VISIBLE(3));
 #endif
-  oColor = vec4(color + emission, base.a);
+  oColor = vec4(Shoulder(color + emission), base.a);
 #endif
 #endif
 }
