@@ -172,7 +172,7 @@ def colour_catalogue(terms):
         else:
             write_png(os.path.join(CONTENT, tex), n, n, weave(c))
         # The texture carries the colour (a weave or stripes); tinting it again would darken it twice.
-        m = material("mat/fabric/" + key, (1.0, 1.0, 1.0), texture=tex, gloss=0.05)
+        m = material("mat/fabric/" + key, (1.0, 1.0, 1.0), texture=tex, gloss=0.0)
         # Acrylic awning cloth lets a little of the sun through, a light one more than a dark one.
         light = sum(c) / 3 if not c2 else (sum(c) + sum(c2)) / 6
         m["floats"]["_Transmission"] = round(0.1 + 0.55 * light * light, 3)

@@ -29,7 +29,7 @@ bool Malformed(const RgbImage& image) {
 // rendered picture compresses best unfiltered), in stripes of rows deflated side by side and
 // joined into the one zlib stream the file holds. A stripe starts without the previous one's
 // history, which costs a fraction of a percent of the size.
-constexpr int kLevel = 3;
+constexpr int kLevel = 2;
 constexpr int kStripeRows = 128;
 constexpr size_t kIdatBytes = 1 << 20;
 

@@ -407,6 +407,8 @@ TEST_F(GlesRender, EveryProgramVariantBuilds) {
       {ProgramKind::Mesh, kLit | lights | kShadow | (1u << kShadowLightShift) | kMainTexture | kOcclusionMap |
                               kMetalRoughMap | kNormalMap | kEmission | kEmissionMap | kAlphaMask},
       {ProgramKind::Mesh, kLit | light0 | kNormalMap | kMetalRoughMap},
+      {ProgramKind::Mesh, kLit | lights | kShadow | kMainTexture | kTransmission | kMatte},
+      {ProgramKind::Mesh, kLit | light0 | kTransmission},
       {ProgramKind::Depth, 0},
       {ProgramKind::Screen, screen_feature::kSky},
       {ProgramKind::Screen, screen_feature::kCameraImage},

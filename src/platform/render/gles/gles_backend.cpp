@@ -674,6 +674,11 @@ struct GlesBackend::Impl {
     features |= kLit | (lights << kLightShift);
     if (m.GetTexture("_OcclusionMap")) features |= kOcclusionMap;
     if (m.GetFloat("_Transmission", 0.f) > 0.f) features |= kTransmission;
+    // A rough dielectric (render, lawn, cloth) shows no highlight: its variant skips the
+    // specular terms, most of a lit pixel's cost on a software rasteriser.
+    if (m.GetFloat("_Metallic", 0.f) <= 0.f && m.GetFloat("_Glossiness", 0.5f) <= 0.f &&
+        !(features & kMetalRoughMap))
+      features |= kMatte;
     const int shadowLight = pass.frame->shadow.light;
     if (pass.lighting.shadows && d.receiveShadows && ((lights >> shadowLight) & 1u))
       features |= kShadow | (static_cast<uint32_t>(shadowLight) << kShadowLightShift);

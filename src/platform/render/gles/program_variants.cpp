@@ -26,6 +26,7 @@ constexpr Switch kMeshSwitches[] = {
     {mesh_feature::kEmission, "EMISSION"},
     {mesh_feature::kEmissionMap, "EMISSION_MAP"},
     {mesh_feature::kTransmission, "TRANSMISSION"},
+    {mesh_feature::kMatte, "MATTE"},
 };
 constexpr Switch kScreenSwitches[] = {
     {screen_feature::kSky, "SKY"},

@@ -31,6 +31,7 @@ inline constexpr uint32_t kMetalRoughMap = 1u << 18;  // "_MetallicRoughnessMap"
 inline constexpr uint32_t kEmission = 1u << 19;       // "_EmissionColor" not black
 inline constexpr uint32_t kEmissionMap = 1u << 20;    // "_EmissionMap"
 inline constexpr uint32_t kTransmission = 1u << 21;   // "_Transmission" above 0: light through a fabric
+inline constexpr uint32_t kMatte = 1u << 22;          // no metal, "_Glossiness" 0: no highlight
 }  // namespace mesh_feature
 
 namespace screen_feature {

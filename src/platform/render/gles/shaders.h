@@ -8,7 +8,8 @@ namespace platform::gles::shaders {
 // Meshes: unlit, lit (LIGHT0..LIGHT3: the lights of the draw; metallic-roughness shading with a
 // sky reflection), lit with the sun's shadow (SHADOW, SHADOW_LIGHT), shadow catchers (CATCHER
 // with SHADOW). Material maps and modes: MAIN_TEXTURE, OCCLUSION_MAP, METAL_ROUGH_MAP,
-// NORMAL_MAP, EMISSION, EMISSION_MAP, ALPHA_MASK, TRANSMISSION (light through a fabric).
+// NORMAL_MAP, EMISSION, EMISSION_MAP, ALPHA_MASK, TRANSMISSION (light through a fabric),
+// MATTE (a rough dielectric: no highlight, no reflected sky).
 inline constexpr const char* kMeshVertex = R"(
 #if defined(MAIN_TEXTURE) || defined(OCCLUSION_MAP) || defined(METAL_ROUGH_MAP) || defined(NORMAL_MAP) || defined(EMISSION_MAP)
 #define USES_UV
@@ -192,9 +193,13 @@ vec3 Light(int i, vec3 n, vec3 v, float nv, vec3 diffuse, vec3 f0, float alpha, 
 #else
   if (nl <= 0.0) return vec3(0.0);
 #endif
+#ifdef MATTE
+  return uLightColor[i] * diffuse * nl * visible;
+#else
   vec3 h = normalize(l + v);
   vec3 highlight = Specular(f0, alpha, nl, nv, max(dot(n, h), 0.0), max(dot(v, h), 0.0));
   return uLightColor[i] * (diffuse + highlight) * nl * visible;
+#endif
 }
 #if defined(SHADOW) && defined(SHADOW_LIGHT)
 #define VISIBLE(i) (i == SHADOW_LIGHT ? visible : 1.0)
@@ -259,13 +264,17 @@ void main() {
   vec3 diffuse = base.rgb * (1.0 - metallic);
   vec3 f0 = mix(vec3(0.04), base.rgb, metallic);
   float alpha = roughness * roughness;
+  // A surface turned down sees the ground rather than the sky.
+  vec3 hemisphere = mix(uAmbient, uGroundLight, max(-n.y, 0.0));
+#ifdef MATTE
+  vec3 color = diffuse * hemisphere * occlusion;
+#else
   // The sky reflected: brighter above the horizon than below, sharper the smoother the surface.
   vec3 r = reflect(-v, n);
   vec3 sky = uAmbient * mix(0.55, 1.45, clamp(r.y * 0.5 + 0.5, 0.0, 1.0));
   vec3 fAmbient = f0 + (max(vec3(1.0 - roughness), f0) - f0) * pow(1.0 - nv, 5.0);
-  // A surface turned down sees the ground rather than the sky.
-  vec3 hemisphere = mix(uAmbient, uGroundLight, max(-n.y, 0.0));
   vec3 color = (diffuse * hemisphere + sky * fAmbient * (1.0 - 0.5 * roughness)) * occlusion;
+#endif
 #if defined(SHADOW) && defined(SHADOW_LIGHT)
   float visible = 1.0 - ShadowAmount() * uShadowStrength;
 #endif
