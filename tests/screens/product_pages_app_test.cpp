@@ -98,6 +98,13 @@ TEST_F(ProductPagesInTheApp, TheSunFollowsTheDateAndTimeSliders) {
     EXPECT_NEAR(sun().timeInHours, hours, 1e-4f);
     EXPECT_FALSE(sun().leapYear);
   }
+  // At 23:00 the sun is below the horizon and the time row says so; at noon it says the time.
+  time->slider()->SetValue(1381.f);
+  Run(0.2);
+  EXPECT_EQ(time->TitleString(), app->localization().Translate("SUN_TIME_OF_DAY_SUN_DOWN"));
+  time->slider()->SetValue(721.f);
+  Run(0.2);
+  EXPECT_EQ(time->TitleString(), app->localization().Translate("SUN_TIME_OF_DAY"));
 }
 
 // Each page as the customer sees it, the awning above the open tab (pictures only with
