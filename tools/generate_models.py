@@ -233,6 +233,7 @@ def colour_catalogue(terms):
 
 ANIMATIONS = {
     "anim/blind_lower": ("ANIM_BLIND_LOWER", "Lower the slats", "Lamellen absenken"),
+    "anim/slat_tilt": ("ANIM_SLAT_TILT", "Close the slats", "Lamellen schließen"),
     "anim/awning_extend": ("ANIM_AWNING_EXTEND", "Extend the awning", "Markise ausfahren"),
     "anim/lamellas_open": ("ANIM_LAMELLAS_OPEN", "Open the roof lamellas", "Dachlamellen öffnen"),
     "anim/screen_slide": ("ANIM_SCREEN_SLIDE", "Lower the side screen", "Seitenscreen herablassen"),
@@ -681,7 +682,10 @@ def blind(name, width, height, depth, pitch, min_size, max_size, schemes, shape=
         box((width, height, depth)),
         product([{"title": "COLOR_TITLE_LAMEL", "colorSchemes": schemes["slat"]},
                  {"title": "COLOR_TITLE_CONSTRUCTION", "colorSchemes": schemes["frame"]}],
-                ["anim/blind_lower"], (width, height, depth), min_size, max_size, False, True, ao=False)],
+                ["anim/blind_lower", "anim/slat_tilt"], (width, height, depth), min_size, max_size, False, True,
+                ao=False),
+        # The slats' tilt, open at 0, 45 degrees at a half, closed at 1, through the shutter.
+        {"type": "SlatTiltAnimator", "_identifier": "anim/slat_tilt", "_shutter": "Hanging/Slats"}],
         "children": [part("HeadBox", [], [head]), part("Rails", [], [rail(-1), rail(1)]),
                      part("Hanging", [], [slats, bottom_bar])]}
     return root

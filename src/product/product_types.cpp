@@ -54,6 +54,7 @@ void RegisterProductTypes(platform::AssetDatabase& db) {
   c.Register<RotationAnimator>("RotationAnimator");
   c.Register<SnapTranslationAnimator>("SnapTranslationAnimator");
   c.Register<ShutterAnimator>("ShutterAnimator");
+  c.Register<SlatTiltAnimator>("SlatTiltAnimator");
   c.Register<BlendShapeAnimator>("BlendShapeAnimator");
   c.Register<TriggerAnimator>("TriggerAnimator");
   c.Register<ColorApplicant>("ColorApplicant");

@@ -48,17 +48,24 @@ void ShutterAnimator::Remap(platform::Remapper& map) {
 void ShutterAnimator::ManualStart() {
   if (!_repeatAxeBehaviour) throw std::runtime_error("animator " + name() + " has no fill behaviour");
   _defaultPosition = node()->localPosition();
+  started_ = true;
+}
+
+void ShutterAnimator::SetTilt(float closed) {
+  tilt_ = Clamp01(closed);
+  if (started_) Animate(lowered_);
 }
 
 void ShutterAnimator::Animate(float value) {
   if (!_repeatAxeBehaviour) throw std::runtime_error("animator " + name() + " has no fill behaviour");
   const float v = Clamp01(value);
+  lowered_ = v;
   const auto& elements = _repeatAxeBehaviour->elements;
   std::vector<Vec3> d(_repeatAxeBehaviour->elementDefaultPositions.rbegin(),
                       _repeatAxeBehaviour->elementDefaultPositions.rend());
   if (d.size() != elements.size())
     throw std::logic_error("animator " + name() + ": slats and their default positions differ in number");
-  const float weight = Lerp01(0.f, 100.f, BlendShapeCurve.Evaluate(v));
+  const float weight = Lerp01(0.f, 100.f, BlendShapeCurve.Evaluate(v)) * tilt_;
   // Start and target come from the axis the fill laid the slats along (Z for the usual blind), so
   // that a row laid along another axis is not folded onto zero.
   const int fa = static_cast<int>(_repeatAxeBehaviour->_axe);
@@ -73,6 +80,21 @@ void ShutterAnimator::Animate(float value) {
     if (!ref || !ref->renderer) throw std::runtime_error("slat " + e->name() + " has no renderer reference");
     ref->renderer->SetBlendShapeWeight(0, weight);
   }
+}
+
+void SlatTiltAnimator::Load(const nlohmann::json& data, platform::LoadContext& ctx) {
+  ProceduralAnimator::Load(data, ctx);
+  ctx.ComponentRef(data, "_shutter", _shutter);
+}
+
+void SlatTiltAnimator::Remap(platform::Remapper& map) {
+  ProceduralAnimator::Remap(map);
+  map(_shutter);
+}
+
+void SlatTiltAnimator::Animate(float value) {
+  if (!_shutter) throw std::logic_error("animator " + name() + " has no shutter to tilt");
+  _shutter->SetTilt(value);
 }
 
 void BlendShapeAnimator::Load(const nlohmann::json& data, platform::LoadContext& ctx) {

@@ -29,6 +29,26 @@ class ShutterAnimator : public platform::ComponentOf<ShutterAnimator, Procedural
   void Animate(float value) override;
   void Load(const nlohmann::json& data, platform::LoadContext& ctx) override;
   void Remap(platform::Remapper& map) override;
+  // How far the lowered slats turn shut: 1 closed (as they come down), 0 open; a slat tilt
+  // movement sets it and the slats take it at once.
+  void SetTilt(float closed);
+  float tilt() const { return tilt_; }
+
+ private:
+  float tilt_ = 1.f;
+  float lowered_ = 1.f;
+  bool started_ = false;
+};
+
+// The second movement of a blind: turns the lowered slats from open (0) through 45 degrees to
+// closed (1), through the shutter that stacks them.
+class SlatTiltAnimator : public platform::ComponentOf<SlatTiltAnimator, ProceduralAnimator> {
+ public:
+  ShutterAnimator* _shutter = nullptr;
+
+  void Animate(float value) override;
+  void Load(const nlohmann::json& data, platform::LoadContext& ctx) override;
+  void Remap(platform::Remapper& map) override;
 };
 
 class BlendShapeAnimator : public platform::ComponentOf<BlendShapeAnimator, ProceduralAnimator> {

@@ -219,6 +219,25 @@ TEST(ShutterAnimator, OpenLeavesSlatsOnDefaultsClosedStacksThem) {
   EXPECT_EQ(log.lines()[7], "0 target: -0.5 current:-0.5");
 }
 
+// The slat tilt turns the lowered slats open, to 45 degrees and shut, at once; lowering again
+// keeps the tilt chosen, and raising opens them to stack.
+TEST(SlatTiltAnimator, TurnsTheLoweredSlatsAndLoweringKeepsTheTilt) {
+  BlindScene s;
+  auto* tilt = s.root->AddComponent<SlatTiltAnimator>();
+  tilt->_shutter = s.shutter;
+  s.shutter->Animate(1.f);
+  for (const auto& [value, weight] : {std::pair{0.f, 0.f}, std::pair{0.5f, 50.f}, std::pair{1.f, 100.f}}) {
+    tilt->Animate(value);
+    for (size_t i = 0; i < 4; ++i) EXPECT_FLOAT_EQ(s.WeightOf(i), weight) << value;
+  }
+  tilt->Animate(0.5f);
+  s.shutter->Animate(0.f);
+  s.shutter->Animate(1.f);
+  EXPECT_FLOAT_EQ(s.WeightOf(0), 50.f);
+  s.shutter->Animate(0.f);
+  EXPECT_FLOAT_EQ(s.WeightOf(0), 0.f);
+}
+
 // Along Z, the usual blind: the same numbers on the Z components.
 TEST(ShutterAnimator, ZRowMovesByItsZScale) {
   BlindScene s(AxeBehaviour::Axe::Z);

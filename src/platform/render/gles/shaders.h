@@ -151,15 +151,15 @@ uniform float uShadowTexel;
 uniform float uShadowBias;
 uniform sampler2DShadow uShadowMap;
 
-// 0 fully lit .. 1 fully shadowed: 3x3 PCF over the hardware-filtered map, the taps two texels
-// apart so that the edge softens over about a centimetre, as the sun's disc blurs it.
+// 0 fully lit .. 1 fully shadowed: 3x3 PCF over the hardware-filtered map, the taps
+// a texel and a half apart so that the edge softens over about a centimetre, as the sun's disc blurs it.
 float ShadowAmount() {
   vec3 p = vLightPosition.xyz / vLightPosition.w * 0.5 + 0.5;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 0.0;
   float lit = 0.0;
   for (int y = -1; y <= 1; ++y)
     for (int x = -1; x <= 1; ++x)
-      lit += texture(uShadowMap, vec3(p.xy + vec2(float(x), float(y)) * (2.0 * uShadowTexel), p.z - uShadowBias));
+      lit += texture(uShadowMap, vec3(p.xy + vec2(float(x), float(y)) * (1.5 * uShadowTexel), p.z - uShadowBias));
   return 1.0 - lit / 9.0;
 }
 #endif
