@@ -409,10 +409,10 @@ def profile_mesh(name, length, outline, axis="x", material="Frame", center=(0.0,
     return m
 
 
-def bar_mesh(name, size, axis, r, material="Frame", seg=3):
+def bar_mesh(name, size, axis, r, material="Frame", seg=3, center=(0.0, 0.0, 0.0)):
     """A rounded bar: size in x, y, z, with its long axis `axis` and the edges along it rounded by r."""
     ia, ib = _ACROSS[axis]
-    return profile_mesh(name, size[_ALONG[axis]], rounded_rect(size[ia], size[ib], r, seg), axis, material)
+    return profile_mesh(name, size[_ALONG[axis]], rounded_rect(size[ia], size[ib], r, seg), axis, material, center)
 
 
 def slat_section(depth, shape):
@@ -712,7 +712,12 @@ def awning(name, width, height, depth, min_size, max_size, schemes, deluxe):
                 "_minValue": round(y0 - ARM_MIN * slope, 6), "_maxValue": round(y0 - drop, 6),
                 "_animationCurve": [[0.0, 0.0], [1.0, 1.0]],
                 "_slopeAxe": "Z", "_slopeFixedLength": round(cd + fbd, 6)}
-    housing = {"name": "Housing", "t": (0.0, y, depth / 2 - cd / 2), "mesh": bar_mesh(name + "_housing", (width, ch, cd), "x", 0.07 if deluxe else 0.02, "Shaded", seg=5),
+    # A full cassette closes round the rolled fabric; a semi-cassette is a shallower hood over it,
+    # the roll of fabric showing underneath.
+    hood_h = ch if deluxe else ch * 0.55
+    housing = {"name": "Housing", "t": (0.0, y, depth / 2 - cd / 2),
+               "mesh": bar_mesh(name + "_housing", (width, hood_h, cd), "x", 0.07 if deluxe else 0.02, "Shaded", seg=5,
+                                center=(0.0, (ch - hood_h) / 2, 0.0)),
                "components": [box((width, ch, cd)), {"type": "ScaleAxeBehaviour", "_axe": "X"},
                               {"type": "SnapAxeBehaviour", "_axe": "Z", "_snapTo": "Nearest"}, paint("frame", 0)]}
     def cap(side):
@@ -722,6 +727,13 @@ def awning(name, width, height, depth, min_size, max_size, schemes, deluxe):
                                {"type": "SnapAxeBehaviour", "_axe": "Z", "_snapTo": "Nearest"}, paint("frame", 0)]}
 
     cassette = [housing, cap(-1), cap(1)]
+    if not deluxe:
+        tube = 0.09
+        cassette.append({"name": "Roll", "t": (0.0, y - ch / 2 + tube / 2 + 0.01, depth / 2 - cd / 2),
+                         "mesh": bar_mesh(name + "_roll", (width - 0.1, tube, tube), "x", tube / 2 - 0.001, "Fabric", seg=4),
+                         "components": [box((width - 0.1, tube, tube)), {"type": "ScaleAxeBehaviour", "_axe": "X"},
+                                        {"type": "SnapAxeBehaviour", "_axe": "Z", "_snapTo": "Nearest"},
+                                        tile((width - 0.1, math.pi * tube)), paint("fabric", 1, ignore_ao=True)]})
     if deluxe:
         cassette.append({"name": "Lid", "t": (0.0, y - ch / 2, depth / 2 - cd), "mesh": bar_mesh(name + "_lid", (width, 0.015, 0.1), "x", 0.006),
                          "components": [box((width, 0.015, 0.1)), {"type": "ScaleAxeBehaviour", "_axe": "X"},
@@ -759,14 +771,15 @@ def awning(name, width, height, depth, min_size, max_size, schemes, deluxe):
                                paint("frame", 0)]}
 
     arms = [bar, arm(-1), arm(1)]
+    # Both models show the arms' elbows; the full cassette also has a valance.
+    elbow = lambda side: {"name": "Elbow" + ("Left" if side < 0 else "Right"),  # noqa: E731
+                          "t": (length / 2, 0.0, side * (width / 2 - 0.2)),
+                          "mesh": bar_mesh(name + "_elbow", (0.09, 0.07, 0.07), "y", 0.03, seg=4), "components": [paint("frame", 0)]}
+    arms.append({"name": "ElbowRig", "t": (0.0, y - 0.06, depth / 2 - cd), "r": euler(y=90.0, z=-AWNING_PITCH),  # x towards the front, down the pitch
+                 "components": [{"type": "StretchArmsToPointBehaviour", "_axe": "X", "_snapTo": "Arms/FrontBar",
+                                 "_arm1": "Arms/ElbowRig/ElbowLeft", "_arm2": "Arms/ElbowRig/ElbowRight"}],
+                 "children": [elbow(-1), elbow(1)]})
     if deluxe:
-        elbow = lambda side: {"name": "Elbow" + ("Left" if side < 0 else "Right"),  # noqa: E731
-                              "t": (length / 2, 0.0, side * (width / 2 - 0.2)),
-                              "mesh": bar_mesh(name + "_elbow", (0.09, 0.07, 0.07), "y", 0.03, seg=4), "components": [paint("frame", 0)]}
-        arms.append({"name": "ElbowRig", "t": (0.0, y - 0.06, depth / 2 - cd), "r": euler(y=90.0, z=-AWNING_PITCH),  # x towards the front, down the pitch
-                     "components": [{"type": "StretchArmsToPointBehaviour", "_axe": "X", "_snapTo": "Arms/FrontBar",
-                                     "_arm1": "Arms/ElbowRig/ElbowLeft", "_arm2": "Arms/ElbowRig/ElbowRight"}],
-                     "children": [elbow(-1), elbow(1)]})
         arms.append({"name": "Valance", "t": (0.0, y - 0.13, -depth / 2 + fbd / 2),
                      "mesh": valance_mesh(name + "_valance", width - 0.1, 0.16),
                      "components": [box((width - 0.1, 0.16, 0.01)), {"type": "ScaleAxeBehaviour", "_axe": "X"},
