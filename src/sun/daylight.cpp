@@ -4,6 +4,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "platform/log/log.h"
 #include "platform/render/light.h"
 #include "platform/render/render_settings.h"
 #include "sun/sun_light_calculation.h"
@@ -56,8 +57,9 @@ Daylight ApplyDaylight(SunLightCalculation& calc, float overcast, platform::Rend
   Vec3 colour(1.f);
   try {
     colour = Vec3(calc.SunlightColor(calc.sunAltitude, overcast));
-  } catch (const std::out_of_range&) {
+  } catch (const std::out_of_range& e) {
     // Sun data without full tables: a white sun, dimmed by the elevation all the same.
+    platform::LogLine(std::string("Daylight: a white sun, the sun data has no colour here: ") + e.what());
   }
   const Daylight d = DaylightAt(SolarElevation(calc.sunAltitude), colour, overcast);
   if (calc.sceneLight) {
