@@ -474,6 +474,7 @@ class Gltf:
         "Fabric": {"color": (1.0, 1.0, 1.0), "metallic": 0.0, "roughness": 0.9, "texture": "textures/weave.png"},
         "Lamella": {"color": (0.95, 0.95, 0.94), "metallic": 0.3, "roughness": 0.5},
         "Screen": {"color": (0.45, 0.46, 0.46), "metallic": 0.0, "roughness": 0.9},
+        "Tape": {"color": (0.16, 0.16, 0.17), "metallic": 0.0, "roughness": 1.0},
         "Shaded": {"color": (0.93, 0.93, 0.91), "metallic": 0.2, "roughness": 0.5, "occlusion": "textures/ao_soft.png"},
     }
 
@@ -675,6 +676,16 @@ def blind(name, width, height, depth, pitch, min_size, max_size, schemes, shape=
                 "components": [box((rw, height - hb, rd)), {"type": "SnapAxeBehaviour", "_axe": "X", "_snapTo": "Nearest"},
                                {"type": "ScaleAxeBehaviour", "_axe": "Y", "ignoreLocalScale": True}, paint("frame", 1)]}
 
+    def tape(side):
+        """A lifting tape in front of the slats, 15 cm in from the rail, shortening as the blind rises."""
+        return {"name": "Tape" + ("Left" if side < 0 else "Right"),
+                "t": (side * (inner / 2 - 0.15), -hb / 2, -pitch * 0.55),
+                "mesh": box_mesh(name + "_tape", (0.012, height - hb, 0.002), "Tape"),
+                "components": [box((0.012, height - hb, 0.002)),
+                               {"type": "SnapAxeBehaviour", "_axe": "X", "_snapTo": "Nearest"},
+                               {"type": "ScaleAnimator", "_axe": "Y", "_snapTo": "Max", "_minValue": 0.02,
+                                "_identifier": "anim/blind_lower"}]}
+
     head = {"name": "Box", "t": (0.0, height / 2 - hb / 2, 0.0), "mesh": bar_mesh(name + "_head", (width, hb, depth), "x", 0.03, seg=4),
             "components": [box((width, hb, depth)), {"type": "ScaleAxeBehaviour", "_axe": "X"},
                            {"type": "SnapAxeBehaviour", "_axe": "Y", "_snapTo": "Nearest"}, paint("frame", 1)]}
@@ -687,7 +698,7 @@ def blind(name, width, height, depth, pitch, min_size, max_size, schemes, shape=
         # The slats' tilt, open at 0, 45 degrees at a half, closed at 1, through the shutter.
         {"type": "SlatTiltAnimator", "_identifier": "anim/slat_tilt", "_shutter": "Hanging/Slats"}],
         "children": [part("HeadBox", [], [head]), part("Rails", [], [rail(-1), rail(1)]),
-                     part("Hanging", [], [slats, bottom_bar])]}
+                     part("Hanging", [], [slats, bottom_bar, tape(-1), tape(1)])]}
     return root
 
 
