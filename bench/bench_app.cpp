@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "alloc_counter.h"
-#include "app/application.h"
+#include "composition/application.h"
 #include "platform/di/registry.h"
 #include "platform/render/null_backend.h"
 #include "platform/render/render_system.h"

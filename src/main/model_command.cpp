@@ -10,12 +10,12 @@
 
 #include <fmt/format.h>
 
-#include "app/product_preview.h"
-#include "app/register_types.h"
+#include "composition/product_preview.h"
+#include "composition/register_types.h"
 #include "main/commands.h"
 #include "platform/content/asset_database.h"
-#include "platform/content/gltf_loader.h"
 #include "platform/render/gles/gles_backend.h"
+#include "platform/render/gltf_loader.h"
 #include "platform/render/png.h"
 #include "platform/render/render_error.h"
 #include "platform/render/renderers.h"

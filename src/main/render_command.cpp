@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/product_preview.h"
+#include "composition/product_preview.h"
 #include "main/commands.h"
 #include "platform/render/gles/gles_backend.h"
 #include "platform/render/png.h"

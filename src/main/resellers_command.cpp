@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "app/application.h"
+#include "composition/application.h"
 #include "main/commands.h"
 #include "platform/storage/files.h"
 #include "platform/text/numbers.h"

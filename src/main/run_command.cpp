@@ -7,15 +7,15 @@
 #include <memory>
 #include <string>
 
-#include "app/application.h"
+#include "composition/application.h"
 #include "main/commands.h"
 #include "platform/ar/simulated_yard_provider.h"
+#include "platform/ar/synthetic_environment_image.h"
 #include "platform/content/asset_database.h"
 #include "platform/di/registry.h"
 #include "platform/log/log.h"
 #include "platform/render/gles/gles_backend.h"
 #include "platform/render/render_system.h"
-#include "platform/render/synthetic_environment_image.h"
 #include "platform/runtime/world.h"
 #include "platform/scenes/scene_manager.h"
 #include "platform/storage/data_folder.h"

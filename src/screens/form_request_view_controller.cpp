@@ -3,8 +3,6 @@
 #include <fmt/format.h>
 
 #include "analytics/analytics_tracking_controller.h"
-#include "app/app_controller.h"
-#include "app/app_state.h"
 #include "platform/content/load_context.h"
 #include "platform/device/device_clock.h"
 #include "platform/di/container.h"
@@ -25,6 +23,8 @@
 #include "screens/product_tab_view_controller.h"
 #include "screens/resellers_view_controller.h"
 #include "screens/screen_services.h"
+#include "state/app_controller.h"
+#include "state/app_state.h"
 #include "ui/ui_flow_controller.h"
 #include "ui/ui_tab_view_controller.h"
 

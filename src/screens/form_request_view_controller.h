@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/runtime/task.h"
+#include "platform/scene/task.h"
 #include "resellers/order_mail.h"
 #include "ui/tab_item_view_controller.h"
 

@@ -3,7 +3,6 @@
 #include <stdexcept>
 
 #include "analytics/analytics_tracking_controller.h"
-#include "app/app_controller.h"
 #include "app/tutorial_step_model.h"
 #include "platform/content/load_context.h"
 #include "platform/di/container.h"
@@ -26,6 +25,7 @@
 #include "product/product_controller.h"
 #include "screens/screen_services.h"
 #include "screens/tutorial_view_controller.h"
+#include "state/app_controller.h"
 #include "ui/tab_bar_item_view.h"
 #include "ui/ui_flow_controller.h"
 

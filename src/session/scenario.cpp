@@ -6,8 +6,8 @@
 
 #include <fmt/format.h>
 
-#include "platform/content/content_error.h"
 #include "platform/content/content_limits.h"
+#include "platform/storage/content_error.h"
 #include "platform/storage/files.h"
 #include "sun/date_time.h"
 

@@ -5,8 +5,7 @@
 
 #include <fmt/format.h>
 
-#include "app/app_controller.h"
-#include "app/application.h"
+#include "composition/application.h"
 #include "platform/ar/simulated_yard_provider.h"
 #include "platform/input/touch_input.h"
 #include "platform/log/log.h"
@@ -21,6 +20,7 @@
 #include "platform/ui/selectable.h"
 #include "platform/ui/ui_system.h"
 #include "session/picture_source.h"
+#include "state/app_controller.h"
 
 namespace parvel {
 

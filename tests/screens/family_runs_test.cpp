@@ -13,9 +13,10 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "app/application.h"
 #include "ar/wall_controller.h"
+#include "composition/application.h"
 #include "platform/ar/simulated_yard_provider.h"
+#include "platform/ar/synthetic_environment_image.h"
 #include "platform/di/registry.h"
 #include "platform/render/camera.h"
 #include "platform/render/gles/gles_backend.h"
@@ -23,7 +24,6 @@
 #include "platform/render/render_settings.h"
 #include "platform/render/render_system.h"
 #include "platform/render/renderers.h"
-#include "platform/render/synthetic_environment_image.h"
 #include "platform/scene/node.h"
 #include "platform/ui/ui_system.h"
 #include "product/color_applicant.h"

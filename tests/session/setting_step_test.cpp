@@ -1,7 +1,7 @@
 // A scenario step sets a deployment setting from then on, as the settings file would.
 #include <gtest/gtest.h>
 
-#include "app/application.h"
+#include "composition/application.h"
 #include "platform/storage/deployment_settings.h"
 #include "session/scenario.h"
 #include "session/session_driver.h"

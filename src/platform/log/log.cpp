@@ -1,15 +1,28 @@
 #include "platform/log/log.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstring>
 #include <iostream>
 
-#include "platform/di/registry.h"
-#include "platform/storage/files.h"
-
 namespace platform {
 
 namespace {
+Log* applicationLog = nullptr;
+
+// Why the log cannot go to this path (a folder, a device, a pipe), or empty: a missing path or a
+// regular file, a link followed to what it names.
+std::string NotAFile(const std::filesystem::path& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return errno == ENOENT ? "" : std::strerror(errno);
+  if (S_ISREG(st.st_mode)) return "";
+  if (S_ISDIR(st.st_mode)) return "it is a folder, not a file";
+  if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return "it is a device, not a file";
+  if (S_ISFIFO(st.st_mode)) return "it is a pipe, not a file";
+  return "it is not a regular file";
+}
+
 size_t Utf8SequenceLength(std::string_view s, size_t i) {
   const auto b = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
   const unsigned char c = b(i);
@@ -103,11 +116,9 @@ void Log::SetFile(const std::filesystem::path& path) {
   if (path.empty()) return;
   std::error_code ec;
   std::filesystem::create_directories(path.parent_path(), ec);
-  try {
-    RequireRegularFileTarget(path);
-  } catch (const FileError& e) {
-    fileError_ = e.what();
-    Write(std::string("Log file cannot be opened: ") + e.what());
+  if (const std::string why = NotAFile(path); !why.empty()) {
+    fileError_ = "cannot write " + path.string() + ": " + why;
+    Write("Log file cannot be opened: " + fileError_);
     return;
   }
   file_.open(path, std::ios::app);
@@ -126,21 +137,33 @@ void Log::RemoveSink(int id) {
   std::erase_if(sinks_, [id](const auto& s) { return s.first == id; });
 }
 
+void SetApplicationLog(Log* log) {
+  applicationLog = log;
+}
+
+Log* ApplicationLog() {
+  return applicationLog;
+}
+
 void LogLine(std::string_view line) {
-  Registry::Get().log().Write(line);
+  if (applicationLog) {
+    applicationLog->Write(line);
+  } else {
+    std::cerr << EscapeLogLine(line) << '\n';
+  }
 }
 
 LogCapture::LogCapture() {
-  Log& log = Registry::Get().log();
-  echo_ = log.echo();
-  log.SetEcho(false);
-  sink_ = log.AddSink([this](std::string_view l) { lines_.emplace_back(l); });
+  if (!applicationLog) return;
+  echo_ = applicationLog->echo();
+  applicationLog->SetEcho(false);
+  sink_ = applicationLog->AddSink([this](std::string_view l) { lines_.emplace_back(l); });
 }
 
 LogCapture::~LogCapture() {
-  Log& log = Registry::Get().log();
-  log.RemoveSink(sink_);
-  log.SetEcho(echo_);
+  if (!applicationLog) return;
+  applicationLog->RemoveSink(sink_);
+  applicationLog->SetEcho(echo_);
 }
 
 bool LogCapture::Contains(std::string_view text) const {

@@ -43,6 +43,11 @@ class Log {
 std::string EscapeLogLine(std::string_view text);
 void AppendEscapedLogLine(std::string_view text, std::string& out);
 
+// The application-wide log that the shorthands below and LogCapture write to: its owner (the
+// registry) passes it in when made and takes it back when gone. Without one, lines go to stderr.
+void SetApplicationLog(Log* log);
+Log* ApplicationLog();
+
 // Shorthand for the application-wide log.
 void LogLine(std::string_view line);
 // A line from a format and its values, formatted on the stack (a line written every frame or

@@ -6,7 +6,7 @@
 #include <functional>
 #include <memory>
 #include <utility>
-#include "platform/runtime/coroutine.h"
+#include "platform/scene/coroutine.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "app/app_controller.h"
+#include "state/app_controller.h"
 
 #include "platform/content/load_context.h"
 

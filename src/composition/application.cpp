@@ -1,11 +1,11 @@
-#include "app/application.h"
+#include "composition/application.h"
 
 #include <cstdlib>
 #include <fstream>
 
 #include <nlohmann/json.hpp>
 
-#include "app/register_types.h"
+#include "composition/register_types.h"
 #include "platform/ar/simulated_yard_provider.h"
 #include "platform/content/asset_database.h"
 #include "platform/device/simulated_device.h"

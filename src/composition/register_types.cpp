@@ -1,8 +1,6 @@
-#include "app/register_types.h"
+#include "composition/register_types.h"
 
 #include "analytics/analytics_tracking_controller.h"
-#include "app/app_controller.h"
-#include "app/app_state.h"
 #include "app/ar_mono_installer.h"
 #include "app/placement_surfaces_installer.h"
 #include "app/release_init.h"
@@ -11,10 +9,11 @@
 #include "ar/register_ar_types.h"
 #include "platform/ar/ar_registration.h"
 #include "platform/content/asset_database.h"
-#include "platform/content/material_asset.h"
 #include "platform/physics/physics.h"
 #include "platform/render/camera.h"
+#include "platform/render/image_file.h"
 #include "platform/render/light.h"
+#include "platform/render/material_asset.h"
 #include "platform/render/renderers.h"
 #include "platform/scenes/scene_context.h"
 #include "platform/ui/animator.h"
@@ -22,6 +21,8 @@
 #include "product/product_types.h"
 #include "resellers/register_resellers_types.h"
 #include "screens/register_screens_types.h"
+#include "state/app_controller.h"
+#include "state/app_state.h"
 #include "sun/sun_types.h"
 #include "ui/register_ui_types.h"
 #include "ui/screen_adaptation.h"
@@ -43,6 +44,7 @@ void RegisterPlatformTypes(platform::AssetDatabase& db) {
   c.Register<platform::TextMesh>("TextMesh");
   db.assetTypes().Register<platform::AnimatorController>("AnimatorController");
   if (!db.assetTypes().Has("Material")) db.assetTypes().Register<platform::MaterialAsset>("Material");
+  platform::RegisterPictureDecoder(db);
   platform::RegisterUiTypes(db);
   platform::RegisterPhysicsTypes(db);
   platform::RegisterARTypes(db);
@@ -58,7 +60,7 @@ void RegisterShellTypes(platform::AssetDatabase& db) {
   c.Register<ReleaseUIMonoInstaller>("ReleaseUIMonoInstaller");
   c.Register<AnalyticsTrackingController>("AnalyticsTrackingController");
   c.Register<UIFlowController>("UIFlowController");
-  auto& h = db.stateHookTypes();
+  auto& h = platform::StateHookTypes(db);
   h.Register<UIVisibleViewControllerStateBehaviour>("UIVisibleViewControllerStateBehaviour");
   h.Register<UIHiddenViewControllerStateBehaviour>("UIHiddenViewControllerStateBehaviour");
 }

@@ -1,4 +1,4 @@
-#include "platform/content/image_file.h"
+#include "platform/render/image_file.h"
 
 #include <climits>
 #include <cstring>
@@ -8,7 +8,8 @@
 
 #include <stb_image.h>
 
-#include "platform/content/content_error.h"
+#include "platform/content/asset_database.h"
+#include "platform/storage/content_error.h"
 
 namespace platform {
 
@@ -39,6 +40,14 @@ std::shared_ptr<Texture> LoadImageFile(const std::filesystem::path& file) {
   const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
                                          std::istreambuf_iterator<char>());
   return DecodeImage(bytes.data(), bytes.size(), file.filename().string());
+}
+
+void RegisterPictureDecoder(AssetDatabase& db) {
+  db.SetPictureDecoder([](const std::filesystem::path& file) {
+    auto texture = LoadImageFile(file);
+    texture->SetWrap(TextureWrap::Clamp);
+    return texture;
+  });
 }
 
 }  // namespace platform

@@ -1,4 +1,4 @@
-#include "ar/point_as_util.h"
+#include "sun/point_as_util.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/product_preview.h"
+#include "composition/product_preview.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,18 +6,18 @@
 
 #include <fmt/format.h>
 
-#include "app/register_types.h"
+#include "composition/register_types.h"
 #include "platform/ar/environment.h"
+#include "platform/ar/synthetic_environment_image.h"
 #include "platform/content/asset_database.h"
-#include "platform/content/gltf_loader.h"
 #include "platform/render/camera.h"
+#include "platform/render/gltf_loader.h"
 #include "platform/render/light.h"
 #include "platform/render/primitives.h"
 #include "platform/render/render_backend.h"
 #include "platform/render/render_settings.h"
 #include "platform/render/render_system.h"
 #include "platform/render/renderers.h"
-#include "platform/render/synthetic_environment_image.h"
 #include "platform/runtime/world.h"
 #include "platform/scene/node.h"
 #include "product/animation_identifier.h"

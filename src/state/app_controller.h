@@ -1,8 +1,8 @@
 #pragma once
 // Holds the one current application state and tells every change.
-#include "app/app_state.h"
 #include "platform/runtime/event.h"
 #include "platform/scene/component.h"
+#include "state/app_state.h"
 
 namespace parvel {
 

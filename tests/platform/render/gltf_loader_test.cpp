@@ -1,6 +1,6 @@
 // Product models from glTF files: hierarchy, transforms mirrored into the scene's frame, meshes with
 // blend shapes, materials, and the components of the node extras with their node references.
-#include "platform/content/gltf_loader.h"
+#include "platform/render/gltf_loader.h"
 
 #include <gtest/gtest.h>
 

@@ -8,10 +8,10 @@
 #include <filesystem>
 
 #include "platform/content/asset_database.h"
-#include "platform/content/content_error.h"
-#include "platform/content/gltf_loader.h"
 #include "platform/di/registry.h"
+#include "platform/render/gltf_loader.h"
 #include "platform/render/renderers.h"
+#include "platform/storage/content_error.h"
 #include "platform/storage/data_folder.h"
 #include "support/gltf_writer.h"
 

@@ -1,4 +1,4 @@
-#include "platform/content/gltf_loader.h"
+#include "platform/render/gltf_loader.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,8 +11,8 @@
 
 #include "platform/content/asset_database.h"
 #include "platform/content/content_limits.h"
-#include "platform/content/image_file.h"
 #include "platform/log/log.h"
+#include "platform/render/image_file.h"
 #include "platform/render/renderers.h"
 #include "platform/storage/files.h"
 

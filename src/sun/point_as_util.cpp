@@ -1,4 +1,4 @@
-#include "ar/point_as_util.h"
+#include "sun/point_as_util.h"
 
 #include "platform/content/load_context.h"
 #include "platform/render/light.h"

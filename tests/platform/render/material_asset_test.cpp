@@ -1,5 +1,5 @@
 // Catalogue materials as assets: colours, floats, textures from image files and declared empty slots.
-#include "platform/content/material_asset.h"
+#include "platform/render/material_asset.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "platform/content/material_asset.h"
+#include "platform/render/material_asset.h"
 
 #include "platform/content/asset_database.h"
-#include "platform/content/image_file.h"
+#include "platform/render/image_file.h"
 
 namespace platform {
 

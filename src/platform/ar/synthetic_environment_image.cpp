@@ -1,4 +1,4 @@
-#include "platform/render/synthetic_environment_image.h"
+#include "platform/ar/synthetic_environment_image.h"
 
 #include <algorithm>
 #include <cmath>
