@@ -1,11 +1,8 @@
 #include "platform/log/log.h"
 
-#include <cerrno>
-#include <cstring>
 #include <iostream>
 
 #include "platform/di/registry.h"
-#include "platform/storage/files.h"
 
 namespace platform {
 
@@ -80,13 +77,15 @@ void Log::Write(std::string_view raw) {
   } writing{writing_};
   writing_ = true;
   if (echo_) std::cerr << line << '\n';
-  if (file_.is_open()) {
-    file_ << line << '\n';
-    file_.flush();
-    if (!file_ && fileError_.empty()) {
-      fileError_ = "cannot write " + filePath_.string() + ": " + std::strerror(errno);
-      if (echo_) std::cerr << fileError_ << '\n';
-      file_.close();
+  if (file_.isOpen()) {
+    try {
+      line_end_.assign(line);
+      line_end_ += '\n';
+      file_.Write(line_end_);
+    } catch (const FileError& e) {
+      if (fileError_.empty()) fileError_ = e.what();
+      if (echo_) std::cerr << e.what() << '\n';
+      file_ = OutputFile();
     }
   }
   // A sink may remove itself while called.
@@ -97,23 +96,15 @@ void Log::Write(std::string_view raw) {
 }
 
 void Log::SetFile(const std::filesystem::path& path) {
-  file_.close();
+  file_ = OutputFile();
   filePath_ = path;
   fileError_.clear();
   if (path.empty()) return;
-  std::error_code ec;
-  std::filesystem::create_directories(path.parent_path(), ec);
   try {
-    RequireRegularFileTarget(path);
+    file_ = OutputFile(path, WriteMode::Append);
   } catch (const FileError& e) {
     fileError_ = e.what();
     Write(std::string("Log file cannot be opened: ") + e.what());
-    return;
-  }
-  file_.open(path, std::ios::app);
-  if (!file_) {
-    fileError_ = "cannot write " + path.string() + ": " + std::strerror(errno);
-    Write("Log file cannot be opened: " + path.string());
   }
 }
 
