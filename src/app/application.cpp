@@ -28,6 +28,7 @@
 #include "platform/storage/settings_store.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/ui_system.h"
+#include "resellers/order_mail_sender.h"
 #include "sun/date_time.h"
 
 namespace parvel {
@@ -88,6 +89,8 @@ Application::Application(ApplicationOptions options) : options_(std::move(option
   if (options_.dataFolder.empty()) throw std::invalid_argument("the app needs a data folder");
   dataFolder_ = std::make_unique<platform::DataFolder>(options_.dataFolder);
   registry.log().SetFile(options_.logFile.empty() ? dataFolder_->File("log.txt") : options_.logFile);
+  // A price request that the app's end cut off is not lost.
+  OrderMailSender::KeepInterruptedRequests(*dataFolder_);
 
   settings_ = std::make_unique<platform::DeploymentSettings>();
   if (!options_.settingsFile.empty()) settings_->LoadFile(options_.settingsFile);
