@@ -185,6 +185,34 @@ TEST_F(Files, StaleTemporariesOfDeadProcessesAreRemoved) {
     EXPECT_TRUE(fs::exists(dir / name)) << name;
 }
 
+// In a folder of the user's (a picture's), only the temporaries of that one name are ours; in the
+// data folder, those of every folder below it are (outbox/, a gallery's album).
+TEST_F(Files, StaleTemporariesAreRemovedWhereTheyAreOurs) {
+  const pid_t gone = fork();
+  if (gone == 0) _exit(0);
+  ASSERT_GT(gone, 0);
+  waitpid(gone, nullptr, 0);
+  const std::string dead = std::to_string(gone), alive = std::to_string(getpid());
+  for (const std::string& name :
+       std::vector<std::string>{".x.png." + dead + ".tmp", ".x.png." + alive + ".tmp",
+                                ".y.png." + dead + ".tmp", "x.png.tmp" + dead, ".x.png.notes.tmp"})
+    std::ofstream(dir / name) << "x";
+  EXPECT_EQ(RemoveStaleTemporariesOf(dir / "x.png"), 1);
+  EXPECT_FALSE(fs::exists(dir / (".x.png." + dead + ".tmp")));
+  for (const std::string& name : std::vector<std::string>{
+           ".x.png." + alive + ".tmp", ".y.png." + dead + ".tmp", "x.png.tmp" + dead, ".x.png.notes.tmp"})
+    EXPECT_TRUE(fs::exists(dir / name)) << name;
+
+  const fs::path deep = dir / "data" / "gallery" / "Parvel";
+  fs::create_directories(deep);
+  fs::create_directories(dir / "data" / "outbox");
+  std::ofstream(deep / (".Image.png." + dead + ".tmp")) << "x";
+  std::ofstream(dir / "data" / "outbox" / (".price-request-1-1.eml." + dead + ".tmp")) << "x";
+  DataFolder folder(dir / "data");
+  EXPECT_TRUE(fs::is_empty(deep));
+  EXPECT_TRUE(fs::is_empty(dir / "data" / "outbox"));
+}
+
 // Runs `work` in a child process with PARVEL_KILL_AT=point and expects it to die there.
 void KilledAt(const std::string& point, const std::function<void()>& work) {
   const pid_t child = fork();
