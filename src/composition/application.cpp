@@ -25,9 +25,11 @@
 #include "platform/services/recorded_share_sheet.h"
 #include "platform/storage/data_folder.h"
 #include "platform/storage/deployment_settings.h"
+#include "platform/log/log.h"
 #include "platform/storage/settings_store.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/ui_system.h"
+#include "resellers/order_mail_sender.h"
 #include "sun/date_time.h"
 
 namespace parvel {
@@ -88,6 +90,8 @@ Application::Application(ApplicationOptions options) : options_(std::move(option
   if (options_.dataFolder.empty()) throw std::invalid_argument("the app needs a data folder");
   dataFolder_ = std::make_unique<platform::DataFolder>(options_.dataFolder);
   registry.log().SetFile(options_.logFile.empty() ? dataFolder_->File("log.txt") : options_.logFile);
+  // A price request that the app's end cut off is not lost.
+  OrderMailSender::KeepInterruptedRequests(*dataFolder_);
 
   settings_ = std::make_unique<platform::DeploymentSettings>();
   if (!options_.settingsFile.empty()) settings_->LoadFile(options_.settingsFile);
@@ -98,7 +102,8 @@ Application::Application(ApplicationOptions options) : options_(std::move(option
 
   localization_ =
       std::make_unique<platform::Localization>(options_.contentRoot / "localization", options_.language);
-  settingsStore_ = std::make_unique<platform::SettingsStore>(dataFolder_->File("settings.json"));
+  settingsStore_ = std::make_unique<platform::SettingsStore>(
+      dataFolder_->File("settings.json"), [](const std::string& line) { platform::LogLine(line); });
   world_ = std::make_unique<platform::World>();
   screen_ = std::make_unique<platform::Screen>(MakeScreen(*assets_, options_));
   ui_ = std::make_unique<platform::UiSystem>(*world_, *screen_);

@@ -126,6 +126,10 @@ ProductPreviewScene::ProductPreviewScene(const ProductPreviewRequest& q, platfor
     modelName = q.modelFile.filename().string();
   } else {
     const auto families = db.All<ProductFamily>();
+    if (families.empty())
+      throw std::invalid_argument("the content folder " + q.contentRoot.string() +
+                                  " has no product families: it is not a content folder, or its "
+                                  "catalogue/ is empty");
     if (q.family < 0 || q.family >= static_cast<int>(families.size()))
       throw std::invalid_argument(
           fmt::format("no product family {} (there are {})", q.family, families.size()));

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <iostream>
 #include <memory>
 #include <string>
 
@@ -22,7 +23,11 @@ namespace parvel {
 
 namespace {
 int exitCode = 0;
-}
+// The subcommand whose --log file was opened, for the last word on it, and whether the user named
+// the file (the default one in the temporary folder only warns).
+std::string logCommand;
+bool logNamed = false;
+}  // namespace
 
 void AddCommands(CLI::App& cli) {
   AddRunCommand(cli);
@@ -51,21 +56,41 @@ void AddLogOptions(CLI::App& cmd, bool withFile) {
   };
   auto o = std::make_shared<LogOptions>();
   cmd.add_flag("--verbose", o->verbose, "Also write the diagnostic log to stderr");
+  CLI::Option* logOption = nullptr;
   if (withFile) {
     std::error_code ec;
     const auto tmp = std::filesystem::temp_directory_path(ec);
     o->file = ((ec ? std::filesystem::path(".") : tmp) / "parvel.log").string();
-    cmd.add_option("--log", o->file, "Append the diagnostic log to this file")->capture_default_str();
+    logOption =
+        cmd.add_option("--log", o->file, "Append the diagnostic log to this file")->capture_default_str();
   }
-  cmd.parse_complete_callback([o, withFile] {
+  cmd.parse_complete_callback([o, logOption, name = cmd.get_name()] {
     auto& log = platform::Registry::Get().log();
     log.SetEcho(o->verbose);
-    if (withFile) log.SetFile(o->file);
+    if (!logOption) return;
+    logCommand = name;
+    logNamed = logOption->count() > 0;
+    log.SetFile(o->file);
+    // Each command's lines begin with its name in a log that several append to; a log that
+    // cannot take even this line (a full disk) is known before the command's work.
+    const bool echo = log.echo();
+    log.SetEcho(false);
+    log.Write("Command: parvel " + name);
+    log.SetEcho(echo);
   });
 }
 
 int ExitCode() {
   return exitCode;
+}
+
+int FinalExitCode() {
+  // A log that could not be written (a folder, a pipe, a full disk) is a failure of the command.
+  const std::string& error = platform::Registry::Get().log().fileError();
+  if (logCommand.empty() || error.empty()) return exitCode;
+  std::cerr << "parvel " << logCommand << ": " << (logNamed ? "--log: " : "warning: no log: ") << error
+            << "\n";
+  return exitCode != 0 || !logNamed ? exitCode : 1;
 }
 void SetExitCode(int code) {
   exitCode = code;

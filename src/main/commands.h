@@ -11,6 +11,8 @@ void AddCommands(CLI::App& cli);
 void AddLogOptions(CLI::App& cmd, bool withFile = true);
 // Exit status left by the subcommand that ran.
 int ExitCode();
+// The same, failed (and said on stderr) when the subcommand's --log file could not be written.
+int FinalExitCode();
 void SetExitCode(int code);
 
 // A number from min to max inclusive; refuses not-a-number and infinities, and names the range.

@@ -21,6 +21,7 @@
 #include "platform/render/renderers.h"
 #include "platform/runtime/world.h"
 #include "platform/scene/node.h"
+#include "platform/storage/files.h"
 #include "product/animation_identifier.h"
 #include "product/product.h"
 
@@ -212,6 +213,14 @@ int RunModel(const ModelOptions& o) {
     if (!fs::is_directory(folder, ec)) {
       std::cerr << "parvel model: cannot write " << out.string() << ": the folder " << folder.string()
                 << " does not exist\n";
+      return 1;
+    }
+    // Said before the picture is drawn; what a killed run left under this name goes.
+    try {
+      platform::RequireWritableTarget(out);
+      platform::RemoveStaleTemporariesOf(out);
+    } catch (const platform::FileError& e) {
+      std::cerr << "parvel model: " << e.what() << "\n";
       return 1;
     }
     ProductPreviewRequest request;

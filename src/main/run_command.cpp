@@ -25,6 +25,7 @@
 #include "resellers/order_mail_sender.h"
 #include "session/picture_source.h"
 #include "session/renderer_pictures.h"
+#include "session/run_folder.h"
 #include "session/scenario.h"
 #include "session/session_driver.h"
 
@@ -100,7 +101,16 @@ std::string WrongProductChoice(Application& app, const StartChoice& start) {
 
 int Run(const RunOptions& o) {
   namespace fs = std::filesystem;
-  const fs::path out = fs::absolute(o.out);
+  if (o.out.empty()) {
+    std::cerr << "parvel run: --out needs a folder (it was given as an empty text)\n";
+    return 2;
+  }
+  std::error_code absoluteEc;
+  const fs::path out = fs::absolute(o.out, absoluteEc);
+  if (absoluteEc) {
+    std::cerr << "parvel run: --out " << o.out << ": " << absoluteEc.message() << "\n";
+    return 2;
+  }
   if ((o.width > 0) != (o.height > 0)) {
     std::cerr << "parvel run: --width and --height go together\n";
     return 2;
@@ -141,20 +151,17 @@ int Run(const RunOptions& o) {
       return 2;
     }
   }
-  std::error_code ec;
-  fs::create_directories(out, ec);
-  if (ec) {
-    std::cerr << "parvel run: cannot make the output folder " << out << ": " << ec.message() << "\n";
-    return 2;
-  }
-  fs::remove(out / "log.txt", ec);
-  fs::remove_all(out / "frames", ec);
-  fs::remove_all(out / "flipbook", ec);
-  fs::remove_all(out / "gallery", ec);
-  fs::remove_all(out / "shared", ec);
   // A scenario is written for a freshly installed phone: a data folder left by an earlier run
   // (tutorials seen, a downloaded list) would take it down another path.
-  if (!o.keepData) fs::remove_all(out / "data", ec);
+  try {
+    if (const std::string refused = RunFolder::Prepare(out, o.keepData); !refused.empty()) {
+      std::cerr << "parvel run: " << refused << "\n";
+      return 2;
+    }
+  } catch (const platform::FileError& e) {
+    std::cerr << "parvel run: " << e.what() << "\n";
+    return 1;
+  }
   ApplicationOptions options;
   options.dataFolder = out / "data";
   options.logFile = out / "log.txt";
@@ -281,6 +288,12 @@ void AddRunCommand(CLI::App& cli) {
   run->add_option("--product", o->start.productIdx, "Product of that family the panel shows first")
       ->check(CLI::Range(0, 1000));
   run->callback([o, run] {
+    if (o->start.scene.empty()) {
+      std::cerr
+          << "parvel run: --scene needs the name of a start (release, debug, test; content/project.json)\n";
+      SetExitCode(2);
+      return;
+    }
     const bool release = o->start.scene == StartChoice::kRelease;
     if (release && (o->start.familyIdx || o->start.productIdx)) {
       std::cerr << "parvel run: --family and --product go with --scene debug or test\n";

@@ -80,8 +80,8 @@ void AddSunCommand(CLI::App& cli) {
   cmd->add_option("--utc", o->offsetUTC, "Hours the local clock is ahead of UTC")
       ->required()
       ->check(NumberRange(-14, 14));
-  auto* day = cmd->add_option("--day", o->dayOfYear, "Day of the year, 1 for 1 January")
-                  ->check(NumberRange(0, 366));  // 0 reads as 1
+  auto* day =
+      cmd->add_option("--day", o->dayOfYear, "Day of the year, 1 for 1 January")->check(NumberRange(1, 366));
   cmd->add_option("--date", o->date, "Or the date as YYYY-MM-DD (gives the day of the year)")->excludes(day);
   cmd->add_option("--time", o->timeInHours, "Local clock time in hours (15.5 for 15:30)")
       ->required()

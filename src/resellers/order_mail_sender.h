@@ -59,6 +59,11 @@ class OrderMailSender {
   const OrderMailSettings& settings() const { return settings_; }
   const std::filesystem::path& lastOutboxFile() const { return lastOutboxFile_; }
 
+  // A request on its way is kept in pending/ of the data folder until it has ended (sent, written
+  // to the outbox, or failed and said so). What a start finds there was cut off by the app's end:
+  // each goes to the outbox (unless the outbox has it already). Returns how many were kept so.
+  static int KeepInterruptedRequests(const platform::DataFolder& dataFolder);
+
  private:
   OrderMailSettings settings_;
   const platform::DataFolder* dataFolder_;

@@ -125,6 +125,8 @@ std::string Compact(const json& v) {
 
 std::string ScenarioStep::Describe() const {
   std::string out = kind;
+  // A setting's value may be a password: only its key is ever shown.
+  if (kind == "setting") return out + " key=" + (data.contains("key") ? Compact(data["key"]) : "");
   for (const char* key : {"control", "state", "gesture", "name", "seconds", "frames", "text", "on", "value",
                           "visible", "position", "lookAt", "at", "from", "to"})
     if (data.contains(key)) out += fmt::format(" {}={}", key, Compact(data[key]));

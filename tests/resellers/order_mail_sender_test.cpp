@@ -2,11 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
+#include "platform/device/device_clock.h"
+#include "platform/di/registry.h"
 #include "platform/log/log.h"
 #include "platform/storage/data_folder.h"
 #include "platform/storage/deployment_settings.h"
@@ -177,6 +185,70 @@ TEST_F(OrderMailSenderTest, WithoutRelayTheMessageGoesToTheOutbox) {
        {"From: anfrage@parvel.example\r\n", "To: info@haendler.example\r\n",
         "Cc: bestellung@parvel.example\r\n", "X-MC-Subaccount: Parvel\r\n", "Subject: =?UTF-8?B?"})
     EXPECT_NE(eml.find(header), std::string::npos) << header;
+}
+
+// The app killed at each point of the outbox write: the next start finds the request in the
+// outbox, once and whole, and no temporary file or record left anywhere in the data folder.
+TEST_F(OrderMailSenderTest, KilledWhileWritingTheOutboxTheRequestIsKept) {
+  parvel::OrderMailSettings settings;
+  settings.senderAddress = "anfrage@parvel.example";
+  platform::SimulatedDeviceClock clock;
+  clock.SetLocalSeconds(1767225600);
+  const std::string name = "price-request-1767225600-1.eml";
+  for (const char* point : {":partial", ":written", ":renamed"}) {
+    SCOPED_TRACE(point);
+    std::filesystem::remove_all(data_->path());
+    data_ = std::make_unique<platform::DataFolder>(folder_ / "data");
+    const pid_t child = fork();
+    if (child == 0) {
+      ::setenv("PARVEL_KILL_AT", ("write:" + name + point).c_str(), 1);
+      platform::Registry::Get().log().SetEcho(false);
+      parvel::OrderMailSender(settings, data_.get(), &clock).Send(Mail());
+      _exit(3);  // the point was not reached
+    }
+    ASSERT_GT(child, 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+
+    platform::LogCapture log;
+    const platform::DataFolder next(folder_ / "data");  // the next start
+    EXPECT_EQ(parvel::OrderMailSender::KeepInterruptedRequests(next),
+              std::string(point) == ":renamed" ? 0 : 1);
+    std::vector<std::string> files;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(next.path()))
+      if (!e.is_directory()) files.push_back(std::filesystem::relative(e.path(), next.path()).string());
+    EXPECT_EQ(files, std::vector<std::string>{"outbox/" + name});
+    std::ifstream in(next.File("outbox/" + name), std::ios::binary);
+    std::stringstream eml;
+    eml << in.rdbuf();
+    EXPECT_NE(eml.str().find("To: info@haendler.example\r\n"), std::string::npos) << eml.str();
+    EXPECT_NE(eml.str().find("Telefon: 123456789"), std::string::npos) << eml.str();
+  }
+}
+
+// A request on its way through the relay when the app ends is kept in the outbox at the next
+// start; one that ended (sent or failed) leaves no record behind.
+TEST_F(OrderMailSenderTest, ARequestCutOffOnItsWayEndsInTheOutbox) {
+  SmtpRelay relay(Secure(*good_), folder_);
+  {
+    parvel::OrderMailSender sender(Relay(relay.port()), data_.get());
+    ASSERT_EQ(sender.Send(Mail()), OrderMailOutcome::Sent);
+    EXPECT_EQ(parvel::OrderMailSender(Relay(relay.port(), "wrong"), data_.get()).Send(Mail()),
+              OrderMailOutcome::Failed);
+  }
+  EXPECT_EQ(parvel::OrderMailSender::KeepInterruptedRequests(*data_), 0);
+  EXPECT_EQ(OutboxCount(), 0u);
+  {
+    // Started and never finished (the relay says nothing): dropped as the app's end drops it.
+    testing_support::SilentPeer silent;
+    auto delivery = parvel::OrderMailSender(Relay(silent.port()), data_.get()).Start(Mail());
+    ASSERT_FALSE(delivery->IsDone());
+    ASSERT_FALSE(std::filesystem::is_empty(data_->File("pending")));
+  }
+  EXPECT_EQ(parvel::OrderMailSender::KeepInterruptedRequests(*data_), 1);
+  EXPECT_EQ(OutboxCount(), 1u);
+  EXPECT_TRUE(std::filesystem::is_empty(data_->File("pending")));
 }
 
 TEST_F(OrderMailSenderTest, IncompleteRelaySettingsFail) {

@@ -34,7 +34,7 @@ TEST(SunCommand, PrintsWhereTheSunStands) {
       {"--lat 0 --lon 0 --utc 0 --day 80 --time 12", "altitude=88.17 azimuth=82.85"},
       {"--lat 50.08 --lon 14.42 --utc 1 --day 172 --time 12 --north 200", "altitude=63.35 azimuth=18.01"},
       {"--lat 50.08 --lon 14.42 --utc 1 --date 2026-06-21 --time 12", "altitude=63.35 azimuth=178.01"},
-      {"--lat 50.08 --lon 14.42 --utc 1 --day 0 --time 12", "altitude=16.91 azimuth=178.56"},  // as day 1
+      {"--lat 50.08 --lon 14.42 --utc 1 --day 1 --time 12", "altitude=16.91 azimuth=178.56"},
   };
   for (auto [args, line] : cases) {
     const CommandResult r = Parvel(args);
@@ -51,6 +51,7 @@ TEST(SunCommand, PrintsWhereTheSunStands) {
 
 TEST(SunCommand, MissingOrBadOptionsFail) {
   EXPECT_NE(Parvel("--lat 50 --lon 14 --utc 1 --day 172").code, 0);
+  EXPECT_NE(Parvel("--lat 50 --lon 14 --utc 1 --day 0 --time 12").code, 0);  // 1 is 1 January
   EXPECT_NE(Parvel("--lat 50 --lon 14 --utc 1 --date 2026-02-30 --time 12").code, 0);
   EXPECT_NE(Parvel("--lat 50 --lon 14 --utc 1 --day 3 --date 2026-01-03 --time 12").code, 0);
   EXPECT_NE(Parvel("--lat fifty --lon 14 --utc 1 --day 172 --time 12").code, 0);

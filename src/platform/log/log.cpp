@@ -1,27 +1,12 @@
 #include "platform/log/log.h"
 
-#include <sys/stat.h>
-
-#include <cerrno>
-#include <cstring>
 #include <iostream>
+
 
 namespace platform {
 
 namespace {
 Log* applicationLog = nullptr;
-
-// Why the log cannot go to this path (a folder, a device, a pipe), or empty: a missing path or a
-// regular file, a link followed to what it names.
-std::string NotAFile(const std::filesystem::path& path) {
-  struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) return errno == ENOENT ? "" : std::strerror(errno);
-  if (S_ISREG(st.st_mode)) return "";
-  if (S_ISDIR(st.st_mode)) return "it is a folder, not a file";
-  if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return "it is a device, not a file";
-  if (S_ISFIFO(st.st_mode)) return "it is a pipe, not a file";
-  return "it is not a regular file";
-}
 
 size_t Utf8SequenceLength(std::string_view s, size_t i) {
   const auto b = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
@@ -93,13 +78,15 @@ void Log::Write(std::string_view raw) {
   } writing{writing_};
   writing_ = true;
   if (echo_) std::cerr << line << '\n';
-  if (file_.is_open()) {
-    file_ << line << '\n';
-    file_.flush();
-    if (!file_ && fileError_.empty()) {
-      fileError_ = "cannot write " + filePath_.string() + ": " + std::strerror(errno);
-      if (echo_) std::cerr << fileError_ << '\n';
-      file_.close();
+  if (file_.isOpen()) {
+    try {
+      line_end_.assign(line);
+      line_end_ += '\n';
+      file_.Write(line_end_);
+    } catch (const FileError& e) {
+      if (fileError_.empty()) fileError_ = e.what();
+      if (echo_) std::cerr << e.what() << '\n';
+      file_ = OutputFile();
     }
   }
   // A sink may remove itself while called.
@@ -110,21 +97,15 @@ void Log::Write(std::string_view raw) {
 }
 
 void Log::SetFile(const std::filesystem::path& path) {
-  file_.close();
+  file_ = OutputFile();
   filePath_ = path;
   fileError_.clear();
   if (path.empty()) return;
-  std::error_code ec;
-  std::filesystem::create_directories(path.parent_path(), ec);
-  if (const std::string why = NotAFile(path); !why.empty()) {
-    fileError_ = "cannot write " + path.string() + ": " + why;
-    Write("Log file cannot be opened: " + fileError_);
-    return;
-  }
-  file_.open(path, std::ios::app);
-  if (!file_) {
-    fileError_ = "cannot write " + path.string() + ": " + std::strerror(errno);
-    Write("Log file cannot be opened: " + path.string());
+  try {
+    file_ = OutputFile(path, WriteMode::Append);
+  } catch (const FileError& e) {
+    fileError_ = e.what();
+    Write(std::string("Log file cannot be opened: ") + e.what());
   }
 }
 

@@ -50,13 +50,29 @@ std::string_view GltfJson(std::string_view bytes, bool binary) {
 
 // The document's "extensionsRequired", read before tinygltf parses the rest: a file that needs
 // an extension fails in tinygltf with a message about a symptom (a missing buffer view) instead.
-std::vector<std::string> RequiredExtensions(std::string_view json) {
-  const auto doc = nlohmann::json::parse(json, nullptr, false);
+std::vector<std::string> RequiredExtensions(const nlohmann::json& doc) {
   std::vector<std::string> out;
   if (doc.is_object() && doc.contains("extensionsRequired") && doc["extensionsRequired"].is_array())
     for (const auto& e : doc["extensionsRequired"])
       if (e.is_string()) out.push_back(e.get<std::string>());
   return out;
+}
+
+// The first buffer or image that names its file by an absolute path ("buffers[0].uri"), or "".
+std::string AbsoluteFileName(const nlohmann::json& doc, std::string& uri) {
+  if (!doc.is_object()) return "";
+  for (const char* list : {"buffers", "images"}) {
+    const auto it = doc.find(list);
+    if (it == doc.end() || !it->is_array()) continue;
+    for (size_t i = 0; i < it->size(); ++i) {
+      const auto& entry = (*it)[i];
+      if (!entry.is_object() || !entry.contains("uri") || !entry["uri"].is_string()) continue;
+      uri = entry["uri"].get<std::string>();
+      if (!uri.empty() && (uri[0] == '/' || uri[0] == '\\'))
+        return std::string(list) + "[" + std::to_string(i) + "].uri";
+    }
+  }
+  return "";
 }
 
 nlohmann::json ToJson(const tinygltf::Value& v) {
@@ -949,9 +965,11 @@ struct ModelFolder {
 std::string KeepPath(const std::string& path, void*) {
   return path;
 }
-bool ModelFileExists(const std::string& path, void* user) {
+// Anything at the name "exists": reading it then says what it truly is (a folder, a pipe, a
+// device, a link out of the folder) rather than "not found".
+bool ModelFileExists(const std::string& path, void*) {
   std::error_code ec;
-  return IsInsideFolder(static_cast<ModelFolder*>(user)->root, path) && fs::is_regular_file(path, ec);
+  return fs::exists(fs::symlink_status(path, ec));
 }
 bool ReadModelFile(std::vector<unsigned char>* out, std::string* err, const std::string& path, void* user) {
   if (!IsInsideFolder(static_cast<ModelFolder*>(user)->root, path)) {
@@ -1016,7 +1034,14 @@ GltfModel LoadGltfModelBytes(std::string_view bytes, bool binary, const fs::path
   if (depth && *depth > kMaxJsonDepth)
     throw ContentError(
         name, "", "nested deeper than " + std::to_string(kMaxJsonDepth) + " levels of arrays and objects");
-  for (const auto& e : RequiredExtensions(json))
+  const auto doc = nlohmann::json::parse(json, nullptr, false);
+  std::string uri;
+  if (const std::string field = AbsoluteFileName(doc, uri); !field.empty())
+    throw ContentError(name, field,
+                       "names the file " + uri +
+                           " by an absolute path; a model's files lie in its folder, "
+                           "named relative to it");
+  for (const auto& e : RequiredExtensions(doc))
     if (!Supported(e))
       throw ContentError(name, "extensionsRequired",
                          "the file needs the extension " + e + ", which this app cannot read (it reads " +
