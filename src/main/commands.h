@@ -1,5 +1,9 @@
 #pragma once
 // Subcommands of the `parvel` command. Each adds itself in commands.cpp.
+#include <string>
+#include <utility>
+#include <vector>
+
 #include <CLI/CLI.hpp>
 
 namespace parvel {
@@ -12,6 +16,11 @@ void AddLogOptions(CLI::App& cmd, bool withFile = true);
 // Exit status left by the subcommand that ran.
 int ExitCode();
 void SetExitCode(int code);
+
+// `--scheme SET=IDX` values as (set, index) pairs; false with the message when one is not two
+// whole numbers.
+bool ParseSchemes(const std::vector<std::string>& values, std::vector<std::pair<int, int>>& schemes,
+                  std::string& error);
 
 // A number from min to max inclusive; refuses not-a-number and infinities, and names the range.
 CLI::Validator NumberRange(double min, double max);
