@@ -56,11 +56,12 @@ platform::RgbImage StoredSideways(const platform::RgbImage& upright) {
   for (int y = 0; y < stored.height; ++y)
     for (int x = 0; x < stored.width; ++x)
       for (int ch = 0; ch < 3; ++ch)
-        // Shown turned a quarter clockwise: the stored top row is the upright right column.
+        // Shown turned a quarter clockwise: the stored top row is the upright right column, the
+        // stored left column the upright top row.
         stored.rgb[(static_cast<size_t>(y) * static_cast<size_t>(stored.width) + static_cast<size_t>(x)) * 3 +
                    static_cast<size_t>(ch)] =
-            upright.rgb[(static_cast<size_t>(stored.width - 1 - x) * static_cast<size_t>(upright.width) +
-                         static_cast<size_t>(y)) *
+            upright.rgb[(static_cast<size_t>(x) * static_cast<size_t>(upright.width) +
+                         static_cast<size_t>(upright.width - 1 - y)) *
                             3 +
                         static_cast<size_t>(ch)];
   return stored;
@@ -129,6 +130,15 @@ TEST_F(PhotoPreviewTest, CommandRecoversTheCameraOfPhotosOfTheYard) {
     EXPECT_NEAR(p.roll, c.camera.roll, 0.5) << out;
     EXPECT_NEAR(p.focal35, Focal35Of(c.camera), (c.exifFocal ? 0.005 : 0.03) * Focal35Of(c.camera)) << out;
     EXPECT_NEAR(p.wallHeight, c.camera.wallHeight, 0.02 * c.camera.wallHeight) << out;
+    // For a look: the awning on it in the afternoon, as the command draws it.
+    if (const char* dump = std::getenv("PARVEL_RENDER_DUMP")) {
+      const std::string drawn = RunParvel(
+          fmt::format("photo {} --marks {} --wall-width {} --family 1 --time 15 --facing 189 --out "
+                      "{}/photo-out-{}.png",
+                      file.string(), MarksArg(shot.marks), c.camera.wallWidth * 100.f, dump, c.name),
+          status);
+      EXPECT_EQ(status, 0) << drawn;
+    }
   }
 }
 
