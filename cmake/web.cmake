@@ -11,7 +11,7 @@ endif()
 # system's C and C++ headers stay out of the browser build.
 set(host_headers "${CMAKE_BINARY_DIR}/host-headers")
 file(MAKE_DIRECTORY "${host_headers}")
-foreach(h glm nlohmann fmt tiny_gltf.h stb/stb_image.h stb/stb_image_write.h)
+foreach(h glm nlohmann fmt tiny_gltf.h stb/stb_image.h stb/stb_image_write.h eigen3/Eigen)
   get_filename_component(leaf "${h}" NAME)
   if(NOT EXISTS "/usr/include/${h}")
     message(FATAL_ERROR "/usr/include/${h} is missing (scripts/setup.sh installs it)")
@@ -31,7 +31,10 @@ foreach(native
     platform/net/http_client.cpp
     platform/net/smtp_client.cpp
     platform/net/open_url.cpp
-    platform/render/gles/egl_context.cpp)
+    platform/render/gles/egl_context.cpp
+    platform/photo/photo_file.cpp
+    platform/photo/photo_exif.cpp
+    platform/photo/photo_writer.cpp)
   list(REMOVE_ITEM PARVEL_SOURCES "${CMAKE_SOURCE_DIR}/src/${native}")
 endforeach()
 

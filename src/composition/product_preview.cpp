@@ -11,6 +11,7 @@
 #include "platform/ar/synthetic_environment_image.h"
 #include "platform/content/asset_database.h"
 #include "platform/render/camera.h"
+#include "platform/render/camera_image.h"
 #include "platform/render/gltf_loader.h"
 #include "platform/render/light.h"
 #include "platform/render/primitives.h"
@@ -104,7 +105,7 @@ struct ProductPreviewScene::State {
   std::unique_ptr<platform::World> world;
   std::unique_ptr<SunLightCalculation> calc;
   platform::RenderSettings settings;
-  std::unique_ptr<platform::SyntheticEnvironmentImage> image;
+  std::unique_ptr<platform::CameraImage> image;
   std::unique_ptr<platform::RenderSystem> system;
   ProductPreviewResult result;
 };
@@ -142,18 +143,35 @@ ProductPreviewScene::ProductPreviewScene(const ProductPreviewRequest& q, platfor
   }
 
   auto& result = s.result;
-  const platform::Environment yard =
-      platform::Environment::Load(q.contentRoot / "environments" / (q.yard + ".json"));
+  platform::Environment yard = platform::Environment::Load(q.contentRoot / "environments" / (q.yard + ".json"));
+  if (q.photo) {
+    // The photo's house: the marked rectangle is the facade, on level ground at y = 0.
+    const PreviewPhoto& p = *q.photo;
+    if (!p.image) throw std::invalid_argument("the photo has no pixels");
+    platform::EnvironmentBox wallBox;
+    wallBox.name = "Photo wall";
+    wallBox.facade = true;
+    wallBox.size = Vec3(p.wallWidth, p.wallHeight, 0.3f);
+    wallBox.center = Vec3(p.wallWidth * 0.5f, p.wallHeight * 0.5f, 0.15f);
+    yard.house = {wallBox};
+    yard.surfaces.clear();
+    yard.ground.center = Vec3(p.wallWidth * 0.5f, 0.f, -10.f);
+    yard.place = {p.latitude, p.longitude};
+    // The face looks towards -Z: north lies `facing` degrees anticlockwise of it, seen from above.
+    yard.northYaw = 180.f - p.facing;
+    yard.startPose.position = p.cameraPosition;
+  }
   const platform::EnvironmentBox& facade = yard.facade();
   auto& world = *(s.world = std::make_unique<platform::World>());
   Node* root = world.CreateGroup("AR");
 
   Node* camNode = root->AddChild("AR Camera");
   camNode->SetPosition(yard.startPose.position);
-  camNode->SetRotation(yard.startPose.rotation());
+  camNode->SetRotation(q.photo ? q.photo->cameraRotation : yard.startPose.rotation());
   auto* camera = camNode->AddComponent<platform::Camera>();
   camera->pixelWidth = q.width;
   camera->pixelHeight = q.height;
+  if (q.photo) camera->fieldOfView = q.photo->verticalFov;
 
   Node* productNode = world.Instantiate(*prefab, root);
   auto* product = productNode->GetComponent<Product>();
@@ -175,7 +193,12 @@ ProductPreviewScene::ProductPreviewScene(const ProductPreviewRequest& q, platfor
 
   // Size: the model's own limits clamp it, as when the user pinches.
   const Vec3 boxSize = product->size() / product->scale();
-  const Vec3 want = q.size.value_or(Vec3(product->DefaultWidth(), boxSize.y, product->DefaultDepth()));
+  Vec3 fallback(product->DefaultWidth(), boxSize.y, product->DefaultDepth());
+  if (q.photo) {
+    fallback.x = q.photo->wallWidth;
+    if (q.family == 2 && q.modelFile.empty()) fallback.y = q.photo->wallHeight;
+  }
+  const Vec3 want = q.size.value_or(fallback);
   product->SetScale(want / boxSize);
   for (const AnimationIdentifier* id : product->animationIdentifiers())
     product->Animate(id, q.movement.value_or(1.f));
@@ -196,7 +219,8 @@ ProductPreviewScene::ProductPreviewScene(const ProductPreviewRequest& q, platfor
   const Vec3 outward = wallRotation * Vec3(0.f, 0.f, -1.f);
   productNode->SetRotation(platform::math::LookRotation(outward));
   const float groundY = yard.ground.center.y;
-  const float mountTop = std::min(groundY + facade.size.y - 0.4f, groundY + 2.8f);
+  const float mountTop =
+      q.photo ? groundY + facade.size.y : std::min(groundY + facade.size.y - 0.4f, groundY + 2.8f);
   const Vec3 wallFront = facade.center - outward * (-facade.size.z * 0.5f);
   Vec3 lo(1e30f), hi(-1e30f);
   const platform::Bounds box = product->bounds();
@@ -258,8 +282,11 @@ ProductPreviewScene::ProductPreviewScene(const ProductPreviewRequest& q, platfor
   auto& settings = s.settings;
   settings.msaaSamples = q.msaaSamples;
   settings.sun = calc->sceneLight;
-  s.image =
-      std::make_unique<platform::SyntheticEnvironmentImage>(platform::SyntheticEnvironment::FromYard(yard));
+  if (q.photo)
+    s.image = std::make_unique<platform::TextureCameraImage>(q.photo->image);
+  else
+    s.image =
+        std::make_unique<platform::SyntheticEnvironmentImage>(platform::SyntheticEnvironment::FromYard(yard));
   auto& image = *s.image;
   s.system = std::make_unique<platform::RenderSystem>(world, backend, settings);
   auto& system = *s.system;
@@ -271,7 +298,7 @@ ProductPreviewScene::ProductPreviewScene(const ProductPreviewRequest& q, platfor
   result.productCenter = placed.center;
   result.productExtents = placed.extents;
   // By the product's box, so that the pose stays the same whatever the movement shows.
-  if (q.aimAtProduct && !q.frameProduct) AimAtProduct(*camera, placed, outward, groundY);
+  if (q.aimAtProduct && !q.frameProduct && !q.photo) AimAtProduct(*camera, placed, outward, groundY);
   // Hidden only now, so that a picture without the product is taken from the same place.
   productNode->SetActive(q.drawProduct);
   const Vec3 px = camera->WorldToScreenPoint(result.productCenter);

@@ -16,9 +16,25 @@
 
 namespace platform {
 class RenderBackend;
+struct Texture;
 }
 
 namespace parvel {
+
+// A photo of a house in place of the yard: drawn as it is behind the product, seen from where it
+// was taken, with the product standing on a marked rectangle of its wall. The rectangle's foot
+// runs along +X from the origin, its face towards -Z, the ground is y = 0.
+struct PreviewPhoto {
+  std::shared_ptr<platform::Texture> image;  // at the picture's size
+  platform::Vec3 cameraPosition{0.f};
+  platform::Quat cameraRotation{1.f, 0.f, 0.f, 0.f};
+  float verticalFov = 60.f;  // degrees, of the picture
+  float wallWidth = 1.f;     // metres
+  float wallHeight = 1.f;
+  double latitude = 0.0;
+  double longitude = 0.0;
+  float facing = 180.f;  // where the wall's face looks, degrees from north
+};
 
 struct ProductPreviewRequest {
   int family = 0;
@@ -44,6 +60,9 @@ struct ProductPreviewRequest {
   bool aimAtProduct = true;
   std::filesystem::path contentRoot = PARVEL_CONTENT_DIR;
   std::string yard = "yard";
+  // The product on a photo: its width (unless `size` says) is the marked wall's, a pergola's
+  // height the wall's, and a product on the wall reaches up to the marked top.
+  std::optional<PreviewPhoto> photo;
 };
 
 struct ProductPreviewResult {

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include <fmt/format.h>
@@ -12,6 +13,7 @@
 
 #include "main/catalogue_command.h"
 #include "main/model_command.h"
+#include "main/photo_command.h"
 #include "main/render_command.h"
 #include "main/resellers_command.h"
 #include "main/run_command.h"
@@ -36,6 +38,28 @@ void AddCommands(CLI::App& cli) {
   AddSunCommand(cli);
   AddRenderCommand(cli);
   AddModelCommand(cli);
+  AddPhotoCommand(cli);
+}
+
+bool ParseSchemes(const std::vector<std::string>& values, std::vector<std::pair<int, int>>& schemes,
+                  std::string& error) {
+  for (const auto& s : values) {
+    const auto eq = s.find('=');
+    try {
+      if (eq == std::string::npos) throw std::invalid_argument(s);
+      size_t used = 0;
+      const int set = std::stoi(s.substr(0, eq), &used);
+      if (used != eq) throw std::invalid_argument(s);
+      const std::string idx = s.substr(eq + 1);
+      const int index = std::stoi(idx, &used);
+      if (used != idx.size()) throw std::invalid_argument(s);
+      schemes.emplace_back(set, index);
+    } catch (const std::logic_error&) {
+      error = "--scheme wants SET=IDX (two whole numbers), not \"" + s + "\"";
+      return false;
+    }
+  }
+  return true;
 }
 
 CLI::Validator NumberRange(double min, double max) {

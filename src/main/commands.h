@@ -1,5 +1,9 @@
 #pragma once
 // Subcommands of the `parvel` command. Each adds itself in commands.cpp.
+#include <string>
+#include <utility>
+#include <vector>
+
 #include <CLI/CLI.hpp>
 
 namespace parvel {
@@ -14,6 +18,11 @@ int ExitCode();
 // The same, failed (and said on stderr) when the subcommand's --log file could not be written.
 int FinalExitCode();
 void SetExitCode(int code);
+
+// `--scheme SET=IDX` values as (set, index) pairs; false with the message when one is not two
+// whole numbers.
+bool ParseSchemes(const std::vector<std::string>& values, std::vector<std::pair<int, int>>& schemes,
+                  std::string& error);
 
 // A number from min to max inclusive; refuses not-a-number and infinities, and names the range.
 CLI::Validator NumberRange(double min, double max);

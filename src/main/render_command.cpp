@@ -41,21 +41,9 @@ platform::RgbImage ProductIcon(const ProductPreviewResult& r, int side) {
 }
 
 int RunRender(RenderOptions& o) {
-  for (const auto& s : o.schemes) {
-    const auto eq = s.find('=');
-    try {
-      if (eq == std::string::npos) throw std::invalid_argument(s);
-      size_t used = 0;
-      const int set = std::stoi(s.substr(0, eq), &used);
-      if (used != eq) throw std::invalid_argument(s);
-      const std::string idx = s.substr(eq + 1);
-      const int index = std::stoi(idx, &used);
-      if (used != idx.size()) throw std::invalid_argument(s);
-      o.request.schemes.emplace_back(set, index);
-    } catch (const std::logic_error&) {
-      std::cerr << "parvel render: --scheme wants SET=IDX (two whole numbers), not \"" << s << "\"\n";
-      return 2;
-    }
+  if (std::string error; !ParseSchemes(o.schemes, o.request.schemes, error)) {
+    std::cerr << "parvel render: " << error << "\n";
+    return 2;
   }
   if (!o.size.empty()) {
     if (o.size.size() != 3) {

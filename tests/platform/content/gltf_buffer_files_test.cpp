@@ -11,7 +11,7 @@
 
 #include "platform/content/asset_database.h"
 #include "platform/content/content_error.h"
-#include "platform/content/gltf_loader.h"
+#include "platform/render/gltf_loader.h"
 #include "platform/di/registry.h"
 #include "platform/storage/data_folder.h"
 
