@@ -131,7 +131,8 @@ TEST(IncludeLayers, RefusesIncludesUpAndSidewaysAndFoldersWithoutALine) {
       {"photo/p.cpp", "#include \"state/s.h\"\n", "src/photo/p.cpp:1: folder photo has no line in"},
       {"app/b.cpp", "#include \"platform/photo/p.h\"\n", "folder platform/photo has no line in"},
   };
-  std::istringstream table("# top first\napp\n\nstate\nplatform/net\nplatform/log platform/text\nplatform/math\n");
+  std::istringstream table(
+      "# top first\napp\n\nstate\nplatform/net\nplatform/log platform/text\nplatform/math\n");
   const Layers layers = ReadLayers(table);
   for (const auto& c : cases) {
     parvel::testing::TempFolder src;
