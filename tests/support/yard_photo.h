@@ -12,7 +12,7 @@
 #include "platform/render/render_backend.h"
 #include "platform/render/render_settings.h"
 #include "platform/render/render_system.h"
-#include "platform/render/synthetic_environment_image.h"
+#include "platform/ar/synthetic_environment_image.h"
 #include "platform/runtime/world.h"
 #include "platform/scene/node.h"
 

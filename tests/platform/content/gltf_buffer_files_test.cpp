@@ -10,7 +10,7 @@
 #include <string>
 
 #include "platform/content/asset_database.h"
-#include "platform/content/content_error.h"
+#include "platform/storage/content_error.h"
 #include "platform/render/gltf_loader.h"
 #include "platform/di/registry.h"
 #include "platform/storage/data_folder.h"
