@@ -13,6 +13,7 @@
 #include "platform/input/touch_input.h"
 #include "platform/net/http_client.h"
 #include "platform/net/net_settings.h"
+#include "platform/net/url_opener.h"
 #include "platform/physics/physics.h"
 #include "platform/render/camera.h"
 #include "platform/render/render_settings.h"
@@ -125,6 +126,13 @@ Application::Application(ApplicationOptions options) : options_(std::move(option
     recordedShares_ = recorded.get();
     shareSheet_ = std::move(recorded);
   }
+  if (options_.desktopSharing || options_.systemLinks) {
+    urlOpener_ = std::make_unique<platform::SystemUrlOpener>();
+  } else {
+    auto recorded = std::make_unique<platform::RecordedUrlOpener>(dataFolder_->File("opened.txt"));
+    recordedLinks_ = recorded.get();
+    urlOpener_ = std::move(recorded);
+  }
   scenes_ = std::make_unique<platform::SceneManager>(*world_, *assets_);
   physics_ = std::make_unique<platform::Physics>(*world_, assets_.get());
   touch_ = std::make_unique<platform::TouchInput>();
@@ -156,6 +164,7 @@ Application::Application(ApplicationOptions options) : options_(std::move(option
   project.BindInstance(http_.get());
   project.BindInstance(gallery_.get());
   project.BindInstance(shareSheet_.get());
+  project.BindInstance(urlOpener_.get());
 
   const auto projectFile = options_.contentRoot / "project.json";
   std::ifstream in(projectFile);
