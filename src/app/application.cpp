@@ -41,8 +41,11 @@ std::filesystem::path Application::DefaultContentRoot() {
 namespace {
 // The device profile's screen; content without any profile (small test trees) gets the default.
 platform::Screen MakeScreen(const platform::AssetDatabase& assets, const ApplicationOptions& o) {
-  if (const auto* p = dynamic_cast<const platform::DeviceProfile*>(assets.Find(o.deviceProfile)))
-    return platform::Screen::FromProfile(*p, o.screenWidth, o.screenHeight);
+  // A profile by its id ("devices.PhoneNotch") or by its short name ("PhoneNotch").
+  const auto* profile = dynamic_cast<const platform::DeviceProfile*>(assets.Find(o.deviceProfile));
+  if (!profile)
+    profile = dynamic_cast<const platform::DeviceProfile*>(assets.Find("devices." + o.deviceProfile));
+  if (profile) return platform::Screen::FromProfile(*profile, o.screenWidth, o.screenHeight);
   const auto all = assets.All<platform::DeviceProfile>();
   if (!all.empty()) {
     std::string known;

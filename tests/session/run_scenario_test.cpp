@@ -27,7 +27,10 @@ TEST(RunScenario, SmokeWritesALegiblePictureOfTheMainScreen) {
   EXPECT_NE(err.find("[1/4] waitFor state=MainMenu: ok"), std::string::npos) << err;
   EXPECT_NE(err.find("Scenario smoke: passed"), std::string::npos) << err;
   EXPECT_TRUE(std::filesystem::exists(out.path() / "analytics.jsonl"));
-  EXPECT_NE(Read(out.path() / "summary.txt").find("Pictures: 1"), std::string::npos);
+  // The summary names the folder of its pictures.
+  EXPECT_NE(Read(out.path() / "summary.txt").find("Pictures: 1 in " + (out.path() / "frames").string() + "\n"),
+            std::string::npos)
+      << Read(out.path() / "summary.txt");
 
   const platform::RgbImage picture = platform::ReadPng(out.path() / "frames" / "main.png");
   ASSERT_EQ(picture.width, 1080);
