@@ -44,7 +44,7 @@ CLI::Validator NumberRange(double min, double max) {
       fmt::format("NUMBER in [{:g}, {:g}]", min, max));
 }
 
-void AddLogOptions(CLI::App& cmd, bool withFile) {
+void AddLogOptions(CLI::App& cmd, bool withFile, bool* verbose) {
   struct LogOptions {
     bool verbose = false;
     std::string file;
@@ -57,9 +57,10 @@ void AddLogOptions(CLI::App& cmd, bool withFile) {
     o->file = ((ec ? std::filesystem::path(".") : tmp) / "parvel.log").string();
     cmd.add_option("--log", o->file, "Append the diagnostic log to this file")->capture_default_str();
   }
-  cmd.parse_complete_callback([o, withFile] {
+  cmd.parse_complete_callback([o, withFile, verbose] {
     auto& log = platform::Registry::Get().log();
     log.SetEcho(o->verbose);
+    if (verbose) *verbose = o->verbose;
     if (withFile) log.SetFile(o->file);
   });
 }
