@@ -332,9 +332,13 @@ void FormRequestViewController::Finished(OrderMailOutcome outcome) {
 }
 
 void FormRequestViewController::SendEmail() {
-  if (sending() || !_productController || _productController->selectedProductIdx() < 0 ||
-      !_resellersContainerModel || _resellersContainerModel->selectedResellerIdx() < 0)
+  if (sending() || !_productController || _productController->selectedProductIdx() < 0) return;
+  if (!_resellersContainerModel || !_resellersContainerModel->selectedReseller()) {
+    // The mail program needs the reseller's address: say so as the send button does.
+    _resellerButtonImage->sprite = buttonBorderSpriteInvalid;
+    ShowHint(_resellerHintText, "RESELLER_MISSING_HINT");
     return;
+  }
   OrderMail mail;
   if (!PrepareEmailContent(mail)) return;
   const OrderMailSettings settings = OrderMailSettings::FromDeployment(

@@ -3,8 +3,10 @@
 // the user pick a reseller in the chooser, asks for an e-mail address and/or a phone number and
 // for consent, and sends the request to the reseller with a copy to the maker's order address.
 // The relay exchange runs as a task that awaits the delivery: the frame loop never waits for the
-// relay, a second tap while a send is under way sends nothing, and only an accepted request
-// brings the thank-you dialog (which closes the tab). A failed send says so and keeps the form.
+// relay, and a second tap while a send is under way sends nothing. The dialog after it says what
+// happened: sent (the thank-you), handed to the mail program, or kept in the outbox; each closes
+// the tab, and only a sent mail counts as one. A failure says so and keeps the form. A refused
+// field says why in words under it.
 #include <memory>
 #include <string>
 

@@ -314,8 +314,15 @@ TEST_F(PriceRequestForm, TheChooserSetsTheReseller) {
 // The mail program gets the same message as a "mailto:" link, and the dialog asks the user to
 // send it; a mail program that cannot be opened says so. Neither mail has left.
 TEST_F(PriceRequestForm, SendEmailHandsTheMailtoLinkToTheMailProgram) {
-  SelectReseller("München");
   Fill("kunde@example.com", "", true);
+  // Without a reseller the mail program gets nothing, and the reseller button says so.
+  Steps(json::array({{{"do", "tap"}, {"control", kForm + "Actions/MailApp"}}}));
+  Settle();
+  EXPECT_EQ(app->recordedLinks()->opened().size(), 0u);
+  EXPECT_EQ(form->_resellerButtonImage->sprite, Sprite("ui.border.Invalid"));
+  EXPECT_TRUE(form->_resellerHintText->node()->activeSelf());
+  EXPECT_EQ(Dialog(), nullptr);
+  SelectReseller("München");
   Steps(json::array({{{"do", "tap"}, {"control", kForm + "Actions/MailApp"}}}));
   Settle();
   ASSERT_NE(app->recordedLinks(), nullptr);
