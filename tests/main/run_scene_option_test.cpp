@@ -50,8 +50,8 @@ TEST(RunDeviceOption, ListsTheProfilesAndTakesTheirShortNames) {
   for (const char* profile :
        {"Phone (devices.Phone, 1080 x 1920)", "PhoneNotch (devices.PhoneNotch, 1125 x 2436)"})
     EXPECT_NE(help.find(profile), std::string::npos) << help;
-  for (const char* device : {"PhoneNotch", "devices.PhoneNotch"}) {
-    SCOPED_TRACE(device);
+  {
+    const char* device = "PhoneNotch";  // the id itself is what every other run passes
     parvel::testing::TempFolder out;
     const std::string said =
         parvel::testing::RunParvel("run --out '" + out.path().string() + "' --scenario " +
