@@ -13,6 +13,7 @@
 #include "platform/input/touch_input.h"
 #include "platform/net/http_client.h"
 #include "platform/net/net_settings.h"
+#include "platform/net/url_opener.h"
 #include "platform/physics/physics.h"
 #include "platform/render/camera.h"
 #include "platform/render/render_settings.h"
@@ -42,8 +43,11 @@ std::filesystem::path Application::DefaultContentRoot() {
 namespace {
 // The device profile's screen; content without any profile (small test trees) gets the default.
 platform::Screen MakeScreen(const platform::AssetDatabase& assets, const ApplicationOptions& o) {
-  if (const auto* p = dynamic_cast<const platform::DeviceProfile*>(assets.Find(o.deviceProfile)))
-    return platform::Screen::FromProfile(*p, o.screenWidth, o.screenHeight);
+  // A profile by its id ("devices.PhoneNotch") or by its short name ("PhoneNotch").
+  const auto* profile = dynamic_cast<const platform::DeviceProfile*>(assets.Find(o.deviceProfile));
+  if (!profile)
+    profile = dynamic_cast<const platform::DeviceProfile*>(assets.Find("devices." + o.deviceProfile));
+  if (profile) return platform::Screen::FromProfile(*profile, o.screenWidth, o.screenHeight);
   const auto all = assets.All<platform::DeviceProfile>();
   if (!all.empty()) {
     std::string known;
@@ -130,6 +134,13 @@ Application::Application(ApplicationOptions options) : options_(std::move(option
     recordedShares_ = recorded.get();
     shareSheet_ = std::move(recorded);
   }
+  if (options_.desktopSharing || options_.systemLinks) {
+    urlOpener_ = std::make_unique<platform::SystemUrlOpener>();
+  } else {
+    auto recorded = std::make_unique<platform::RecordedUrlOpener>(dataFolder_->File("opened.txt"));
+    recordedLinks_ = recorded.get();
+    urlOpener_ = std::move(recorded);
+  }
   scenes_ = std::make_unique<platform::SceneManager>(*world_, *assets_);
   physics_ = std::make_unique<platform::Physics>(*world_, assets_.get());
   touch_ = std::make_unique<platform::TouchInput>();
@@ -161,6 +172,7 @@ Application::Application(ApplicationOptions options) : options_(std::move(option
   project.BindInstance(http_.get());
   project.BindInstance(gallery_.get());
   project.BindInstance(shareSheet_.get());
+  project.BindInstance(urlOpener_.get());
 
   const auto projectFile = options_.contentRoot / "project.json";
   std::ifstream in(projectFile);

@@ -30,6 +30,8 @@ class HttpClient;
 class Gallery;
 class ShareSheet;
 class RecordedShareSheet;
+class UrlOpener;
+class RecordedUrlOpener;
 }  // namespace platform
 
 namespace parvel {
@@ -57,6 +59,9 @@ struct ApplicationOptions {
   std::filesystem::path sharedFolder{};
   // Another front end's share sheet (the page's), in place of both.
   std::function<std::unique_ptr<platform::ShareSheet>()> makeShareSheet{};
+  // Links (a "mailto:" for the mail program) go to the system's opener with `desktopSharing` or
+  // in a browser (`systemLinks`); otherwise they are recorded in "opened.txt" of the data folder.
+  bool systemLinks = false;
   // The scene groups to start with (the release groups unless a development set is chosen).
   StartChoice start{};
 };
@@ -91,6 +96,9 @@ class Application {
   platform::ShareSheet& shareSheet() { return *shareSheet_; }
   // The shares of a headless run; null when shares go to the desktop.
   const platform::RecordedShareSheet* recordedShares() const { return recordedShares_; }
+  platform::UrlOpener& urlOpener() { return *urlOpener_; }
+  // The links of a headless run; null when they go to the system.
+  const platform::RecordedUrlOpener* recordedLinks() const { return recordedLinks_; }
   const ApplicationOptions& options() const { return options_; }
 
   static std::filesystem::path DefaultContentRoot();
@@ -110,6 +118,8 @@ class Application {
   std::unique_ptr<platform::Gallery> gallery_;
   std::unique_ptr<platform::ShareSheet> shareSheet_;
   platform::RecordedShareSheet* recordedShares_ = nullptr;
+  std::unique_ptr<platform::UrlOpener> urlOpener_;
+  platform::RecordedUrlOpener* recordedLinks_ = nullptr;
   std::unique_ptr<platform::World> world_;
   std::unique_ptr<platform::Physics> physics_;
   std::unique_ptr<platform::TouchInput> touch_;

@@ -73,7 +73,7 @@ CLI::Validator NumberRange(double min, double max) {
       fmt::format("NUMBER in [{:g}, {:g}]", min, max));
 }
 
-void AddLogOptions(CLI::App& cmd, bool withFile) {
+void AddLogOptions(CLI::App& cmd, bool withFile, bool* verbose) {
   struct LogOptions {
     bool verbose = false;
     std::string file;
@@ -88,9 +88,10 @@ void AddLogOptions(CLI::App& cmd, bool withFile) {
     logOption =
         cmd.add_option("--log", o->file, "Append the diagnostic log to this file")->capture_default_str();
   }
-  cmd.parse_complete_callback([o, logOption, name = cmd.get_name()] {
+  cmd.parse_complete_callback([o, logOption, verbose, name = cmd.get_name()] {
     auto& log = platform::Registry::Get().log();
     log.SetEcho(o->verbose);
+    if (verbose) *verbose = o->verbose;
     if (!logOption) return;
     logCommand = name;
     logNamed = logOption->count() > 0;

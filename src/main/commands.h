@@ -11,8 +11,9 @@ namespace parvel {
 void AddCommands(CLI::App& cli);
 // The diagnostic log stays off the terminal: to `--log FILE` (default: parvel.log in the temporary
 // folder), and also to stderr with `--verbose`. Set once the subcommand's arguments are read.
-// With `withFile` false only `--verbose` is added (the command names its own log file).
-void AddLogOptions(CLI::App& cmd, bool withFile = true);
+// With `withFile` false only `--verbose` is added (the command names its own log file). `verbose`,
+// when given, learns whether `--verbose` was asked for.
+void AddLogOptions(CLI::App& cmd, bool withFile = true, bool* verbose = nullptr);
 // Exit status left by the subcommand that ran.
 int ExitCode();
 // The same, failed (and said on stderr) when the subcommand's --log file could not be written.

@@ -92,10 +92,15 @@ int Run(const ResellersOptions& o) {
             CalcDistance(here->latitude, here->longitude, r.latitudeAsFloat(), r.longitudeAsFloat()));
     SortByDistance(resellers, -1);
   }
-  for (int i : SearchResellers(resellers, o.search)) {
+  const std::vector<int> shown = SearchResellers(resellers, o.search);
+  for (int i : shown) {
     const auto& r = resellers[static_cast<size_t>(i)];
     std::cout << r.company << " | " << r.street << " " << r.town << " | " << DistanceText(r.distance) << "\n";
   }
+  if (shown.empty())
+    std::cout << (resellers.empty() ? std::string("The reseller list is empty")
+                                    : "No reseller found for \"" + o.search + "\"")
+              << "\n";
   return 0;
 }
 

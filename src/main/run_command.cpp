@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "composition/application.h"
 #include "main/commands.h"
 #include "platform/ar/simulated_yard_provider.h"
@@ -14,6 +16,7 @@
 #include "platform/content/asset_database.h"
 #include "platform/di/registry.h"
 #include "platform/log/log.h"
+#include "platform/net/url_opener.h"
 #include "platform/render/gles/gles_backend.h"
 #include "platform/render/render_system.h"
 #include "platform/runtime/world.h"
@@ -64,8 +67,43 @@ std::string PriceRequestSummary(Application& app) {
   int written = 0;
   std::error_code ec;
   for (const auto& e : fs::directory_iterator(outbox, ec)) written += e.path().extension() == ".eml";
-  return "Price requests: " + std::to_string(written) + " written to the outbox " + outbox.string() +
-         " (no mail relay set)\n";
+  std::string text = "Price requests: " + std::to_string(written) + " written to the outbox " +
+                     outbox.string() + " (no mail relay set)\n";
+  if (const auto* links = app.recordedLinks()) {
+    const auto mailto = std::count_if(links->opened().begin(), links->opened().end(),
+                                      [](const std::string& url) { return url.rfind("mailto:", 0) == 0; });
+    if (mailto > 0)
+      text += "Price requests handed to the mail program: " + std::to_string(mailto) + " (the links in " +
+              links->file().string() + ")\n";
+  }
+  return text;
+}
+
+// The device profiles the packaged content holds, for the help: "Phone (devices.Phone, 1080 x 1920)".
+std::string KnownDeviceProfiles() {
+  namespace fs = std::filesystem;
+  std::string known;
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(Application::DefaultContentRoot() / "devices", ec)) {
+    if (e.path().extension() != ".json") continue;
+    std::ifstream in(e.path());
+    const auto j = nlohmann::json::parse(in, nullptr, false);
+    if (j.is_discarded() || !j.contains("assets") || !j["assets"].is_array()) continue;
+    for (const auto& a : j["assets"]) {
+      if (!a.is_object() || a.value("type", "") != "DeviceProfile" || !a.contains("id") ||
+          !a["id"].is_string())
+        continue;
+      const std::string id = a["id"];
+      std::string size;
+      if (a.contains("screen") && a["screen"].is_array() && a["screen"].size() == 2 &&
+          a["screen"][0].is_number() && a["screen"][1].is_number())
+        size = ", " + std::to_string(a["screen"][0].get<int>()) + " x " +
+               std::to_string(a["screen"][1].get<int>());
+      const std::string shortName = id.rfind("devices.", 0) == 0 ? id.substr(8) : id;
+      known += (known.empty() ? "" : "; ") + shortName + " (" + id + size + ")";
+    }
+  }
+  return known;
 }
 
 // The run's own files: a failure to write one is the run's failure, said on stderr.
@@ -271,7 +309,11 @@ void AddRunCommand(CLI::App& cli) {
   run->add_option("--width", o->width, "Screen width in pixels (with --height)")->check(CLI::Range(1, 8192));
   run->add_option("--height", o->height, "Screen height in pixels (with --width)")
       ->check(CLI::Range(1, 8192));
-  run->add_option("--device", o->device, "Device profile (content/devices)");
+  const std::string devices = KnownDeviceProfiles();
+  run->add_option("--device", o->device,
+                  "Device profile by its name or id (content/devices)" +
+                      (devices.empty() ? std::string() : ": " + devices))
+      ->capture_default_str();
   run->add_option("--every", o->every, "Write every N-th frame to flipbook/")->check(CLI::Range(0, 1000000));
   run->add_flag("--draw-every-frame", o->drawEveryFrame,
                 "Draw every frame on the GPU, not only those that become pictures (slower; same pictures)");

@@ -8,6 +8,7 @@
 #include "platform/log/log.h"
 #include "platform/net/http_client.h"
 #include "platform/net/smtp_client.h"
+#include "platform/net/url_opener.h"
 #include "platform/storage/data_folder.h"
 #include "platform/storage/deployment_settings.h"
 #include "platform/storage/files.h"
@@ -111,6 +112,23 @@ std::string RequestName(const platform::DataFolder& folder, int64_t stamp) {
 
 }  // namespace
 
+OrderMailNotice NoticeFor(OrderMailOutcome outcome) {
+  switch (outcome) {
+    case OrderMailOutcome::Sent:
+      return {"THANK_YOU_DIALOG_TITLE", "THANK_YOU_DIALOG_TEXT", true, true};
+    case OrderMailOutcome::HandedToMailProgram:
+      return {"MAIL_PROGRAM_DIALOG_TITLE", "MAIL_PROGRAM_DIALOG_TEXT", false, true};
+    case OrderMailOutcome::WrittenToOutbox:
+      return {"OUTBOX_DIALOG_TITLE", "OUTBOX_DIALOG_TEXT", false, true};
+    case OrderMailOutcome::MailProgramFailed:
+      // The form keeps what the user typed for another try.
+      return {"SEND_FAILED_DIALOG_TITLE", "MAIL_PROGRAM_FAILED_TEXT", false, false};
+    case OrderMailOutcome::Failed:
+      break;
+  }
+  return {"SEND_FAILED_DIALOG_TITLE", "SEND_FAILED_DIALOG_TEXT", false, false};
+}
+
 OrderMailSettings OrderMailSettings::FromDeployment(const platform::DeploymentSettings& s) {
   OrderMailSettings o;
   o.senderAddress = s.GetOr("OrderMailSettings.senderAddress", "");
@@ -127,8 +145,16 @@ OrderMailSettings OrderMailSettings::FromDeployment(const platform::DeploymentSe
 }
 
 OrderMailSender::OrderMailSender(OrderMailSettings settings, const platform::DataFolder* dataFolder,
-                                 const platform::DeviceClock* clock)
-    : settings_(std::move(settings)), dataFolder_(dataFolder), clock_(clock) {}
+                                 const platform::DeviceClock* clock, platform::UrlOpener* opener)
+    : settings_(std::move(settings)), dataFolder_(dataFolder), clock_(clock), opener_(opener) {}
+
+OrderMailOutcome OrderMailSender::HandToMailProgram(const OrderMail& mail) {
+  const std::string link = MailtoLink(mail);
+  const bool opened = opener_ ? opener_->Open(link) : platform::SystemUrlOpener().Open(link);
+  platform::LogLine(opened ? "Price request handed to the mail program (not sent by the app)"
+                           : "Price request not sent: the mail program could not be opened");
+  return opened ? OrderMailOutcome::HandedToMailProgram : OrderMailOutcome::MailProgramFailed;
+}
 
 OrderMailOutcome OrderMailSender::Send(const OrderMail& mail) {
   auto delivery = Start(mail);
@@ -146,10 +172,8 @@ std::shared_ptr<OrderMailDelivery> OrderMailSender::Start(const OrderMail& mail)
     return ended(OrderMailOutcome::Failed);
   }
   if (!platform::SmtpClient::CanReachRelay()) {
-    const bool opened = platform::OpenUrl(MailtoLink(mail));
-    platform::LogLine(opened ? "No mail relay can be reached here: price request handed to the mail program"
-                             : "Price request not sent: the mail program could not be opened");
-    return ended(opened ? OrderMailOutcome::HandedToMailProgram : OrderMailOutcome::Failed);
+    platform::LogLine("No mail relay can be reached here: the price request goes to the mail program");
+    return ended(HandToMailProgram(mail));
   }
   platform::MailMessage message;
   message.from = settings_.senderAddress;
@@ -162,16 +186,27 @@ std::shared_ptr<OrderMailDelivery> OrderMailSender::Start(const OrderMail& mail)
   message.extraHeaders = {{"X-MC-Subaccount", "Parvel"}};
   message.subject = mail.subject;
   message.body = mail.body;
+  // One clock for the file's name and the message's date: the phone's, whose zone is not known.
+  const int64_t stamp = clock_ ? clock_->localSeconds() : static_cast<int64_t>(std::time(nullptr));
+  message.dateSeconds = stamp;
+  message.dateZone = clock_ ? "-0000" : "+0000";
 
   if (!settings_.hasRelay()) {
     if (!dataFolder_) {
       platform::LogLine("Price request not sent: no mail relay set and no data folder for the outbox");
       return ended(OrderMailOutcome::Failed);
     }
-    if (!platform::IsPlainMailAddress(message.from)) message.from.clear();
+    // The file is sent on later as it stands: from the relay's sender, or else from the maker's
+    // own order address.
+    if (!platform::IsPlainMailAddress(message.from)) {
+      if (!platform::IsPlainMailAddress(mail.cc)) {
+        platform::LogLine("Price request not written to the outbox: no sender address is set");
+        return ended(OrderMailOutcome::Failed);
+      }
+      message.from = mail.cc;
+    }
     PendingRecord pending;
     try {
-      const int64_t stamp = clock_ ? clock_->localSeconds() : static_cast<int64_t>(std::time(nullptr));
       const std::string name = RequestName(*dataFolder_, stamp);
       const std::string text = platform::ComposeMimeMessage(message);
       // Kept in pending/ first: an end of the app in the middle of the outbox write loses nothing.
@@ -206,7 +241,6 @@ std::shared_ptr<OrderMailDelivery> OrderMailSender::Start(const OrderMail& mail)
   smtp.totalTimeout = settings_.totalTimeout;
   PendingRecord pending;
   if (dataFolder_) {
-    const int64_t stamp = clock_ ? clock_->localSeconds() : static_cast<int64_t>(std::time(nullptr));
     try {
       pending = PendingRecord(*dataFolder_, RequestName(*dataFolder_, stamp),
                               platform::ComposeMimeMessage(message));

@@ -36,7 +36,7 @@ const std::map<std::string, Rule>& Rules() {
          {"timeout", Field::Number}},
         {{"state", "control"}}}},
       {"movePhone", {{{"position", Field::Vec3}, {"lookAt", Field::Vec3}}, {{"seconds", Field::Number}}, {}}},
-      {"tap", {{{"control", Field::String}}, {}, {}}},
+      {"tap", {{{"control", Field::String}}, {{"orElse", Field::String}}, {}}},
       {"touch",
        {{{"gesture", Field::String}},
         {{"at", Field::Vec2},

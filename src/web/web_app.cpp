@@ -105,6 +105,7 @@ WebApp::WebApp() {
   } else {
     options.dataFolder = kData;
     options.makeShareSheet = [] { return std::make_unique<platform::web::PageShareSheet>(); };
+    options.systemLinks = true;
   }
   app_ = std::make_unique<Application>(options);
 

@@ -28,7 +28,10 @@ TEST(RunScenario, SmokeWritesALegiblePictureOfTheMainScreen) {
   EXPECT_NE(err.find("[1/4] waitFor state=MainMenu: ok"), std::string::npos) << err;
   EXPECT_NE(err.find("Scenario smoke: passed"), std::string::npos) << err;
   EXPECT_TRUE(std::filesystem::exists(out / "analytics.jsonl"));
-  EXPECT_NE(Read(out / "summary.txt").find("Pictures: 1"), std::string::npos);
+  // The summary names the folder of its pictures.
+  EXPECT_NE(Read(out / "summary.txt").find("Pictures: 1 in " + (out / "frames").string() + "\n"),
+            std::string::npos)
+      << Read(out / "summary.txt");
 
   const platform::RgbImage picture = platform::ReadPng(out / "frames" / "main.png");
   ASSERT_EQ(picture.width, 1080);
