@@ -13,10 +13,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/product_preview.h"
-#include "platform/content/image_file.h"
+#include "composition/product_preview.h"
 #include "platform/di/registry.h"
 #include "platform/render/gles/gles_backend.h"
+#include "platform/render/image_file.h"
 #include "platform/render/render_error.h"
 
 namespace parvel {
