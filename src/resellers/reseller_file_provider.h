@@ -42,6 +42,11 @@ class ResellerFileProvider : public platform::ComponentOf<ResellerFileProvider> 
   // ("Load fallback"); nullptr when neither can be opened.
   std::unique_ptr<std::istream> getResellerFileReader() const;
 
+  // The "Resellers.*" settings into the fields below; platform::SettingError naming a key whose
+  // value is not a whole number in its range (a refused value stops the download, not the list).
+  void ReadSettings(const platform::DeploymentSettings& settings);
+  static constexpr int kMaxCacheDays = 3650;
+
   std::filesystem::path downloadedFilePath() const;
   std::filesystem::path packagedFilePath() const;
   // True when the cached download is missing or at least `cacheResellersForDays` days old.
@@ -67,6 +72,7 @@ class ResellerFileProvider : public platform::ComponentOf<ResellerFileProvider> 
   platform::HttpClient* http_ = nullptr;
   std::shared_ptr<platform::HttpClient> ownHttp_;
   bool downloading_ = false;
+  bool settingRefused_ = false;
 };
 
 }  // namespace parvel

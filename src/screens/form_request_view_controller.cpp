@@ -1,5 +1,7 @@
 #include "screens/form_request_view_controller.h"
 
+#include <optional>
+
 #include <fmt/format.h>
 
 #include "analytics/analytics_tracking_controller.h"
@@ -248,9 +250,17 @@ void FormRequestViewController::SendEmailBg() {
     return;
   OrderMail mail;
   if (!PrepareEmailContent(mail)) return;
-  const OrderMailSettings settings = OrderMailSettings::FromDeployment(
-      Require(deploymentSettings_, "FormRequestViewController", "deployment settings"));
-  delivery_ = OrderMailSender(settings, dataFolder_, deviceClock_).Start(mail);
+  std::optional<OrderMailSettings> settings;
+  try {
+    settings = OrderMailSettings::FromDeployment(
+        Require(deploymentSettings_, "FormRequestViewController", "deployment settings"));
+  } catch (const platform::SettingError& e) {
+    // Sent nowhere rather than to a port or with a timeout nobody chose; the form keeps its text.
+    platform::LogLine(std::string("Price request not sent: ") + e.what());
+    StartTask(OpenDialogWhenFree("SEND_FAILED_DIALOG_TITLE", "SEND_FAILED_DIALOG_TEXT", false));
+    return;
+  }
+  delivery_ = OrderMailSender(*settings, dataFolder_, deviceClock_).Start(mail);
   if (_sendButtonText) {
     sendLabel_ = _sendButtonText->term();
     _sendButtonText->SetText(localization_->Translate("PRICE_REQUEST_SENDING"));

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <thread>
 
@@ -278,6 +279,15 @@ class ResellerDownloadTest : public ResellerServicesTest {
     s.Get("/portal.xml", [](const httplib::Request&, httplib::Response& res) {
       res.set_content("<html>Sign in</html>", "text/html");
     });
+    // Well-formed lists that name nobody to choose.
+    for (const auto& [path, body] : std::map<std::string, std::string>{
+             {"/empty.xml", "<channel/>"},
+             {"/declared.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<channel>\n</channel>\n"},
+             {"/nameless.xml",
+              "<channel><item/><item><company> </company><town>Bonn</town></item></channel>"}})
+      s.Get(path, [body](const httplib::Request&, httplib::Response& res) {
+        res.set_content(body, "application/xml");
+      });
     s.Get("/cut.xml", [](const httplib::Request&, httplib::Response& res) {
       res.set_content_provider(kList.size() * 2, "application/xml",
                                [](size_t offset, size_t, httplib::DataSink& sink) {
@@ -327,6 +337,9 @@ TEST_F(ResellerDownloadTest, FailedDownloadsKeepTheCachedList) {
   const Case cases[] = {{"/missing.xml", "404"},
                         {"/cut.xml", "transfer closed"},
                         {"/portal.xml", "not a reseller list"},
+                        {"/empty.xml", "names no reseller"},
+                        {"/declared.xml", "names no reseller"},
+                        {"/nameless.xml", "names no reseller"},
                         {"/huge.xml", "is larger than 4096 bytes"}};
   settings_.Set("Resellers.maxDownloadBytes", "4096");
   for (const auto& c : cases) {

@@ -1,12 +1,17 @@
 #include "platform/storage/deployment_settings.h"
 
 #include <cctype>
+#include <charconv>
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "platform/content/content_error.h"
 #include "platform/content/content_limits.h"
+#include "platform/log/log.h"
 
 namespace platform {
 
@@ -50,26 +55,57 @@ std::string DeploymentSettings::GetOr(const std::string& key, const std::string&
   return Get(key).value_or(fallback);
 }
 
-int DeploymentSettings::GetInt(const std::string& key, int fallback) const {
-  const auto v = Get(key);
-  if (!v) return fallback;
-  try {
-    return std::stoi(*v);
-  } catch (const std::exception&) {
-    return fallback;
-  }
+namespace {
+
+// Where a value came from, for the message: the environment's name wins as it does in Get.
+std::string Source(const std::string& key) {
+  const std::string env = DeploymentSettings::EnvironmentName(key);
+  return std::getenv(env.c_str()) ? " (from " + env + ")" : "";
 }
 
-double DeploymentSettings::GetDouble(const std::string& key, double fallback) const {
+std::string Quoted(const std::string& value) {
+  return "\"" + EscapeLogLine(value) + "\"";
+}
+
+}  // namespace
+
+int DeploymentSettings::GetInt(const std::string& key, int fallback, int min, int max) const {
   const auto v = Get(key);
   if (!v) return fallback;
-  try {
-    size_t used = 0;
-    const double d = std::stod(*v, &used);
-    return used == v->size() ? d : fallback;
-  } catch (const std::exception&) {
-    return fallback;
-  }
+  const std::string& text = *v;
+  const size_t digits = !text.empty() && text[0] == '-' ? 1 : 0;
+  const bool whole =
+      text.size() > digits && text.find_first_not_of("0123456789", digits) == std::string::npos;
+  long long value = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  const std::string range = std::to_string(min) + " to " + std::to_string(max);
+  if (!whole || ec == std::errc::invalid_argument || end != text.data() + text.size())
+    throw SettingError(key, Quoted(text) + Source(key) + " is not a whole number (it takes " + range + ")");
+  if (ec == std::errc::result_out_of_range || value < min || value > max)
+    throw SettingError(key, Quoted(text) + Source(key) + " is outside " + range);
+  return static_cast<int>(value);
+}
+
+int DeploymentSettings::GetInt(const std::string& key, int fallback) const {
+  return GetInt(key, fallback, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+}
+
+double DeploymentSettings::GetDouble(const std::string& key, double fallback, double min, double max) const {
+  const auto v = Get(key);
+  if (!v) return fallback;
+  const std::string& text = *v;
+  // Digits first: from_chars alone would take "inf", "nan" and hexadecimal digits.
+  const size_t at = !text.empty() && text[0] == '-' ? 1 : 0;
+  const bool plain = text.size() > at && std::isdigit(static_cast<unsigned char>(text[at])) &&
+                     text.find_first_not_of("0123456789.eE+-", at) == std::string::npos;
+  double value = 0.0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  const std::string range = fmt::format("{:g} to {:g}", min, max);
+  if (!plain || ec != std::errc() || end != text.data() + text.size())
+    throw SettingError(key, Quoted(text) + Source(key) + " is not a number (it takes " + range + ")");
+  if (!std::isfinite(value) || value < min || value > max)
+    throw SettingError(key, Quoted(text) + Source(key) + " is outside " + range);
+  return value;
 }
 
 }  // namespace platform
