@@ -59,6 +59,16 @@ class DepthCounter : public nlohmann::json_sax<nlohmann::json> {
 
 }  // namespace
 
+bool CutText(std::string& text, size_t limit) {
+  if (text.size() <= limit) return false;
+  size_t end = limit;
+  // Back to the start of the character that the limit would split (at most 3 bytes: bytes that
+  // are not UTF-8 are cut where they stand).
+  for (int k = 0; k < 3 && end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80; ++k) --end;
+  text.resize(end);
+  return true;
+}
+
 std::optional<int> JsonDepth(std::string_view text, int limit) {
   DepthCounter counter(limit);
   const bool ok = nlohmann::json::sax_parse(text.begin(), text.end(), &counter,
