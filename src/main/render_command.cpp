@@ -5,11 +5,13 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/product_preview.h"
 #include "main/commands.h"
+#include "platform/log/terminal.h"
 #include "platform/render/gles/gles_backend.h"
 #include "platform/render/png.h"
 #include "platform/render/render_error.h"
@@ -53,7 +55,8 @@ int RunRender(RenderOptions& o) {
       if (used != idx.size()) throw std::invalid_argument(s);
       o.request.schemes.emplace_back(set, index);
     } catch (const std::logic_error&) {
-      std::cerr << "parvel render: --scheme wants SET=IDX (two whole numbers), not \"" << s << "\"\n";
+      std::cerr << "parvel render: --scheme wants SET=IDX (two whole numbers), not \"" << platform::OneLine(s)
+                << "\"\n";
       return 2;
     }
   }
@@ -68,36 +71,39 @@ int RunRender(RenderOptions& o) {
   const auto folder = out.has_parent_path() ? out.parent_path() : std::filesystem::path(".");
   std::error_code ec;
   if (!std::filesystem::is_directory(folder, ec)) {
-    std::cerr << "parvel render: cannot write " << out.string() << ": the folder " << folder.string()
-              << " does not exist\n";
+    platform::PrintLine(std::cerr, "parvel render: cannot write " + out.string() + ": the folder " +
+                                       folder.string() + " does not exist");
     return 1;
   }
   // Refused before the picture costs anything: a folder or a device of that name is not replaced.
   if (!out.has_filename()) {
-    std::cerr << "parvel render: cannot write " << out.string() << ": it names a folder, not a file\n";
+    platform::PrintLine(std::cerr,
+                        "parvel render: cannot write " + out.string() + ": it names a folder, not a file");
     return 1;
   }
   try {
     platform::RequireRegularFileTarget(out);
   } catch (const platform::FileError& e) {
-    std::cerr << "parvel render: " << e.what() << "\n";
+    std::cerr << "parvel render: " << platform::OneLine(e.what()) << "\n";
     return 1;
   }
   std::unique_ptr<platform::gles::GlesBackend> backend;
   try {
     backend = std::make_unique<platform::gles::GlesBackend>();
   } catch (const platform::RenderError& e) {
-    std::cerr << "parvel render: cannot start the renderer: " << e.what() << "\n";
+    std::cerr << "parvel render: cannot start the renderer: " << platform::OneLine(e.what()) << "\n";
     return 1;
   }
   ProductPreviewResult r = RenderProductPreview(o.request, *backend);
   if (o.icon > 0) r.image = ProductIcon(r, o.icon);
   platform::WritePng(r.image, out);
   // One line: what was written, and any size that had to be clamped.
-  std::cout << "wrote " << out.string() << " (" << r.image.width << " x " << r.image.height << ", size "
-            << r.size.x << " x " << r.size.y << " x " << r.size.z << " m";
-  for (const auto& note : r.notes) std::cout << "; " << note;
-  std::cout << ")\n";
+  std::ostringstream line;
+  line << "wrote " << out.string() << " (" << r.image.width << " x " << r.image.height << ", size "
+       << r.size.x << " x " << r.size.y << " x " << r.size.z << " m";
+  for (const auto& note : r.notes) line << "; " << note;
+  line << ")";
+  platform::PrintLine(std::cout, line.str());
   return 0;
 }
 
@@ -134,7 +140,7 @@ void AddRenderCommand(CLI::App& cli) {
     try {
       SetExitCode(RunRender(*o));
     } catch (const std::exception& e) {
-      std::cerr << "parvel render: " << e.what() << "\n";
+      std::cerr << "parvel render: " << platform::OneLine(e.what()) << "\n";
       SetExitCode(1);
     }
   });

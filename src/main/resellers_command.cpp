@@ -9,6 +9,7 @@
 
 #include "app/application.h"
 #include "main/commands.h"
+#include "platform/log/terminal.h"
 #include "platform/storage/files.h"
 #include "platform/text/numbers.h"
 #include "resellers/calc_distance.h"
@@ -48,7 +49,7 @@ int Run(const ResellersOptions& o) {
     here = ParsePosition(o.here);
     if (!here) {
       std::cerr << "parvel resellers: --here wants LAT,LON in decimal degrees with a decimal point, got \""
-                << o.here << "\"\n";
+                << platform::OneLine(o.here) << "\"\n";
       return 2;
     }
   }
@@ -60,13 +61,14 @@ int Run(const ResellersOptions& o) {
   try {
     bytes = platform::ReadFileBytes(file);
   } catch (const platform::FileError& e) {
-    std::cerr << "parvel resellers: " << e.what() << "\n";
+    std::cerr << "parvel resellers: " << platform::OneLine(e.what()) << "\n";
     return 1;
   }
   std::string error;
   auto list = ReadResellerList(std::string_view(bytes), &error);
   if (!list) {
-    std::cerr << "parvel resellers: " << file.string() << " is not a reseller list: " << error << "\n";
+    platform::PrintLine(std::cerr,
+                        "parvel resellers: " + file.string() + " is not a reseller list: " + error);
     return 1;
   }
   auto& resellers = list->resellers;
@@ -79,7 +81,9 @@ int Run(const ResellersOptions& o) {
   }
   for (int i : SearchResellers(resellers, o.search)) {
     const auto& r = resellers[static_cast<size_t>(i)];
-    std::cout << r.company << " | " << r.street << " " << r.town << " | " << DistanceText(r.distance) << "\n";
+    // One line a reseller, whatever the list's names hold.
+    platform::PrintLine(std::cout,
+                        r.company + " | " + r.street + " " + r.town + " | " + DistanceText(r.distance));
   }
   return 0;
 }
@@ -98,7 +102,7 @@ void AddResellersCommand(CLI::App& cli) {
     try {
       SetExitCode(Run(*o));
     } catch (const std::exception& e) {
-      std::cerr << "parvel resellers: " << e.what() << "\n";
+      std::cerr << "parvel resellers: " << platform::OneLine(e.what()) << "\n";
       SetExitCode(1);
     }
   });

@@ -13,12 +13,14 @@
 #include "platform/content/asset_database.h"
 #include "platform/di/registry.h"
 #include "platform/log/log.h"
+#include "platform/log/terminal.h"
 #include "platform/render/gles/gles_backend.h"
 #include "platform/render/render_system.h"
 #include "platform/render/synthetic_environment_image.h"
 #include "platform/runtime/world.h"
 #include "platform/scenes/scene_manager.h"
 #include "platform/storage/data_folder.h"
+#include "platform/storage/deployment_settings.h"
 #include "platform/storage/files.h"
 #include "platform/ui/ui_system.h"
 #include "product/product_family.h"
@@ -50,14 +52,19 @@ struct RunOptions {
 // Where the run's price requests went: through the relay of the settings, or into the outbox.
 std::string PriceRequestSummary(Application& app) {
   namespace fs = std::filesystem;
-  const OrderMailSettings mail = OrderMailSettings::FromDeployment(app.settings());
+  OrderMailSettings mail;
+  try {
+    mail = OrderMailSettings::FromDeployment(app.settings());
+  } catch (const platform::SettingError& e) {
+    return "Price requests: none sent: " + platform::OneLine(e.what()) + "\n";
+  }
   if (mail.hasRelay()) {
     int sent = 0;
     std::ifstream in(app.dataFolder().File("analytics.jsonl"));
     for (std::string line; std::getline(in, line);)
       sent += line.find("\"TrackSendEmail\"") != std::string::npos;
-    return "Price requests: " + std::to_string(sent) + " sent through the mail relay " + mail.smtpHost + ":" +
-           std::to_string(mail.smtpPort) + "\n";
+    return "Price requests: " + std::to_string(sent) + " sent through the mail relay " +
+           platform::OneLine(mail.smtpHost) + ":" + std::to_string(mail.smtpPort) + "\n";
   }
   const fs::path outbox = app.dataFolder().File("outbox");
   int written = 0;
@@ -76,7 +83,7 @@ bool CopyIfThere(const std::filesystem::path& from, const std::filesystem::path&
     return true;
   } catch (const platform::FileError& e) {
     platform::LogLine(std::string("Cannot copy ") + from.string() + ": " + e.what());
-    std::cerr << "parvel run: " << e.what() << "\n";
+    std::cerr << "parvel run: " << platform::OneLine(e.what()) << "\n";
     return false;
   }
 }
@@ -113,7 +120,7 @@ int Run(const RunOptions& o) {
       try {
         platform::ReadFileBytes(o.settings);
       } catch (const platform::FileError& e) {
-        std::cerr << "parvel run: --settings: " << e.what() << "\n";
+        std::cerr << "parvel run: --settings: " << platform::OneLine(e.what()) << "\n";
         return 2;
       }
     }
@@ -127,7 +134,8 @@ int Run(const RunOptions& o) {
       std::error_code dirEc;
       for (const auto& e : fs::directory_iterator(tables, dirEc))
         if (e.path().extension() == ".json") known += (known.empty() ? "" : ", ") + e.path().stem().string();
-      std::cerr << "parvel run: no texts in the language '" << o.lang << "' (known: " << known << ")\n";
+      std::cerr << "parvel run: no texts in the language '" << platform::OneLine(o.lang)
+                << "' (known: " << known << ")\n";
       return 2;
     }
   }
@@ -137,7 +145,7 @@ int Run(const RunOptions& o) {
     try {
       scenario = std::make_unique<Scenario>(Scenario::Load(o.scenario));
     } catch (const ScenarioError& e) {
-      std::cerr << "parvel run: " << e.what() << "\n";
+      std::cerr << "parvel run: " << platform::OneLine(e.what()) << "\n";
       return 2;
     }
   }
@@ -196,7 +204,7 @@ int Run(const RunOptions& o) {
     pictures = std::make_unique<RendererPictures>(*renderer, app.world());
   } catch (const std::exception& e) {
     platform::LogLine(std::string("No renderer: ") + e.what());
-    std::cerr << "parvel run: no renderer, so no pictures: " << e.what() << "\n";
+    std::cerr << "parvel run: no renderer, so no pictures: " << platform::OneLine(e.what()) << "\n";
     if (o.every > 0) std::cerr << "parvel run: --every writes no flip-book without a renderer\n";
   }
 
@@ -219,7 +227,7 @@ int Run(const RunOptions& o) {
     try {
       platform::WriteFileBytes(out / "summary.txt", summary);
     } catch (const platform::FileError& e) {
-      std::cerr << "parvel run: " << e.what() << "\n";
+      std::cerr << "parvel run: " << platform::OneLine(e.what()) << "\n";
       code = 1;
     }
     if (!result.ok) code = 1;
@@ -233,13 +241,19 @@ int Run(const RunOptions& o) {
     platform::LogLine("Session ended after " + std::to_string(result.frames) + " frames");
     std::cerr << "parvel run: " << result.frames << " frames; log in " << (out / "log.txt").string() << "\n";
     if (!result.ok) {
-      std::cerr << "parvel run: " << result.message << "\n";
+      std::cerr << "parvel run: " << platform::OneLine(result.message) << "\n";
       code = 1;
     }
   }
   if (const int failed = app.scenes().failedLoads(); failed > 0) {
     std::cerr << "parvel run: " << failed << " scene group" << (failed == 1 ? "" : "s")
               << " could not be loaded (see " << (out / "log.txt").string() << ")\n";
+    code = 1;
+  }
+  if (const int faults = platform::Registry::Get().setupFaults(); faults > 0) {
+    std::cerr << "parvel run: " << platform::Registry::Get().firstSetupFault()
+              << (faults > 1 ? " (and " + std::to_string(faults - 1) + " more)" : "") << " (see "
+              << platform::OneLine((out / "log.txt").string()) << ")\n";
     code = 1;
   }
   if (!CopyIfThere(app.dataFolder().File("analytics.jsonl"), out / "analytics.jsonl")) code = 1;
@@ -300,7 +314,7 @@ void AddRunCommand(CLI::App& cli) {
     try {
       SetExitCode(Run(*o));
     } catch (const std::exception& e) {
-      std::cerr << "parvel run: " << e.what() << "\n";
+      std::cerr << "parvel run: " << platform::OneLine(e.what()) << "\n";
       SetExitCode(1);
     }
   });
