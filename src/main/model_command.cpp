@@ -127,6 +127,10 @@ std::vector<std::string> Exercise(const Node& prefab) {
                      "' carries no Product, so the catalogue cannot show it");
     return errors;
   }
+  // Every mesh was read whole, but a product of no mesh at all cannot be seen.
+  if (prefab.GetComponentsInChildren<platform::MeshRenderer>(true).empty() &&
+      prefab.GetComponentsInChildren<platform::SkinnedMeshRenderer>(true).empty())
+    errors.push_back("the model draws nothing: no node has a mesh of triangles");
   const auto check = [&](const std::string& when) {
     if (const Node* b = Broken(*node))
       errors.push_back(when + ": node '" + b->name() + "' has a transform that is not a number");

@@ -11,6 +11,7 @@
 
 #include "platform/content/asset_database.h"
 #include "platform/content/content_limits.h"
+#include "platform/content/gltf_document_check.h"
 #include "platform/content/image_file.h"
 #include "platform/log/log.h"
 #include "platform/render/renderers.h"
@@ -50,8 +51,7 @@ std::string_view GltfJson(std::string_view bytes, bool binary) {
 
 // The document's "extensionsRequired", read before tinygltf parses the rest: a file that needs
 // an extension fails in tinygltf with a message about a symptom (a missing buffer view) instead.
-std::vector<std::string> RequiredExtensions(std::string_view json) {
-  const auto doc = nlohmann::json::parse(json, nullptr, false);
+std::vector<std::string> RequiredExtensions(const nlohmann::json& doc) {
   std::vector<std::string> out;
   if (doc.is_object() && doc.contains("extensionsRequired") && doc["extensionsRequired"].is_array())
     for (const auto& e : doc["extensionsRequired"])
@@ -332,6 +332,12 @@ class GltfReader {
     // Offsets, lengths and counts come from the file: every sum and product is checked.
     if (!RangeFits(bv.byteOffset, bv.byteLength, buf.data.size()))
       Fail(where, field, "buffer view runs past its buffer");
+    // A stride shorter than an element would read each element into the next.
+    if (static_cast<size_t>(accessorStride) < elem)
+      Fail(where, field,
+           "buffer view " + std::to_string(bufferView) + " has a byte stride of " +
+               std::to_string(accessorStride) + ", shorter than one element of " + std::to_string(elem) +
+               " bytes");
     if (!ElementsFit(byteOffset, count, static_cast<size_t>(accessorStride), elem, bv.byteLength))
       Fail(where, field, "accessor runs past its buffer view");
     return {buf.data.data() + bv.byteOffset + byteOffset, count, static_cast<size_t>(accessorStride),
@@ -693,6 +699,11 @@ class GltfReader {
         }
       }
     }
+    // A mesh that should draw and draws nothing is a broken export, not an empty part.
+    if (gm.primitives.empty()) Fail(w, "primitives", "the mesh has no primitives");
+    const bool drawsNothing = std::all_of(mesh->submeshes.begin(), mesh->submeshes.end(),
+                                          [](const std::vector<uint32_t>& s) { return s.empty(); });
+    if (!mesh->submeshes.empty() && drawsNothing) Fail(w, "primitives", "the mesh has no triangles");
     if (wantTangents &&
         std::find(authoredTangent.begin(), authoredTangent.end(), 0) != authoredTangent.end()) {
       const std::vector<Vec4> authored = mesh->tangents;
@@ -1016,11 +1027,22 @@ GltfModel LoadGltfModelBytes(std::string_view bytes, bool binary, const fs::path
   if (depth && *depth > kMaxJsonDepth)
     throw ContentError(
         name, "", "nested deeper than " + std::to_string(kMaxJsonDepth) + " levels of arrays and objects");
-  for (const auto& e : RequiredExtensions(json))
+  // A binary container says its version first: version 1 holds a glTF 1.0 document.
+  if (binary && bytes.size() >= 12 && bytes.substr(0, 4) == "glTF") {
+    uint32_t version = 0;
+    std::memcpy(&version, bytes.data() + 4, 4);
+    if (version != 2)
+      throw ContentError(
+          name, "", "a binary glTF of version " + std::to_string(version) + ": this app reads version 2");
+  }
+  const auto doc = nlohmann::json::parse(json, nullptr, false);
+  for (const auto& e : RequiredExtensions(doc))
     if (!Supported(e))
       throw ContentError(name, "extensionsRequired",
                          "the file needs the extension " + e + ", which this app cannot read (it reads " +
                              SupportedList() + ")");
+  // Not JSON at all is left to the reader, whose message says where.
+  if (!doc.is_discarded()) CheckGltfDocument(doc, name);
   tinygltf::Model model;
   tinygltf::TinyGLTF loader;
   // A model of the content folder reads only from there; one from elsewhere only from its own folder.
