@@ -127,6 +127,7 @@ platform::Task ResellerFileProvider::DownloadTask() {
 std::unique_ptr<std::istream> ResellerFileProvider::getResellerFileReader() const {
   const fs::path downloaded = downloadedFilePath();
   std::error_code ec;
+  readsPackaged_ = false;
   if (fs::exists(downloaded, ec)) {
     platform::LogLine("Load downloaded");
     try {
@@ -136,6 +137,7 @@ std::unique_ptr<std::istream> ResellerFileProvider::getResellerFileReader() cons
     }
   }
   platform::LogLine("Load fallback");
+  readsPackaged_ = true;
   try {
     return std::make_unique<std::istringstream>(platform::ReadFileBytes(packagedFilePath()));
   } catch (const platform::FileError& e) {

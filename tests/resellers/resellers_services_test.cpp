@@ -14,6 +14,7 @@
 
 #include "app/app_controller.h"
 #include "app/app_state.h"
+#include "platform/content/asset_database.h"
 #include "platform/device/location_service.h"
 #include "platform/di/registry.h"
 #include "platform/log/log.h"
@@ -201,6 +202,24 @@ TEST_F(ResellerServicesTest, UnreadableDownloadedListStaysUnloadedWithOneLogLine
   for (const auto& l : log.lines()) lines += l.find("Reseller list cannot be read") != std::string::npos;
   EXPECT_EQ(lines, 1);
   EXPECT_TRUE(changes_.empty());
+  // A list from outside that cannot be read is no fault of the app's content.
+  EXPECT_EQ(platform::Registry::Get().setupFaults(), 0);
+}
+
+// The packaged list is content: one that cannot be read leaves the chooser empty, which a
+// headless run reports as a fault of the content.
+TEST_F(ResellerServicesTest, UnreadablePackagedListIsASetupFault) {
+  const fs::path content = folder_ / "content";
+  fs::create_directories(content / "resellers");
+  std::ofstream(content / "resellers" / "parvel_clients.xml") << "<channel><item><company>cut off";
+  platform::AssetDatabase db(content);
+  platform::Registry::Get().ContainerFor("UI").BindInstance(&db);
+  StartScene();
+  EXPECT_FALSE(model_->loaded());
+  EXPECT_EQ(platform::Registry::Get().setupFaults(), 1);
+  EXPECT_NE(platform::Registry::Get().firstSetupFault().find("Reseller list cannot be read"),
+            std::string::npos);
+  world_.reset();
 }
 
 TEST_F(ResellerServicesTest, SearchOutcomesAreLogged) {
