@@ -806,16 +806,25 @@ class GltfReader {
     auto tt = extensions.find("KHR_texture_transform");
     if (tt != extensions.end()) {
       const nlohmann::json j = ToJson(tt->second);
+      // A value of the wrong kind is refused, as in the document itself, not passed over.
+      const std::string field = "KHR_texture_transform";
       const auto vec2 = [&](const char* key, Vec2 fallback) {
-        if (j.contains(key) && j[key].is_array() && j[key].size() == 2 && j[key][0].is_number() &&
-            j[key][1].is_number())
-          return Vec2(j[key][0].get<float>(), j[key][1].get<float>());
-        return fallback;
+        if (!j.contains(key)) return fallback;
+        if (!j[key].is_array() || j[key].size() != 2 || !j[key][0].is_number() || !j[key][1].is_number())
+          Fail(what, field + "." + key, "expected a list of 2 numbers");
+        return Vec2(j[key][0].get<float>(), j[key][1].get<float>());
       };
       offset = vec2("offset", offset);
       scale = vec2("scale", scale);
-      if (j.contains("rotation") && j["rotation"].is_number()) rotation = j["rotation"].get<float>();
-      if (j.contains("texCoord") && j["texCoord"].is_number_integer()) set = j["texCoord"].get<int>();
+      if (j.contains("rotation")) {
+        if (!j["rotation"].is_number()) Fail(what, field + ".rotation", "expected a number");
+        rotation = j["rotation"].get<float>();
+      }
+      if (j.contains("texCoord")) {
+        if (!j["texCoord"].is_number_unsigned() || j["texCoord"].get<unsigned long long>() > 1000)
+          Fail(what, field + ".texCoord", "expected a texture coordinate set (0, 1, ...)");
+        set = j["texCoord"].get<int>();
+      }
       if (!math::IsFinite(Vec3(offset, rotation)) || !math::IsFinite(Vec3(scale, 0.f)))
         Fail(what, "KHR_texture_transform", "not finite");
     }
@@ -879,8 +888,11 @@ class GltfReader {
     float emissiveStrength = 1.f;
     if (auto e = gm.extensions.find("KHR_materials_emissive_strength"); e != gm.extensions.end()) {
       const nlohmann::json j = ToJson(e->second);
-      if (j.contains("emissiveStrength") && j["emissiveStrength"].is_number())
+      if (j.contains("emissiveStrength")) {
+        if (!j["emissiveStrength"].is_number() || !(j["emissiveStrength"].get<double>() >= 0.0))
+          Fail(w, "KHR_materials_emissive_strength.emissiveStrength", "expected a number of 0 or more");
         emissiveStrength = j["emissiveStrength"].get<float>();
+      }
     }
     const auto& ef = gm.emissiveFactor;
     if (ef.size() == 3 && (ef[0] > 0.0 || ef[1] > 0.0 || ef[2] > 0.0))

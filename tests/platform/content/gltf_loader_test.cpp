@@ -354,6 +354,19 @@ TEST_F(GltfLoader, DocumentFaultsAreRefusedNamingTheField) {
        "samplers[0].wrapS", "1234 is none of"},
       {"offset", [](json& d) { d["bufferViews"][0]["byteOffset"] = -4; }, "bufferViews[0].byteOffset",
        "expected a whole number"},
+      {"uv_transform",
+       [](json& d) {
+         d["meshes"][0]["primitives"][0]["material"] = 1;
+         d["materials"][1]["pbrMetallicRoughness"]["baseColorTexture"]["extensions"] = {
+             {"KHR_texture_transform", {{"offset", {"a", 1}}}}};
+       },
+       "baseColorTexture.KHR_texture_transform.offset", "expected a list of 2 numbers"},
+      {"emissive_strength",
+       [](json& d) {
+         d["materials"][0]["emissiveFactor"] = {1, 1, 1};
+         d["materials"][0]["extensions"] = {{"KHR_materials_emissive_strength", {{"emissiveStrength", "2"}}}};
+       },
+       "KHR_materials_emissive_strength.emissiveStrength", "expected a number"},
       {"version", [](json& d) { d["asset"]["version"] = "1.0"; }, "asset.version", "glTF 1.0"},
       {"min_version", [](json& d) { d["asset"]["minVersion"] = "2.1"; }, "asset.minVersion", "glTF 2.1"},
       {"no_asset", [](json& d) { d.erase("asset"); }, "asset", "missing"},
