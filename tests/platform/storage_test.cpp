@@ -138,6 +138,16 @@ TEST(DeploymentSettings, NumbersAreStrictAndInRange) {
   }
   ::unsetenv("PARVEL_ORDERMAILSETTINGS_SMTPPORT");
   EXPECT_EQ(s.GetInt(key, 25, 1, 65535), 25);
+  // A long value is shown by its start.
+  s.Set(key, std::string(1000, '7'));
+  try {
+    s.GetInt(key, 25, 1, 65535);
+    ADD_FAILURE() << "taken";
+  } catch (const platform::SettingError& e) {
+    EXPECT_NE(std::string(e.what()).find("\"" + std::string(64, '7') + "...\" is outside"), std::string::npos)
+        << e.what();
+    EXPECT_LT(std::string(e.what()).size(), 200u);
+  }
   // Decimal numbers as strictly.
   for (const char* bad : {"0.5s", " 1", "+1", "nan", "inf", "0x1p3", "1e999", "", "2"}) {
     s.Set("Sample.ratio", bad);

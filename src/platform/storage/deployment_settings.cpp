@@ -63,8 +63,10 @@ std::string Source(const std::string& key) {
   return std::getenv(env.c_str()) ? " (from " + env + ")" : "";
 }
 
-std::string Quoted(const std::string& value) {
-  return "\"" + EscapeLogLine(value) + "\"";
+// The value as the message shows it: one line, and a long one only by its start.
+std::string Quoted(std::string value) {
+  const bool cut = CutText(value, 64);
+  return "\"" + EscapeLogLine(value) + (cut ? "...\"" : "\"");
 }
 
 }  // namespace
