@@ -64,9 +64,10 @@ std::string Source(const std::string& key) {
 }
 
 // The value as the message shows it: one line, and a long one only by its start.
-std::string Quoted(std::string value) {
-  const bool cut = CutText(value, 64);
-  return "\"" + EscapeLogLine(value) + (cut ? "...\"" : "\"");
+std::string Quoted(const std::string& value) {
+  constexpr size_t kShown = 64;  // a character cut in two is escaped like any broken byte
+  return "\"" + EscapeLogLine(std::string_view(value).substr(0, kShown)) +
+         (value.size() > kShown ? "...\"" : "\"");
 }
 
 }  // namespace
