@@ -2,7 +2,6 @@
 
 #include <cctype>
 #include <charconv>
-#include <cmath>
 #include <cstdlib>
 #include <limits>
 
@@ -12,6 +11,7 @@
 #include "platform/content/content_error.h"
 #include "platform/content/content_limits.h"
 #include "platform/log/log.h"
+#include "platform/text/numbers.h"
 
 namespace platform {
 
@@ -97,16 +97,16 @@ double DeploymentSettings::GetDouble(const std::string& key, double fallback, do
   const auto v = Get(key);
   if (!v) return fallback;
   const std::string& text = *v;
-  // Digits first: from_chars alone would take "inf", "nan" and hexadecimal digits.
+  // The invariant format, without the blanks and the '+' it lets stand around a number.
   const size_t at = !text.empty() && text[0] == '-' ? 1 : 0;
   const bool plain = text.size() > at && std::isdigit(static_cast<unsigned char>(text[at])) &&
                      text.find_first_not_of("0123456789.eE+-", at) == std::string::npos;
-  double value = 0.0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  const auto parsed = plain ? ParseInvariantDouble(text) : std::nullopt;
   const std::string range = fmt::format("{:g} to {:g}", min, max);
-  if (!plain || ec != std::errc() || end != text.data() + text.size())
+  if (!parsed)
     throw SettingError(key, Quoted(text) + Source(key) + " is not a number (it takes " + range + ")");
-  if (!std::isfinite(value) || value < min || value > max)
+  const double value = *parsed;
+  if (value < min || value > max)
     throw SettingError(key, Quoted(text) + Source(key) + " is outside " + range);
   return value;
 }
