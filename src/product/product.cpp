@@ -7,9 +7,9 @@
 #include <fmt/format.h>
 
 #include "platform/content/asset_database.h"
-#include "platform/content/image_file.h"
 #include "platform/content/load_context.h"
 #include "platform/render/camera.h"
+#include "platform/render/image_file.h"
 #include "platform/scene/node.h"
 #include "platform/scene/remapper.h"
 #include "product/animation_identifier.h"

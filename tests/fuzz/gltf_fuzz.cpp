@@ -5,8 +5,8 @@
 
 #include "fuzz_support.h"
 #include "platform/content/asset_database.h"
-#include "platform/content/gltf_loader.h"
 #include "platform/physics/physics.h"
+#include "platform/render/gltf_loader.h"
 #include "platform/render/renderers.h"
 #include "platform/ui/ui_types.h"
 

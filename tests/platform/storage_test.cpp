@@ -31,15 +31,15 @@ TEST(SettingsStore, SurvivesARestart) {
   EXPECT_EQ(files, 1);
 }
 
-TEST(SettingsStore, CorruptFileGivesAnEmptyStoreAndOneLogLine) {
+TEST(SettingsStore, CorruptFileGivesAnEmptyStoreAndOneReportedLine) {
   for (const char* text : {"{not json", "[1, 2]", ""}) {
     TempFolder dir;
     const auto file = dir.path() / "settings.json";
     std::ofstream(file) << text;
-    platform::LogCapture capture;
-    platform::SettingsStore store(file);
+    std::vector<std::string> reported;
+    platform::SettingsStore store(file, [&](const std::string& line) { reported.push_back(line); });
     EXPECT_EQ(store.GetInt("seen", 5), 5) << text;
-    EXPECT_EQ(capture.lines().size(), 1u) << text;
+    EXPECT_EQ(reported.size(), 1u) << text;
     store.SetInt("seen", 2);  // and it recovers on the next write
     EXPECT_EQ(platform::SettingsStore(file).GetInt("seen"), 2);
   }
@@ -106,7 +106,7 @@ TEST(DeploymentSettings, NumbersAreStrictAndInRange) {
       {"99999999999999999999", 0, "is not a whole number"},
       {"0", 0, "\"0\" is outside 1 to 65535"},
       {"\"-5\"", 0, "\"-5\" is outside 1 to 65535"},
-      {"\"5\\n6\"", 0, "\"5\\n6\" is not a whole number"},
+      {"\"5\\n6\"", 0, "\"5\n6\" is not a whole number"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.json);

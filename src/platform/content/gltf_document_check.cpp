@@ -5,7 +5,7 @@
 
 #include <fmt/format.h>
 
-#include "platform/content/content_error.h"
+#include "platform/storage/content_error.h"
 
 namespace platform {
 

@@ -14,6 +14,8 @@ namespace platform {
 class Registry {
  public:
   static Registry& Get();
+  Registry(const Registry&) = delete;
+  Registry& operator=(const Registry&) = delete;
 
   Log& log() { return log_; }
   Container& project() { return project_; }
@@ -32,6 +34,9 @@ class Registry {
   const std::string& firstSetupFault() const { return firstSetupFault_; }
 
  private:
+  Registry();
+  ~Registry();
+
   Log log_;
   Container project_{"project"};
   std::map<std::string, std::unique_ptr<Container>> groups_;

@@ -2,9 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/content/content_error.h"
 #include "platform/content/content_limits.h"
 #include "platform/log/log.h"
+#include "platform/storage/content_error.h"
 
 namespace platform {
 

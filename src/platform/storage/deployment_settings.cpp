@@ -8,9 +8,8 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
-#include "platform/content/content_error.h"
-#include "platform/content/content_limits.h"
-#include "platform/log/log.h"
+#include "platform/storage/content_error.h"
+#include "platform/storage/json_file.h"
 #include "platform/text/numbers.h"
 
 namespace platform {
@@ -63,11 +62,11 @@ std::string Source(const std::string& key) {
   return std::getenv(env.c_str()) ? " (from " + env + ")" : "";
 }
 
-// The value as the message shows it: one line, and a long one only by its start.
+// The value as the message shows it: a long one only by its start. (The log and the terminal
+// escape what the message holds.)
 std::string Quoted(const std::string& value) {
-  constexpr size_t kShown = 64;  // a character cut in two is escaped like any broken byte
-  return "\"" + EscapeLogLine(std::string_view(value).substr(0, kShown)) +
-         (value.size() > kShown ? "...\"" : "\"");
+  constexpr size_t kShown = 64;
+  return "\"" + value.substr(0, kShown) + (value.size() > kShown ? "...\"" : "\"");
 }
 
 }  // namespace

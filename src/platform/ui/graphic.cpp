@@ -6,11 +6,11 @@
 
 #include "platform/content/asset_database.h"
 #include "platform/content/content_limits.h"
-#include "platform/content/image_file.h"
 #include "platform/content/load_context.h"
 #include "platform/di/container.h"
 #include "platform/log/log.h"
 #include "platform/render/image.h"
+#include "platform/render/image_file.h"
 #include "platform/scene/node.h"
 #include "platform/services/localization.h"
 
