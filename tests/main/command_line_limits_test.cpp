@@ -66,7 +66,7 @@ TEST(CommandLineLimits, NumbersOutOfRangeAreRefusedWithTheRange) {
       {"run --frames 99999999999 --out " + dir.path().string(), "--frames"},
       {"run --frames 0 --out " + dir.path().string(), "--frames"},
       {"resellers --here nan,7", "--here wants LAT,LON"},
-      {"run --frames 1 --settings " + badSettings.string() + " --out " + dir.path().string(),
+      {"run --frames 1 --settings " + badSettings.string() + " --out " + (dir.path() / "run").string(),
        "setting Http.totalTimeoutMs: \"0\" is outside 1 to 3600000"},
   };
   for (const auto& c : cases) {
