@@ -31,6 +31,7 @@
 #include "platform/ui/screen.h"
 #include "platform/ui/ui_system.h"
 #include "resellers/order_mail_sender.h"
+#include "resellers/reseller_file_provider.h"
 #include "sun/date_time.h"
 
 namespace parvel {
@@ -99,6 +100,10 @@ Application::Application(ApplicationOptions options) : options_(std::move(option
 
   settings_ = std::make_unique<platform::DeploymentSettings>();
   if (!options_.settingsFile.empty()) settings_->LoadFile(options_.settingsFile);
+  // A number in the settings that its key does not take stops the start, naming the key, rather
+  // than a send or a download much later (each reader refuses it again if it is set meanwhile).
+  OrderMailSettings::FromDeployment(*settings_);
+  ResellerFileProvider().ReadSettings(*settings_);
 
   assets_ = std::make_unique<platform::AssetDatabase>(options_.contentRoot);
   RegisterAllTypes(*assets_);

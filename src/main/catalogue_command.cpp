@@ -13,6 +13,7 @@
 
 #include "main/commands.h"
 #include "platform/content/asset_database.h"
+#include "platform/log/terminal.h"
 #include "platform/services/localization.h"
 #include "product/animation_identifier.h"
 #include "product/color_scheme.h"
@@ -53,30 +54,30 @@ void PrintCatalogue(const std::string& contentDir, const std::string& language, 
   auto t = [&loc](const std::string& term) { return term.empty() ? std::string() : loc.Translate(term); };
 
   const auto families = db.All<ProductFamily>();
+  // Titles and names are the content's: each printed line stays one line.
+  const auto print = [&out](const std::string& line) { platform::PrintLine(out, line); };
   for (size_t fi = 0; fi < families.size(); ++fi) {
     const ProductFamily& family = *families[fi];
-    out << fi << ". " << t(family.title()) << " (" << family.familyName() << ")\n";
+    print(std::to_string(fi) + ". " + t(family.title()) + " (" + family.familyName() + ")");
     for (int i = 0; i < family.productsCount(); ++i) {
       const Product& p = *family.GetProduct(i);
-      out << "   - " << t(family.GetTitle(i)) << ": " << t(family.GetType(i)) << "\n";
-      out << "     "
-          << loc.Format("CATALOGUE_SIZE_LIMITS", {{"minWidth", Centimetres(p.MinSize().x)},
-                                                  {"maxWidth", Centimetres(p.MaxSize().x)},
-                                                  {"minHeight", Centimetres(p.MinSize().y)},
-                                                  {"maxHeight", Centimetres(p.MaxSize().y)},
-                                                  {"minDepth", Centimetres(p.MinSize().z)},
-                                                  {"maxDepth", Centimetres(p.MaxSize().z)}})
-          << "\n";
+      print("   - " + t(family.GetTitle(i)) + ": " + t(family.GetType(i)));
+      print("     " + loc.Format("CATALOGUE_SIZE_LIMITS", {{"minWidth", Centimetres(p.MinSize().x)},
+                                                           {"maxWidth", Centimetres(p.MaxSize().x)},
+                                                           {"minHeight", Centimetres(p.MinSize().y)},
+                                                           {"maxHeight", Centimetres(p.MaxSize().y)},
+                                                           {"minDepth", Centimetres(p.MinSize().z)},
+                                                           {"maxDepth", Centimetres(p.MaxSize().z)}}));
       for (int s = 0; s < p.colorSchemesSetsCount(); ++s) {
-        out << "     " << t(p.GetColorSchemesSetName(s)) << ":";
+        std::string line = "     " + t(p.GetColorSchemesSetName(s)) + ":";
         const auto& schemes = p.GetColorSchemes(s);
-        for (size_t k = 0; k < schemes.size(); ++k) out << (k ? ", " : " ") << t(schemes[k]->schemeName());
-        out << "\n";
+        for (size_t k = 0; k < schemes.size(); ++k) line += (k ? ", " : " ") + t(schemes[k]->schemeName());
+        print(line);
       }
-      out << "     " << loc.Translate("CATALOGUE_MOVEMENTS") << ":";
+      std::string line = "     " + loc.Translate("CATALOGUE_MOVEMENTS") + ":";
       for (size_t k = 0; k < p.animationIdentifiers().size(); ++k)
-        out << (k ? ", " : " ") << t(p.animationIdentifiers()[k]->title());
-      out << "\n";
+        line += (k ? ", " : " ") + t(p.animationIdentifiers()[k]->title());
+      print(line);
     }
   }
 }
@@ -96,7 +97,7 @@ void AddCatalogueCommand(CLI::App& cli) {
       PrintCatalogue(*content, *language, std::cout);
       SetExitCode(0);
     } catch (const std::exception& e) {
-      std::cerr << "parvel catalogue: " << e.what() << "\n";
+      std::cerr << "parvel catalogue: " << platform::OneLine(e.what()) << "\n";
       SetExitCode(1);
     }
   });

@@ -20,6 +20,7 @@
 #include "main/sun_command.h"
 #include "platform/di/registry.h"
 #include "platform/log/log.h"
+#include "platform/log/terminal.h"
 
 namespace parvel {
 
@@ -67,7 +68,8 @@ CLI::Validator NumberRange(double min, double max) {
       [min, max](std::string& text) -> std::string {
         const auto value = platform::ParseInvariantDouble(text);
         if (!value || !std::isfinite(*value) || *value < min || *value > max)
-          return fmt::format("must be a number from {:g} to {:g}, not '{}'", min, max, text);
+          return fmt::format("must be a number from {:g} to {:g}, not '{}'", min, max,
+                             platform::OneLine(text));
         return "";
       },
       fmt::format("NUMBER in [{:g}, {:g}]", min, max));

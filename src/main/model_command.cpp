@@ -14,6 +14,7 @@
 #include "composition/register_types.h"
 #include "main/commands.h"
 #include "platform/content/asset_database.h"
+#include "platform/log/terminal.h"
 #include "platform/render/gles/gles_backend.h"
 #include "platform/render/gltf_loader.h"
 #include "platform/render/png.h"
@@ -101,7 +102,7 @@ void PrintTree(const Node& node, const platform::GltfModel& model, int depth,
   if (auto it = model.componentTypes.find(&node); it != model.componentTypes.end())
     for (const auto& t : it->second) parts.push_back(t);
   for (size_t i = 0; i < parts.size(); ++i) line += (i == 0 ? ": " : ", ") + parts[i];
-  out << line << "\n";
+  platform::PrintLine(out, line);
   for (const auto& child : node.children()) PrintTree(*child, model, depth + 1, materials, out);
 }
 
@@ -127,6 +128,10 @@ std::vector<std::string> Exercise(const Node& prefab) {
                      "' carries no Product, so the catalogue cannot show it");
     return errors;
   }
+  // Every mesh was read whole, but a product of no mesh at all cannot be seen.
+  if (prefab.GetComponentsInChildren<platform::MeshRenderer>(true).empty() &&
+      prefab.GetComponentsInChildren<platform::SkinnedMeshRenderer>(true).empty())
+    errors.push_back("the model draws nothing: no node has a mesh of triangles");
   const auto check = [&](const std::string& when) {
     if (const Node* b = Broken(*node))
       errors.push_back(when + ": node '" + b->name() + "' has a transform that is not a number");
@@ -160,11 +165,11 @@ int RunModel(const ModelOptions& o) {
   const fs::path file(o.file);
   std::error_code ec;
   if (!fs::is_regular_file(file, ec)) {
-    std::cerr << "parvel model: no file " << file.string() << "\n";
+    std::cerr << "parvel model: no file " << platform::OneLine(file.string()) << "\n";
     return 1;
   }
   if (file.extension() != ".gltf" && file.extension() != ".glb") {
-    std::cerr << "parvel model: " << file.string() << " is not a .gltf or .glb file\n";
+    std::cerr << "parvel model: " << platform::OneLine(file.string()) << " is not a .gltf or .glb file\n";
     return 2;
   }
   if (!o.size.empty() && o.size.size() != 3) {
@@ -175,29 +180,30 @@ int RunModel(const ModelOptions& o) {
   RegisterAllTypes(db);
   db.LoadAssets();
 
-  std::cout << "model " << file.string() << "\n";
+  platform::PrintLine(std::cout, "model " + file.string());
   platform::GltfModel model;
   try {
     model = platform::LoadGltfModel(file, db);
   } catch (const platform::ContentError& e) {
-    std::cout << "error: " << e.what() << "\nnot usable\n";
+    platform::PrintLine(std::cout, std::string("error: ") + e.what());
+    std::cout << "not usable\n";
     return 1;
   }
   std::cout << "nodes:\n";
   std::vector<const Material*> materials;
   PrintTree(*model.root, model, 0, materials, std::cout);
   std::cout << "materials:\n";
-  for (const Material* m : materials) std::cout << "  " << Describe(*m) << "\n";
+  for (const Material* m : materials) platform::PrintLine(std::cout, "  " + Describe(*m));
   if (model.warnings.empty()) {
     std::cout << "warnings: none\n";
   } else {
     std::cout << "warnings:\n";
-    for (const auto& w : model.warnings) std::cout << "  " << w << "\n";
+    for (const auto& w : model.warnings) platform::PrintLine(std::cout, "  " + w);
   }
   const std::vector<std::string> errors = Exercise(*model.root);
   if (!errors.empty()) {
     std::cout << "errors:\n";
-    for (const auto& e : errors) std::cout << "  " << e << "\n";
+    for (const auto& e : errors) platform::PrintLine(std::cout, "  " + e);
     std::cout << "not usable\n";
     return 1;
   }
@@ -211,8 +217,8 @@ int RunModel(const ModelOptions& o) {
     const fs::path out(o.out);
     const auto folder = out.has_parent_path() ? out.parent_path() : fs::path(".");
     if (!fs::is_directory(folder, ec)) {
-      std::cerr << "parvel model: cannot write " << out.string() << ": the folder " << folder.string()
-                << " does not exist\n";
+      platform::PrintLine(std::cerr, "parvel model: cannot write " + out.string() + ": the folder " +
+                                         folder.string() + " does not exist");
       return 1;
     }
     // Said before the picture is drawn; what a killed run left under this name goes.
@@ -220,7 +226,7 @@ int RunModel(const ModelOptions& o) {
       platform::RequireWritableTarget(out);
       platform::RemoveStaleTemporariesOf(out);
     } catch (const platform::FileError& e) {
-      std::cerr << "parvel model: " << e.what() << "\n";
+      std::cerr << "parvel model: " << platform::OneLine(e.what()) << "\n";
       return 1;
     }
     ProductPreviewRequest request;
@@ -233,14 +239,15 @@ int RunModel(const ModelOptions& o) {
     try {
       backend = std::make_unique<platform::gles::GlesBackend>();
     } catch (const platform::RenderError& e) {
-      std::cerr << "parvel model: cannot start the renderer: " << e.what() << "\n";
+      platform::PrintLine(std::cerr, std::string("parvel model: cannot start the renderer: ") + e.what());
       return 1;
     }
     const ProductPreviewResult r = RenderProductPreview(request, *backend);
-    for (const auto& note : r.notes) std::cout << "size clamped: " << note << "\n";
+    for (const auto& note : r.notes) platform::PrintLine(std::cout, "size clamped: " + note);
     platform::WritePng(r.image, out);
-    std::cout << "wrote " << out.string() << " (" << r.image.width << " x " << r.image.height << ", size "
-              << Number(r.size.x) << " x " << Number(r.size.y) << " x " << Number(r.size.z) << " m)\n";
+    platform::PrintLine(std::cout,
+                        fmt::format("wrote {} ({} x {}, size {} x {} x {} m)", out.string(), r.image.width,
+                                    r.image.height, Number(r.size.x), Number(r.size.y), Number(r.size.z)));
   }
   std::cout << "usable\n";
   return 0;
@@ -255,7 +262,9 @@ void AddModelCommand(CLI::App& cli) {
   auto o = std::make_shared<ModelOptions>();
   cmd->add_option("file", o->file, "The .gltf or .glb file")->required();
   cmd->add_option("--out", o->out, "PNG file of a preview on the facade of the default yard");
-  cmd->add_option("--size", o->size, "Width, height and depth in metres of the preview")->delimiter(',');
+  cmd->add_option("--size", o->size, "Width, height and depth in metres of the preview")
+      ->delimiter(',')
+      ->check(NumberRange(0, 100));
   cmd->add_option("--width", o->width, "Preview width in pixels")->check(CLI::Range(1, 8192));
   cmd->add_option("--height", o->height, "Preview height in pixels")->check(CLI::Range(1, 8192));
   cmd->add_option("--content", o->content, "Content folder (colours and movements the model names)");
@@ -263,7 +272,7 @@ void AddModelCommand(CLI::App& cli) {
     try {
       SetExitCode(RunModel(*o));
     } catch (const std::exception& e) {
-      std::cerr << "parvel model: " << e.what() << "\n";
+      platform::PrintLine(std::cerr, std::string("parvel model: ") + e.what());
       SetExitCode(1);
     }
   });

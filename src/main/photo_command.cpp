@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 
 #include "composition/photo_preview.h"
 #include "main/commands.h"
+#include "platform/log/terminal.h"
 #include "platform/photo/photo.h"
 #include "platform/photo/photo_file.h"
 #include "platform/render/gles/gles_backend.h"
@@ -64,18 +66,19 @@ int RunPhoto(PhotoOptions& o) {
     const auto folder = out.has_parent_path() ? out.parent_path() : std::filesystem::path(".");
     std::error_code ec;
     if (!std::filesystem::is_directory(folder, ec)) {
-      std::cerr << kName << "cannot write " << out.string() << ": the folder " << folder.string()
-                << " does not exist\n";
+      platform::PrintLine(std::cerr, std::string(kName) + "cannot write " + out.string() + ": the folder " +
+                                         folder.string() + " does not exist");
       return 1;
     }
     if (!out.has_filename()) {
-      std::cerr << kName << "cannot write " << out.string() << ": it names a folder, not a file\n";
+      platform::PrintLine(
+          std::cerr, std::string(kName) + "cannot write " + out.string() + ": it names a folder, not a file");
       return 1;
     }
     try {
       platform::RequireRegularFileTarget(out);
     } catch (const platform::FileError& e) {
-      std::cerr << kName << e.what() << "\n";
+      std::cerr << kName << platform::OneLine(e.what()) << "\n";
       return 1;
     }
   }
@@ -90,16 +93,17 @@ int RunPhoto(PhotoOptions& o) {
       try {
         backend = std::make_unique<platform::gles::GlesBackend>();
       } catch (const platform::RenderError& e) {
-        std::cerr << kName << "cannot start the renderer: " << e.what() << "\n";
+        std::cerr << kName << "cannot start the renderer: " << platform::OneLine(e.what()) << "\n";
         return 1;
       }
       DrawPhotoPreview(q, photo, r, *backend);
     }
   } catch (const platform::PhotoError& e) {
-    std::cerr << kName << e.what() << "\n";
+    std::cerr << kName << platform::OneLine(e.what()) << "\n";
     return 1;
   }
-  for (const auto& note : r.notes) std::cerr << kName << "note: " << note << "\n";
+  // Notes may quote the photo's own EXIF: one line each.
+  for (const auto& note : r.notes) std::cerr << kName << "note: " << platform::OneLine(note) << "\n";
   const auto& s = r.solve;
   std::cout << fmt::format(
                    "camera height={:.3f} distance={:.3f} pitch={:.2f} yaw={:.2f} roll={:.2f} focal35={:.1f} "
@@ -108,11 +112,12 @@ int RunPhoto(PhotoOptions& o) {
             << fmt::format("wall height={:.3f}\n", s.wallHeight);
   if (!o.out.empty()) {
     platform::WritePng(r.picture.image, out);
-    std::cout << "wrote " << out.string() << " (" << r.picture.image.width << " x " << r.picture.image.height
-              << ", size " << r.picture.size.x << " x " << r.picture.size.y << " x " << r.picture.size.z
-              << " m";
-    for (const auto& note : r.picture.notes) std::cout << "; " << note;
-    std::cout << ")\n";
+    std::ostringstream line;
+    line << "wrote " << out.string() << " (" << r.picture.image.width << " x " << r.picture.image.height
+         << ", size " << r.picture.size.x << " x " << r.picture.size.y << " x " << r.picture.size.z << " m";
+    for (const auto& note : r.picture.notes) line << "; " << note;
+    line << ")";
+    platform::PrintLine(std::cout, line.str());
   }
   return 0;
 }
@@ -160,7 +165,7 @@ void AddPhotoCommand(CLI::App& cli) {
     try {
       SetExitCode(RunPhoto(*o));
     } catch (const std::exception& e) {
-      std::cerr << "parvel photo: " << e.what() << "\n";
+      std::cerr << "parvel photo: " << platform::OneLine(e.what()) << "\n";
       SetExitCode(1);
     }
   });

@@ -5,11 +5,13 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "composition/product_preview.h"
 #include "main/commands.h"
+#include "platform/log/terminal.h"
 #include "platform/render/gles/gles_backend.h"
 #include "platform/render/png.h"
 #include "platform/render/render_error.h"
@@ -42,7 +44,7 @@ platform::RgbImage ProductIcon(const ProductPreviewResult& r, int side) {
 
 int RunRender(RenderOptions& o) {
   if (std::string error; !ParseSchemes(o.schemes, o.request.schemes, error)) {
-    std::cerr << "parvel render: " << error << "\n";
+    std::cerr << "parvel render: " << platform::OneLine(error) << "\n";
     return 2;
   }
   if (!o.size.empty()) {
@@ -56,7 +58,7 @@ int RunRender(RenderOptions& o) {
     std::error_code ec;
     const auto& content = o.request.contentRoot;
     if (content.empty() || !std::filesystem::is_directory(content, ec)) {
-      std::cerr << "parvel render: --content " << content.string() << ": "
+      std::cerr << "parvel render: --content " << platform::OneLine(content.string()) << ": "
                 << (content.empty()                        ? "a folder is needed"
                     : std::filesystem::exists(content, ec) ? "it is not a folder"
                                                            : "no such folder")
@@ -71,24 +73,26 @@ int RunRender(RenderOptions& o) {
     platform::RequireWritableTarget(out);
     platform::RemoveStaleTemporariesOf(out);
   } catch (const platform::FileError& e) {
-    std::cerr << "parvel render: " << e.what() << "\n";
+    std::cerr << "parvel render: " << platform::OneLine(e.what()) << "\n";
     return 1;
   }
   std::unique_ptr<platform::gles::GlesBackend> backend;
   try {
     backend = std::make_unique<platform::gles::GlesBackend>();
   } catch (const platform::RenderError& e) {
-    std::cerr << "parvel render: cannot start the renderer: " << e.what() << "\n";
+    std::cerr << "parvel render: cannot start the renderer: " << platform::OneLine(e.what()) << "\n";
     return 1;
   }
   ProductPreviewResult r = RenderProductPreview(o.request, *backend);
   if (o.icon > 0) r.image = ProductIcon(r, o.icon);
   platform::WritePng(r.image, out);
   // One line: what was written, and any size that had to be clamped.
-  std::cout << "wrote " << out.string() << " (" << r.image.width << " x " << r.image.height << ", size "
-            << r.size.x << " x " << r.size.y << " x " << r.size.z << " m";
-  for (const auto& note : r.notes) std::cout << "; " << note;
-  std::cout << ")\n";
+  std::ostringstream line;
+  line << "wrote " << out.string() << " (" << r.image.width << " x " << r.image.height << ", size "
+       << r.size.x << " x " << r.size.y << " x " << r.size.z << " m";
+  for (const auto& note : r.notes) line << "; " << note;
+  line << ")";
+  platform::PrintLine(std::cout, line.str());
   return 0;
 }
 
@@ -125,7 +129,7 @@ void AddRenderCommand(CLI::App& cli) {
     try {
       SetExitCode(RunRender(*o));
     } catch (const std::exception& e) {
-      std::cerr << "parvel render: " << e.what() << "\n";
+      std::cerr << "parvel render: " << platform::OneLine(e.what()) << "\n";
       SetExitCode(1);
     }
   });

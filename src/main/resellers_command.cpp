@@ -11,6 +11,7 @@
 
 #include "composition/application.h"
 #include "main/commands.h"
+#include "platform/log/terminal.h"
 #include "platform/storage/files.h"
 #include "platform/text/numbers.h"
 #include "resellers/calc_distance.h"
@@ -63,7 +64,7 @@ int Run(const ResellersOptions& o) {
     std::string why;
     here = ParsePosition(o.here, why);
     if (!here) {
-      std::cerr << "parvel resellers: " << why << ", got \"" << o.here << "\"\n";
+      std::cerr << "parvel resellers: " << why << ", got \"" << platform::OneLine(o.here) << "\"\n";
       return 2;
     }
   }
@@ -75,13 +76,14 @@ int Run(const ResellersOptions& o) {
   try {
     bytes = platform::ReadFileBytes(file);
   } catch (const platform::FileError& e) {
-    std::cerr << "parvel resellers: " << e.what() << "\n";
+    std::cerr << "parvel resellers: " << platform::OneLine(e.what()) << "\n";
     return 1;
   }
   std::string error;
   auto list = ReadResellerList(std::string_view(bytes), &error);
   if (!list) {
-    std::cerr << "parvel resellers: " << file.string() << " is not a reseller list: " << error << "\n";
+    platform::PrintLine(std::cerr,
+                        "parvel resellers: " + file.string() + " is not a reseller list: " + error);
     return 1;
   }
   auto& resellers = list->resellers;
@@ -95,11 +97,13 @@ int Run(const ResellersOptions& o) {
   const std::vector<int> shown = SearchResellers(resellers, o.search);
   for (int i : shown) {
     const auto& r = resellers[static_cast<size_t>(i)];
-    std::cout << r.company << " | " << r.street << " " << r.town << " | " << DistanceText(r.distance) << "\n";
+    // One line a reseller, whatever the list's names hold.
+    platform::PrintLine(std::cout,
+                        r.company + " | " + r.street + " " + r.town + " | " + DistanceText(r.distance));
   }
   if (shown.empty())
     std::cout << (resellers.empty() ? std::string("The reseller list is empty")
-                                    : "No reseller found for \"" + o.search + "\"")
+                                    : "No reseller found for \"" + platform::OneLine(o.search) + "\"")
               << "\n";
   return 0;
 }
@@ -123,7 +127,7 @@ void AddResellersCommand(CLI::App& cli) {
     try {
       SetExitCode(Run(*o));
     } catch (const std::exception& e) {
-      std::cerr << "parvel resellers: " << e.what() << "\n";
+      std::cerr << "parvel resellers: " << platform::OneLine(e.what()) << "\n";
       SetExitCode(1);
     }
   });

@@ -16,12 +16,14 @@
 #include "platform/content/asset_database.h"
 #include "platform/di/registry.h"
 #include "platform/log/log.h"
+#include "platform/log/terminal.h"
 #include "platform/net/url_opener.h"
 #include "platform/render/gles/gles_backend.h"
 #include "platform/render/render_system.h"
 #include "platform/runtime/world.h"
 #include "platform/scenes/scene_manager.h"
 #include "platform/storage/data_folder.h"
+#include "platform/storage/deployment_settings.h"
 #include "platform/storage/files.h"
 #include "platform/ui/ui_system.h"
 #include "product/product_family.h"
@@ -54,14 +56,19 @@ struct RunOptions {
 // Where the run's price requests went: through the relay of the settings, or into the outbox.
 std::string PriceRequestSummary(Application& app) {
   namespace fs = std::filesystem;
-  const OrderMailSettings mail = OrderMailSettings::FromDeployment(app.settings());
+  OrderMailSettings mail;
+  try {
+    mail = OrderMailSettings::FromDeployment(app.settings());
+  } catch (const platform::SettingError& e) {
+    return "Price requests: none sent: " + platform::OneLine(e.what()) + "\n";
+  }
   if (mail.hasRelay()) {
     int sent = 0;
     std::ifstream in(app.dataFolder().File("analytics.jsonl"));
     for (std::string line; std::getline(in, line);)
       sent += line.find("\"TrackSendEmail\"") != std::string::npos;
-    return "Price requests: " + std::to_string(sent) + " sent through the mail relay " + mail.smtpHost + ":" +
-           std::to_string(mail.smtpPort) + "\n";
+    return "Price requests: " + std::to_string(sent) + " sent through the mail relay " +
+           platform::OneLine(mail.smtpHost) + ":" + std::to_string(mail.smtpPort) + "\n";
   }
   const fs::path outbox = app.dataFolder().File("outbox");
   int written = 0;
@@ -115,7 +122,7 @@ bool CopyIfThere(const std::filesystem::path& from, const std::filesystem::path&
     return true;
   } catch (const platform::FileError& e) {
     platform::LogLine(std::string("Cannot copy ") + from.string() + ": " + e.what());
-    std::cerr << "parvel run: " << e.what() << "\n";
+    std::cerr << "parvel run: " << platform::OneLine(e.what()) << "\n";
     return false;
   }
 }
@@ -146,7 +153,7 @@ int Run(const RunOptions& o) {
   std::error_code absoluteEc;
   const fs::path out = fs::absolute(o.out, absoluteEc);
   if (absoluteEc) {
-    std::cerr << "parvel run: --out " << o.out << ": " << absoluteEc.message() << "\n";
+    std::cerr << "parvel run: --out " << platform::OneLine(o.out) << ": " << absoluteEc.message() << "\n";
     return 2;
   }
   if ((o.width > 0) != (o.height > 0)) {
@@ -161,7 +168,7 @@ int Run(const RunOptions& o) {
       try {
         platform::ReadFileBytes(o.settings);
       } catch (const platform::FileError& e) {
-        std::cerr << "parvel run: --settings: " << e.what() << "\n";
+        std::cerr << "parvel run: --settings: " << platform::OneLine(e.what()) << "\n";
         return 2;
       }
     }
@@ -175,7 +182,8 @@ int Run(const RunOptions& o) {
       std::error_code dirEc;
       for (const auto& e : fs::directory_iterator(tables, dirEc))
         if (e.path().extension() == ".json") known += (known.empty() ? "" : ", ") + e.path().stem().string();
-      std::cerr << "parvel run: no texts in the language '" << o.lang << "' (known: " << known << ")\n";
+      std::cerr << "parvel run: no texts in the language '" << platform::OneLine(o.lang)
+                << "' (known: " << known << ")\n";
       return 2;
     }
   }
@@ -185,7 +193,7 @@ int Run(const RunOptions& o) {
     try {
       scenario = std::make_unique<Scenario>(Scenario::Load(o.scenario));
     } catch (const ScenarioError& e) {
-      std::cerr << "parvel run: " << e.what() << "\n";
+      std::cerr << "parvel run: " << platform::OneLine(e.what()) << "\n";
       return 2;
     }
   }
@@ -193,11 +201,11 @@ int Run(const RunOptions& o) {
   // (tutorials seen, a downloaded list) would take it down another path.
   try {
     if (const std::string refused = RunFolder::Prepare(out, o.keepData); !refused.empty()) {
-      std::cerr << "parvel run: " << refused << "\n";
+      std::cerr << "parvel run: " << platform::OneLine(refused) << "\n";
       return 2;
     }
   } catch (const platform::FileError& e) {
-    std::cerr << "parvel run: " << e.what() << "\n";
+    std::cerr << "parvel run: " << platform::OneLine(e.what()) << "\n";
     return 1;
   }
   ApplicationOptions options;
@@ -241,7 +249,7 @@ int Run(const RunOptions& o) {
     pictures = std::make_unique<RendererPictures>(*renderer, app.world());
   } catch (const std::exception& e) {
     platform::LogLine(std::string("No renderer: ") + e.what());
-    std::cerr << "parvel run: no renderer, so no pictures: " << e.what() << "\n";
+    std::cerr << "parvel run: no renderer, so no pictures: " << platform::OneLine(e.what()) << "\n";
     if (o.every > 0) std::cerr << "parvel run: --every writes no flip-book without a renderer\n";
   }
 
@@ -264,7 +272,7 @@ int Run(const RunOptions& o) {
     try {
       platform::WriteFileBytes(out / "summary.txt", summary);
     } catch (const platform::FileError& e) {
-      std::cerr << "parvel run: " << e.what() << "\n";
+      std::cerr << "parvel run: " << platform::OneLine(e.what()) << "\n";
       code = 1;
     }
     if (!result.ok) code = 1;
@@ -278,7 +286,7 @@ int Run(const RunOptions& o) {
     platform::LogLine("Session ended after " + std::to_string(result.frames) + " frames");
     std::cerr << "parvel run: " << result.frames << " frames; log in " << (out / "log.txt").string() << "\n";
     if (!result.ok) {
-      std::cerr << "parvel run: " << result.message << "\n";
+      std::cerr << "parvel run: " << platform::OneLine(result.message) << "\n";
       code = 1;
     }
   }
@@ -287,9 +295,15 @@ int Run(const RunOptions& o) {
               << " could not be loaded (see " << (out / "log.txt").string() << ")\n";
     code = 1;
   }
+  if (const int faults = platform::Registry::Get().setupFaults(); faults > 0) {
+    std::cerr << "parvel run: " << platform::Registry::Get().firstSetupFault()
+              << (faults > 1 ? " (and " + std::to_string(faults - 1) + " more)" : "") << " (see "
+              << platform::OneLine((out / "log.txt").string()) << ")\n";
+    code = 1;
+  }
   if (!CopyIfThere(app.dataFolder().File("analytics.jsonl"), out / "analytics.jsonl")) code = 1;
   if (const std::string& error = platform::Registry::Get().log().fileError(); !error.empty()) {
-    std::cerr << "parvel run: " << error << "\n";
+    std::cerr << "parvel run: " << platform::OneLine(error) << "\n";
     code = 1;
   }
   return code;
@@ -355,7 +369,7 @@ void AddRunCommand(CLI::App& cli) {
     try {
       SetExitCode(Run(*o));
     } catch (const std::exception& e) {
-      std::cerr << "parvel run: " << e.what() << "\n";
+      std::cerr << "parvel run: " << platform::OneLine(e.what()) << "\n";
       SetExitCode(1);
     }
   });

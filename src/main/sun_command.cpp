@@ -9,6 +9,7 @@
 
 #include "main/commands.h"
 #include "platform/content/asset_database.h"
+#include "platform/log/terminal.h"
 #include "platform/render/light.h"
 #include "platform/scene/node.h"
 #include "sun/date_time.h"
@@ -52,7 +53,7 @@ int RunSun(const SunOptions& o) {
   const auto text = db.TryReadResourceText(SunLight::kSunDataResource);
   if (!text) {
     std::cerr << "parvel sun: the sun data resource \"" << SunLight::kSunDataResource
-              << "\" is missing under " << o.content << "\n";
+              << "\" is missing under " << platform::OneLine(o.content) << "\n";
     return 1;
   }
   auto calc = SunLightCalculation::CreateFromJSON(*text);
@@ -107,7 +108,7 @@ void AddSunCommand(CLI::App& cli) {
     if (!o->date.empty()) {
       const auto parsed = DateTime::Parse(o->date + " 00:00:00");
       if (!parsed) {
-        std::cerr << "parvel sun: --date expects YYYY-MM-DD, got '" << o->date << "'\n";
+        std::cerr << "parvel sun: --date expects YYYY-MM-DD, got '" << platform::OneLine(o->date) << "'\n";
         SetExitCode(1);
         return;
       }
@@ -120,7 +121,7 @@ void AddSunCommand(CLI::App& cli) {
     try {
       SetExitCode(RunSun(*o));
     } catch (const std::exception& e) {
-      std::cerr << "parvel sun: " << e.what() << "\n";
+      std::cerr << "parvel sun: " << platform::OneLine(e.what()) << "\n";
       SetExitCode(1);
     }
   });

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <stdexcept>
 
+#include <fmt/format.h>
+
 #include "platform/content/asset_database.h"
 #include "platform/content/load_context.h"
 #include "platform/render/camera.h"
@@ -46,9 +48,19 @@ void Product::Load(const nlohmann::json& data, platform::LoadContext& ctx) {
     if (!(_maxSize[i] > 0.f) || !std::isfinite(_maxSize[i]))
       ctx.Fail("_maxSize", "every component must be above zero");
   }
+  // A range that holds no size would be clamped to one end or the other, depending on the order.
+  const char* axes[] = {"width", "height", "depth"};
+  for (int i = 0; i < 3; ++i)
+    if (_minSize[i] > _maxSize[i])
+      ctx.Fail("_maxSize", fmt::format("the largest {} ({} m) is below the smallest ({} m)", axes[i],
+                                       _maxSize[i], _minSize[i]));
   _stickToGround = ctx.Optional<bool>(data, "_stickToGround", _stickToGround);
   _defaultWidth = ctx.Optional<float>(data, "_defaultWidth", _defaultWidth);
   _defaultDepth = ctx.Optional<float>(data, "_defaultDepth", _defaultDepth);
+  if (!(_defaultWidth > 0.f) || !std::isfinite(_defaultWidth))
+    ctx.Fail("_defaultWidth", "must be above zero");
+  if (!(_defaultDepth > 0.f) || !std::isfinite(_defaultDepth))
+    ctx.Fail("_defaultDepth", "must be above zero");
   _pivotFromTop = ctx.Optional<bool>(data, "_pivotFromTop", _pivotFromTop);
   const std::string ao = ctx.Optional<std::string>(data, "_AOTexture", "");
   if (!ao.empty()) {

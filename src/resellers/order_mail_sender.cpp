@@ -7,6 +7,7 @@
 #include "platform/device/device_clock.h"
 #include "platform/log/log.h"
 #include "platform/net/http_client.h"
+#include "platform/net/net_settings.h"
 #include "platform/net/smtp_client.h"
 #include "platform/net/url_opener.h"
 #include "platform/storage/data_folder.h"
@@ -135,12 +136,14 @@ OrderMailSettings OrderMailSettings::FromDeployment(const platform::DeploymentSe
   o.smtpHost = s.GetOr("OrderMailSettings.smtpHost", "");
   o.smtpUser = s.GetOr("OrderMailSettings.smtpUser", "");
   o.smtpPassword = s.GetOr("OrderMailSettings.smtpPassword", "");
-  o.smtpPort = s.GetInt("OrderMailSettings.smtpPort", o.smtpPort);
+  o.smtpPort = s.GetInt("OrderMailSettings.smtpPort", o.smtpPort, 1, 65535);
   if (auto ca = s.Get("OrderMailSettings.caBundle"); ca && !ca->empty()) o.caBundle = *ca;
-  o.connectTimeout = std::chrono::milliseconds(
-      s.GetInt("OrderMailSettings.connectTimeoutMs", static_cast<int>(o.connectTimeout.count())));
-  o.totalTimeout = std::chrono::milliseconds(
-      s.GetInt("OrderMailSettings.totalTimeoutMs", static_cast<int>(o.totalTimeout.count())));
+  o.connectTimeout = std::chrono::milliseconds(s.GetInt("OrderMailSettings.connectTimeoutMs",
+                                                        static_cast<int>(o.connectTimeout.count()), 1,
+                                                        platform::kMaxTimeoutMs));
+  o.totalTimeout = std::chrono::milliseconds(s.GetInt("OrderMailSettings.totalTimeoutMs",
+                                                      static_cast<int>(o.totalTimeout.count()), 1,
+                                                      platform::kMaxTimeoutMs));
   return o;
 }
 

@@ -30,6 +30,7 @@ struct OrderMailSettings {
   std::chrono::milliseconds connectTimeout{10000};
   std::chrono::milliseconds totalTimeout{30000};
 
+  // platform::SettingError naming the key when a number is not a whole number in its range.
   static OrderMailSettings FromDeployment(const platform::DeploymentSettings& settings);
   bool hasRelay() const { return !smtpHost.empty(); }
 };

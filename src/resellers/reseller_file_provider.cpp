@@ -22,6 +22,8 @@ namespace fs = std::filesystem;
 
 void ResellerFileProvider::Load(const nlohmann::json& data, platform::LoadContext& ctx) {
   cacheResellersForDays = ctx.Optional<int>(data, "cacheResellersForDays", cacheResellersForDays);
+  if (cacheResellersForDays < 0 || cacheResellersForDays > kMaxCacheDays)
+    ctx.Fail("cacheResellersForDays", "takes 0 to " + std::to_string(kMaxCacheDays) + " days");
 }
 
 void ResellerFileProvider::Inject(platform::Container& c) {
@@ -29,16 +31,26 @@ void ResellerFileProvider::Inject(platform::Container& c) {
   assets_ = c.TryResolve<platform::AssetDatabase>();
   http_ = c.TryResolve<platform::HttpClient>();
   auto* settings = c.TryResolve<platform::DeploymentSettings>();
-  if (settings) {
-    resellerXmlURl = settings->GetOr("Resellers.resellerXmlURl", resellerXmlURl);
-    cacheResellersForDays = settings->GetInt("Resellers.cacheResellersForDays", cacheResellersForDays);
-    maxDownloadBytes = settings->GetInt("Resellers.maxDownloadBytes", maxDownloadBytes);
+  try {
+    if (settings) ReadSettings(*settings);
+    if (!http_) {
+      ownHttp_ = std::make_shared<platform::HttpClient>(settings ? platform::ReadHttpSettings(*settings)
+                                                                 : platform::HttpSettings{});
+      http_ = ownHttp_.get();
+    }
+  } catch (const platform::SettingError& e) {
+    // The packaged or cached list still serves; a download with a value nobody chose does not run.
+    settingRefused_ = true;
+    platform::LogLine(std::string("No reseller list download: ") + e.what());
   }
-  if (!http_) {
-    ownHttp_ = std::make_shared<platform::HttpClient>(settings ? platform::ReadHttpSettings(*settings)
-                                                               : platform::HttpSettings{});
-    http_ = ownHttp_.get();
-  }
+}
+
+void ResellerFileProvider::ReadSettings(const platform::DeploymentSettings& settings) {
+  resellerXmlURl = settings.GetOr("Resellers.resellerXmlURl", resellerXmlURl);
+  cacheResellersForDays =
+      settings.GetInt("Resellers.cacheResellersForDays", cacheResellersForDays, 0, kMaxCacheDays);
+  maxDownloadBytes =
+      settings.GetInt("Resellers.maxDownloadBytes", maxDownloadBytes, 1, platform::kMaxBodyBytesSetting);
 }
 
 fs::path ResellerFileProvider::downloadedFilePath() const {
@@ -58,7 +70,7 @@ bool ResellerFileProvider::NeedsDownload() const {
 }
 
 void ResellerFileProvider::Start() {
-  if (!NeedsDownload()) return;
+  if (settingRefused_ || !http_ || !NeedsDownload()) return;
   if (resellerXmlURl.empty()) {
     platform::LogLine("No reseller list address set (Resellers.resellerXmlURl): no download");
     return;
@@ -84,10 +96,14 @@ platform::Task ResellerFileProvider::DownloadTask() {
     platform::LogLine(request->error());
     co_return;
   }
-  // A complete answer that is not a reseller list (a portal page, say) must not replace a good cache.
+  // A complete answer that is not a reseller list (a portal page, say) must not replace a good
+  // cache; nor must a well-formed list without a single reseller to choose (an empty "channel").
   std::ifstream in(part, std::ios::binary);
   std::string error;
-  if (!ReadResellerList(in, &error)) {
+  const auto list = ReadResellerList(in, &error);
+  const bool usable = list && NamesAReseller(*list);
+  if (list && !usable) error = "it names no reseller (no item with a company)";
+  if (!usable) {
     in.close();
     std::error_code ec;
     fs::remove(part, ec);
@@ -111,6 +127,7 @@ platform::Task ResellerFileProvider::DownloadTask() {
 std::unique_ptr<std::istream> ResellerFileProvider::getResellerFileReader() const {
   const fs::path downloaded = downloadedFilePath();
   std::error_code ec;
+  readsPackaged_ = false;
   if (fs::exists(downloaded, ec)) {
     platform::LogLine("Load downloaded");
     try {
@@ -120,6 +137,7 @@ std::unique_ptr<std::istream> ResellerFileProvider::getResellerFileReader() cons
     }
   }
   platform::LogLine("Load fallback");
+  readsPackaged_ = true;
   try {
     return std::make_unique<std::istringstream>(platform::ReadFileBytes(packagedFilePath()));
   } catch (const platform::FileError& e) {

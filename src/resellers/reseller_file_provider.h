@@ -41,6 +41,13 @@ class ResellerFileProvider : public platform::ComponentOf<ResellerFileProvider> 
   // The downloaded list when there is one ("Load downloaded"), else the packaged one
   // ("Load fallback"); nullptr when neither can be opened.
   std::unique_ptr<std::istream> getResellerFileReader() const;
+  // Whether the last reader was the packaged list (part of the content) rather than a download.
+  bool readsPackaged() const { return readsPackaged_; }
+
+  // The "Resellers.*" settings into the fields below; platform::SettingError naming a key whose
+  // value is not a whole number in its range (a refused value stops the download, not the list).
+  void ReadSettings(const platform::DeploymentSettings& settings);
+  static constexpr int kMaxCacheDays = 3650;
 
   std::filesystem::path downloadedFilePath() const;
   std::filesystem::path packagedFilePath() const;
@@ -67,6 +74,8 @@ class ResellerFileProvider : public platform::ComponentOf<ResellerFileProvider> 
   platform::HttpClient* http_ = nullptr;
   std::shared_ptr<platform::HttpClient> ownHttp_;
   bool downloading_ = false;
+  bool settingRefused_ = false;
+  mutable bool readsPackaged_ = false;
 };
 
 }  // namespace parvel

@@ -7,6 +7,8 @@
 #include <numeric>
 #include <sstream>
 
+#include "platform/content/content_limits.h"
+#include "platform/log/log.h"
 #include "platform/text/numbers.h"
 #include "platform/text/unicode.h"
 
@@ -29,12 +31,17 @@ std::optional<ResellersContainer> FromDocument(const pugi::xml_parse_result& par
   ResellersContainer list;
   list.resellers.reserve(
       static_cast<size_t>(std::distance(root.children("item").begin(), root.children("item").end())));
+  size_t index = 0;
   for (pugi::xml_node item : root.children("item")) {
     ResellerModel r;
     for (pugi::xml_node field : item.children()) {
       if (field.type() != pugi::node_element) continue;
       std::string_view name = field.name();
       std::string value = platform::SanitizeUtf8(field.text().get());
+      // Every field is shown, searched or mailed: no longer than any other text the app shows.
+      if (const size_t bytes = value.size(); platform::CutText(value))
+        platform::LogFormat("Reseller list: item {} {}: a text of {} bytes, cut to {}", index,
+                            platform::EscapeLogLine(name), bytes, value.size());
       if (name == "company")
         r.company = std::move(value);
       else if (name == "street")
@@ -57,6 +64,7 @@ std::optional<ResellersContainer> FromDocument(const pugi::xml_parse_result& par
         r.distance = platform::ParseInvariantFloat(value).value_or(ResellerModel::kUnknownDistance);
     }
     list.resellers.push_back(std::move(r));
+    ++index;
   }
   return list;
 }
@@ -90,6 +98,12 @@ std::optional<ResellersContainer> ReadResellerList(std::string_view xml, std::st
   pugi::xml_document doc;
   auto parsed = doc.load_buffer(xml.data(), xml.size(), pugi::parse_default, pugi::encoding_auto);
   return FromDocument(parsed, doc, error);
+}
+
+bool NamesAReseller(const ResellersContainer& list) {
+  return std::any_of(list.resellers.begin(), list.resellers.end(), [](const ResellerModel& r) {
+    return r.company.find_first_not_of(" \t\r\n") != std::string::npos;
+  });
 }
 
 int SortByDistance(std::vector<ResellerModel>& resellers, int selectedIdx) {

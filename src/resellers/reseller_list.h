@@ -20,6 +20,9 @@ struct ResellersContainer {
 std::optional<ResellersContainer> ReadResellerList(std::istream& in, std::string* error = nullptr);
 std::optional<ResellersContainer> ReadResellerList(std::string_view xml, std::string* error = nullptr);
 
+// Whether at least one item of the list is a reseller the chooser can show (it has a company).
+bool NamesAReseller(const ResellersContainer& list);
+
 // Sorts by distance, ascending, in the floats' total order (not-a-number first). Returns the new
 // index of the reseller that was at `selectedIdx` (or `selectedIdx` when it named none).
 int SortByDistance(std::vector<ResellerModel>& resellers, int selectedIdx);

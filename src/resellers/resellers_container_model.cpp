@@ -1,6 +1,7 @@
 #include "resellers/resellers_container_model.h"
 
 #include "platform/di/container.h"
+#include "platform/di/registry.h"
 #include "platform/log/log.h"
 #include "platform/text/numbers.h"
 #include "resellers/geo_location_service.h"
@@ -32,7 +33,11 @@ void ResellersContainerModel::Load() {
   if (!list) {
     // Kept unloaded: the views show no rows rather than half a list.
     loadFailed_ = true;
-    platform::LogLine("Reseller list cannot be read: " + error);
+    // The packaged list is part of the content: without it the app runs, but broken.
+    if (_resellerFileProvider->readsPackaged())
+      platform::Registry::Get().ReportSetupFault("Reseller list cannot be read: " + error);
+    else
+      platform::LogLine("Reseller list cannot be read: " + error);
     return;
   }
   loadFailed_ = false;

@@ -1,5 +1,7 @@
 #include "screens/form_request_view_controller.h"
 
+#include <optional>
+
 #include <fmt/format.h>
 
 #include "analytics/analytics_tracking_controller.h"
@@ -29,6 +31,21 @@
 #include "ui/ui_tab_view_controller.h"
 
 namespace parvel {
+
+namespace {
+
+// The mail settings, or nothing when a number in them is not what its key takes: sent nowhere
+// rather than to a port or with a time-out nobody chose (the form keeps what was typed).
+std::optional<OrderMailSettings> ReadMailSettings(const platform::DeploymentSettings& deployment) {
+  try {
+    return OrderMailSettings::FromDeployment(deployment);
+  } catch (const platform::SettingError& e) {
+    platform::LogLine(std::string("Price request not sent: ") + e.what());
+    return std::nullopt;
+  }
+}
+
+}  // namespace
 
 FormRequestViewController::FormRequestViewController(const FormRequestViewController& o)
     : ComponentOf(o),
@@ -304,9 +321,13 @@ void FormRequestViewController::SendEmailBg() {
     return;
   OrderMail mail;
   if (!PrepareEmailContent(mail)) return;
-  const OrderMailSettings settings = OrderMailSettings::FromDeployment(
+  const auto settings = ReadMailSettings(
       Require(deploymentSettings_, "FormRequestViewController", "deployment settings"));
-  delivery_ = OrderMailSender(settings, dataFolder_, deviceClock_, urlOpener_).Start(mail);
+  if (!settings) {
+    Finished(OrderMailOutcome::Failed);
+    return;
+  }
+  delivery_ = OrderMailSender(*settings, dataFolder_, deviceClock_, urlOpener_).Start(mail);
   if (_sendButtonText) {
     sendLabel_ = _sendButtonText->term();
     _sendButtonText->SetText(localization_->Translate("PRICE_REQUEST_SENDING"));
@@ -341,9 +362,13 @@ void FormRequestViewController::SendEmail() {
   }
   OrderMail mail;
   if (!PrepareEmailContent(mail)) return;
-  const OrderMailSettings settings = OrderMailSettings::FromDeployment(
+  const auto settings = ReadMailSettings(
       Require(deploymentSettings_, "FormRequestViewController", "deployment settings"));
-  Finished(OrderMailSender(settings, dataFolder_, deviceClock_, urlOpener_).HandToMailProgram(mail));
+  if (!settings) {
+    Finished(OrderMailOutcome::Failed);
+    return;
+  }
+  Finished(OrderMailSender(*settings, dataFolder_, deviceClock_, urlOpener_).HandToMailProgram(mail));
 }
 
 platform::Task FormRequestViewController::OpenDialogWhenFree(const char* titleTerm, const char* textTerm,

@@ -9,6 +9,7 @@
 #include "platform/ar/simulated_yard_provider.h"
 #include "platform/input/touch_input.h"
 #include "platform/log/log.h"
+#include "platform/log/terminal.h"
 #include "platform/render/camera.h"
 #include "platform/render/png.h"
 #include "platform/runtime/world.h"
@@ -47,7 +48,7 @@ void CollectNamed(platform::Node* n, const std::string& name, std::vector<platfo
 
 SessionDriver::SessionDriver(Application& app, fs::path outDir, PictureSource* pictures, int every)
     : app_(app), out_(std::move(outDir)), pictures_(pictures), every_(every) {
-  progress = [](const std::string& line) { std::cerr << line << "\n"; };
+  progress = [](const std::string& line) { platform::PrintLine(std::cerr, line); };
   // The phone is the tracker's device; the AR camera follows it on the next tracking frame, and
   // the camera node is placed at once for a picture taken before that.
   getPhonePose = [this](Vec3& p, platform::Quat& r) {
@@ -475,15 +476,17 @@ SessionResult SessionDriver::End() {
 }
 
 std::string SessionDriver::Summary(const Scenario& scenario, const SessionResult& r) {
-  std::string s = fmt::format("Scenario {}: {}\n", scenario.name, r.ok ? "passed" : "FAILED");
+  // Names and messages from the scenario stay on their own line here and on the terminal.
+  std::string s =
+      fmt::format("Scenario {}: {}\n", platform::OneLine(scenario.name), r.ok ? "passed" : "FAILED");
   s += fmt::format("Steps: {} of {} done\n", r.stepsRun, scenario.steps.size());
   s += fmt::format("Frames: {} ({:.2f} s simulated)\n", r.frames, r.seconds);
   s += r.pictures ? fmt::format("Pictures: {} in {}\n", r.pictures, r.picturesFolder)
                   : std::string("Pictures: 0\n");
   if (r.flipbookFrames) s += fmt::format("Flip-book frames: {}\n", r.flipbookFrames);
   if (!r.shares.empty()) s += fmt::format("Shares: {}\n", r.shares.size());
-  for (const auto& share : r.shares) s += "Shared: " + share + "\n";
-  if (!r.ok) s += r.message + "\n";
+  for (const auto& share : r.shares) s += "Shared: " + platform::OneLine(share) + "\n";
+  if (!r.ok) s += platform::OneLine(r.message) + "\n";
   return s;
 }
 

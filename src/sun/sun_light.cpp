@@ -8,6 +8,7 @@
 
 #include "platform/content/asset_database.h"
 #include "platform/di/container.h"
+#include "platform/di/registry.h"
 #include "platform/log/log.h"
 #include "platform/render/light.h"
 #include "platform/render/render_settings.h"
@@ -71,12 +72,13 @@ void SunLight::InitialiseSunLight() {
   }
   const auto text = assets_->TryReadResourceText(kSunDataResource);
   if (!text) {
-    platform::LogLine("SunLight: the sun data resource \"" + std::string(kSunDataResource) + "\" is missing");
+    platform::Registry::Get().ReportSetupFault("SunLight: the sun data resource \"" +
+                                               std::string(kSunDataResource) + "\" is missing");
     return;
   }
   if (text->find('\0') != std::string::npos) {
-    platform::LogLine("SunLight: the sun data resource \"" + std::string(kSunDataResource) +
-                      "\" is not a text");
+    platform::Registry::Get().ReportSetupFault("SunLight: the sun data resource \"" +
+                                               std::string(kSunDataResource) + "\" is not a text");
     return;
   }
   try {
@@ -95,8 +97,9 @@ void SunLight::InitialiseSunLight() {
     SunLightCalculation = std::move(calc);
     SunLightInitialised = true;
   } catch (const std::exception& e) {
-    platform::LogLine("SunLight: initialisation stopped, the sun data resource \"" +
-                      std::string(kSunDataResource) + "\" cannot be used: " + e.what());
+    platform::Registry::Get().ReportSetupFault("SunLight: initialisation stopped, the sun data resource \"" +
+                                               std::string(kSunDataResource) +
+                                               "\" cannot be used: " + e.what());
   }
 }
 

@@ -1,5 +1,5 @@
 // Authored JSON content: an assets file and a node template, read into a database that knows the
-// platform's asset and component types.
+// platform's asset and component types. Whatever a template's texts hold, they are bounded.
 #include <cstdint>
 #include <fstream>
 #include <string>
@@ -10,6 +10,7 @@
 #include "platform/content/content_limits.h"
 #include "platform/physics/physics.h"
 #include "platform/render/material_asset.h"
+#include "platform/ui/graphic.h"
 #include "platform/ui/ui_types.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -30,6 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       db.LoadAssetFile(file);
     } else {
       auto tree = db.BuildTree(platform::ParseJsonText(text, "fuzz.json"), "fuzz.json");
+      for (const auto* label : tree->GetComponentsInChildren<platform::Text>(true))
+        if (label->text().size() > platform::kMaxTextBytes) parvel::fuzz::Broken("a label's text is bounded");
       (void)tree->CloneTree();
     }
   } catch (const std::exception&) {

@@ -1,11 +1,13 @@
-// The reseller list as a server may send it: read, sorted, searched and shown.
+// The reseller list as a server may send it: read, bounded, sorted, searched and shown.
 #include <cstdint>
 #include <string>
 
 #include "fuzz_support.h"
+#include "platform/content/content_limits.h"
 #include "resellers/reseller_list.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  parvel::fuzz::QuietLog();
   const auto fields = parvel::fuzz::Fields(data, size, 2);
   std::string error;
   auto list = parvel::ReadResellerList(fields.back(), &error);
@@ -13,6 +15,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (error.empty()) parvel::fuzz::Broken("a refused list gives a reason");
     return 0;
   }
+  for (const auto& r : list->resellers)
+    for (const std::string* field :
+         {&r.company, &r.street, &r.town, &r.zip, &r.tel, &r.cell, &r.email, &r.latitude, &r.longitude})
+      if (field->size() > platform::kMaxTextBytes) parvel::fuzz::Broken("every field is bounded");
+  (void)parvel::NamesAReseller(*list);
   parvel::SortByDistance(list->resellers, static_cast<int>(list->resellers.size()) / 2);
   for (const auto& r : list->resellers) {
     (void)parvel::DistanceText(r.distance);

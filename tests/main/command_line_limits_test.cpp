@@ -40,6 +40,11 @@ TEST(CommandLineLimits, NumbersOutOfRangeAreRefusedWithTheRange) {
   parvel::testing::TempFolder dir;
   const std::string sun = "sun --lon 7 --utc 1 ";
   const std::string render = "render --family 1 --product 0 --out " + (dir.path() / "a.png").string() + " ";
+  const fs::path badSettings = dir.path() / "settings.json";
+  std::ofstream(badSettings) << R"({"Http": {"totalTimeoutMs": 0}})";
+  const std::string model = "model " +
+                            (fs::path(PARVEL_CONTENT_DIR) / "models" / "awning_casa.gltf").string() +
+                            " --out " + (dir.path() / "a.png").string() + " ";
   struct Case {
     std::string args;
     const char* says;
@@ -55,9 +60,14 @@ TEST(CommandLineLimits, NumbersOutOfRangeAreRefusedWithTheRange) {
       {render + "--size nan,nan,nan", "from 0 to 100"},
       {render + "--size 3,inf,1", "from 0 to 100"},
       {render + "--time -1", "from 0 to 24"},
+      {model + "--size nan,1,1", "from 0 to 100"},
+      {model + "--size 1,-1,1", "from 0 to 100"},
+      {model + "--size 1,1,1e39", "from 0 to 100"},
       {"run --frames 99999999999 --out " + dir.path().string(), "--frames"},
       {"run --frames 0 --out " + dir.path().string(), "--frames"},
       {"resellers --here nan,7", "--here wants LAT,LON"},
+      {"run --frames 1 --settings " + badSettings.string() + " --out " + (dir.path() / "run").string(),
+       "setting Http.totalTimeoutMs: \"0\" is outside 1 to 3600000"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args);
@@ -153,6 +163,17 @@ TEST(CommandLineLimits, RunExitStatusFollowsWhatHappened) {
       Parvel("run --frames 10 --content " + content.string() + " --out " + (dir.path() / "a").string());
   EXPECT_EQ(broken.exitCode, 1) << broken.output;
   EXPECT_NE(broken.output.find("could not be loaded"), std::string::npos) << broken.output;
+
+  // Sun data cut short: the sun cannot be set up, which `render` refuses too.
+  const fs::path sunContent = dir.path() / "sun-content";
+  fs::copy(PARVEL_CONTENT_DIR, sunContent, fs::copy_options::recursive);
+  const fs::path sunData = sunContent / "resources" / "Quorvane" / "SunDataResource.json";
+  const auto sunBytes = fs::file_size(sunData);
+  fs::resize_file(sunData, sunBytes / 2);
+  const Outcome noSun =
+      Parvel("run --frames 10 --content " + sunContent.string() + " --out " + (dir.path() / "c").string());
+  EXPECT_EQ(noSun.exitCode, 1) << noSun.output;
+  EXPECT_NE(noSun.output.find("SunDataResource"), std::string::npos) << noSun.output;
 
   // A full disk: no file may grow (the signal that would stop the process is ignored).
   const Outcome full =

@@ -99,7 +99,8 @@ TEST_F(ModelCommandFile, UnusableFilesSayWhyAndFail) {
   };
   const Case cases[] = {{"required.gltf", "KHR_draco_mesh_compression"},
                         {"no_product.gltf", "carries no Product"},
-                        {"bad_index.gltf", "targetMaterialIndex"}};
+                        {"bad_index.gltf", "targetMaterialIndex"},
+                        {"no_mesh.gltf", "the model draws nothing"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     testing_support::GltfWriter w;
@@ -109,6 +110,10 @@ TEST_F(ModelCommandFile, UnusableFilesSayWhyAndFail) {
     if (name == "required.gltf") w.doc["extensionsRequired"] = {"KHR_draco_mesh_compression"};
     if (name == "no_product.gltf") w.doc["nodes"][0]["extras"]["components"].erase(1);
     if (name == "bad_index.gltf") w.doc["nodes"][1]["extras"]["components"][0]["targetMaterialIndex"] = 3;
+    if (name == "no_mesh.gltf") {
+      w.doc["nodes"][1].erase("mesh");
+      w.doc["nodes"][1].erase("extras");
+    }
     int status = -1;
     const std::string out = RunParvel("model " + Write(w, c.name), status);
     EXPECT_NE(status, 0) << out;

@@ -17,9 +17,11 @@
 #include "platform/device/device_clock.h"
 #include "platform/di/registry.h"
 #include "platform/log/log.h"
+#include "platform/net/net_settings.h"
 #include "platform/services/localization.h"
 #include "platform/storage/data_folder.h"
 #include "platform/storage/deployment_settings.h"
+#include "resellers/reseller_file_provider.h"
 #include "support/smtp_relay.h"
 #include "support/test_ca.h"
 
@@ -347,6 +349,52 @@ TEST(OrderMailSettings, FromFileAndEnvironment) {
   EXPECT_TRUE(s.hasRelay());
   EXPECT_FALSE(parvel::OrderMailSettings::FromDeployment(platform::DeploymentSettings{}).hasRelay());
   std::filesystem::remove_all(folder);
+}
+
+// Every number the mail, the HTTP client and the reseller download read from the settings is
+// refused naming its key when it is not a whole number in its range: a port that only starts
+// with one, a time-out with a unit, a time-out of zero or less (every send would fail at once),
+// a value past what an int holds (once quietly the default).
+TEST(OrderMailSettings, EveryNumericSettingIsRefusedNamingItsKey) {
+  struct Case {
+    const char* key;
+    const char* value;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"OrderMailSettings.smtpPort", "26060junk", "is not a whole number (it takes 1 to 65535)"},
+      {"OrderMailSettings.smtpPort", "26060.9", "is not a whole number"},
+      {"OrderMailSettings.smtpPort", "65536", "is outside 1 to 65535"},
+      {"OrderMailSettings.totalTimeoutMs", "5000ms", "is not a whole number (it takes 1 to 3600000)"},
+      {"OrderMailSettings.totalTimeoutMs", "0", "is outside 1 to 3600000"},
+      {"OrderMailSettings.totalTimeoutMs", "-5", "is outside 1 to 3600000"},
+      {"OrderMailSettings.connectTimeoutMs", "99999999999", "is outside 1 to 3600000"},
+      {"Http.connectTimeoutMs", "10s", "is not a whole number"},
+      {"Http.totalTimeoutMs", "0", "is outside 1 to 3600000"},
+      {"Http.maxBodyBytes", "-1", "is outside 1 to 1073741824"},
+      {"Resellers.cacheResellersForDays", "5.5", "is not a whole number (it takes 0 to 3650)"},
+      {"Resellers.maxDownloadBytes", "0", "is outside 1 to 1073741824"},
+  };
+  const auto readAll = [](const platform::DeploymentSettings& s) {
+    parvel::OrderMailSettings::FromDeployment(s);
+    platform::ReadHttpSettings(s);
+    parvel::ResellerFileProvider().ReadSettings(s);
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + " " + c.value);
+    platform::DeploymentSettings s;
+    s.Set(c.key, c.value);
+    try {
+      readAll(s);
+      ADD_FAILURE() << "taken";
+    } catch (const platform::SettingError& e) {
+      EXPECT_EQ(e.key(), c.key);
+      EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
+    }
+  }
+  platform::DeploymentSettings s;
+  for (const auto& c : cases) s.Set(c.key, "1");
+  EXPECT_NO_THROW(readAll(s));
 }
 
 }  // namespace

@@ -5,12 +5,44 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/content/content_limits.h"
+#include "platform/log/log.h"
 #include "resellers/calc_distance.h"
 
 namespace {
 
 using parvel::ReadResellerList;
 using parvel::ResellerModel;
+
+// A field as long as the list may be is cut to the longest text the app shows, saying so.
+TEST(ReadResellerList, LongFieldsAreCut) {
+  const std::string huge(1'000'000, 'x');
+  platform::LogCapture log;
+  const auto list =
+      ReadResellerList("<channel><item><company>" + huge + "</company><town>Bonn</town></item></channel>");
+  ASSERT_TRUE(list);
+  EXPECT_EQ(list->resellers[0].company.size(), platform::kMaxTextBytes);
+  EXPECT_EQ(list->resellers[0].town, "Bonn");
+  EXPECT_GE(log.IndexOf("Reseller list: item 0 company: a text of 1000000 bytes"), 0);
+}
+
+// Only a list with someone to choose may replace another.
+TEST(ReadResellerList, NamesAResellerWhenAnItemHasACompany) {
+  struct Case {
+    const char* xml;
+    bool names;
+  };
+  const Case cases[] = {
+      {"<channel/>", false},
+      {"<channel><item/></channel>", false},
+      {"<channel><item><company> \n</company><email>a@b.example</email></item></channel>", false},
+      {"<channel><item/><item><company>Alt</company></item></channel>", true}};
+  for (const auto& c : cases) {
+    const auto list = ReadResellerList(c.xml);
+    ASSERT_TRUE(list) << c.xml;
+    EXPECT_EQ(parvel::NamesAReseller(*list), c.names) << c.xml;
+  }
+}
 
 TEST(ReadResellerList, ReadsItemsInAnyChildOrderAndIgnoresTheUnknown) {
   const char* xml =

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <thread>
 
@@ -11,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "platform/content/asset_database.h"
 #include "platform/device/location_service.h"
 #include "platform/di/registry.h"
 #include "platform/log/log.h"
@@ -200,6 +202,24 @@ TEST_F(ResellerServicesTest, UnreadableDownloadedListStaysUnloadedWithOneLogLine
   for (const auto& l : log.lines()) lines += l.find("Reseller list cannot be read") != std::string::npos;
   EXPECT_EQ(lines, 1);
   EXPECT_TRUE(changes_.empty());
+  // A list from outside that cannot be read is no fault of the app's content.
+  EXPECT_EQ(platform::Registry::Get().setupFaults(), 0);
+}
+
+// The packaged list is content: one that cannot be read leaves the chooser empty, which a
+// headless run reports as a fault of the content.
+TEST_F(ResellerServicesTest, UnreadablePackagedListIsASetupFault) {
+  const fs::path content = folder_ / "content";
+  fs::create_directories(content / "resellers");
+  std::ofstream(content / "resellers" / "parvel_clients.xml") << "<channel><item><company>cut off";
+  platform::AssetDatabase db(content);
+  platform::Registry::Get().ContainerFor("UI").BindInstance(&db);
+  StartScene();
+  EXPECT_FALSE(model_->loaded());
+  EXPECT_EQ(platform::Registry::Get().setupFaults(), 1);
+  EXPECT_NE(platform::Registry::Get().firstSetupFault().find("Reseller list cannot be read"),
+            std::string::npos);
+  world_.reset();
 }
 
 TEST_F(ResellerServicesTest, SearchOutcomesAreLogged) {
@@ -278,6 +298,15 @@ class ResellerDownloadTest : public ResellerServicesTest {
     s.Get("/portal.xml", [](const httplib::Request&, httplib::Response& res) {
       res.set_content("<html>Sign in</html>", "text/html");
     });
+    // Well-formed lists that name nobody to choose.
+    for (const auto& [path, body] : std::map<std::string, std::string>{
+             {"/empty.xml", "<channel/>"},
+             {"/declared.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<channel>\n</channel>\n"},
+             {"/nameless.xml",
+              "<channel><item/><item><company> </company><town>Bonn</town></item></channel>"}})
+      s.Get(path, [body](const httplib::Request&, httplib::Response& res) {
+        res.set_content(body, "application/xml");
+      });
     s.Get("/cut.xml", [](const httplib::Request&, httplib::Response& res) {
       res.set_content_provider(kList.size() * 2, "application/xml",
                                [](size_t offset, size_t, httplib::DataSink& sink) {
@@ -327,6 +356,9 @@ TEST_F(ResellerDownloadTest, FailedDownloadsKeepTheCachedList) {
   const Case cases[] = {{"/missing.xml", "404"},
                         {"/cut.xml", "transfer closed"},
                         {"/portal.xml", "not a reseller list"},
+                        {"/empty.xml", "names no reseller"},
+                        {"/declared.xml", "names no reseller"},
+                        {"/nameless.xml", "names no reseller"},
                         {"/huge.xml", "is larger than 4096 bytes"}};
   settings_.Set("Resellers.maxDownloadBytes", "4096");
   for (const auto& c : cases) {

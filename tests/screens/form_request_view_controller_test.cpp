@@ -471,6 +471,20 @@ TEST_F(PriceRequestRelay, FailuresShowTheFailureDialog) {
     Dialog()->OnDoneButton();
     Settle();
   }
+  // A port that is more than a number is refused by its key, never taken for the number it starts with.
+  UseRelay(relay.port(), kPassword, ca_->caCertificate());
+  const std::string port = std::to_string(relay.port()) + "junk";
+  app->settings().Set("OrderMailSettings.smtpPort", port);
+  SelectReseller("München");
+  Fill("kunde@example.com", "", true);
+  TapSend();
+  ASSERT_TRUE(RunUntilReal([&] { return Dialog() != nullptr; }, 5s));
+  EXPECT_EQ(Dialog()->_titleText->text(), T("SEND_FAILED_DIALOG_TITLE"));
+  EXPECT_TRUE(log.Contains("Price request not sent: setting OrderMailSettings.smtpPort: \"" + port +
+                           "\" is not a whole number"));
+  Settle();
+  Dialog()->OnDoneButton();
+  Settle();
   // A reseller whose address cannot take mail.
   UseRelay(relay.port(), kPassword, ca_->caCertificate());
   SelectReseller("München");

@@ -4,6 +4,7 @@
 // instead of reading out of bounds or exhausting the stack.
 #include <cstddef>
 #include <optional>
+#include <string>
 
 #include "platform/storage/json_file.h"
 
@@ -11,6 +12,17 @@ namespace platform {
 
 // Deepest node tree a template or a model may build (the root is depth 1).
 inline constexpr int kMaxNodeDepth = 64;
+
+// The longest text one key of a table or one field of a content file or list may give (bytes);
+// a longer one is cut, with a warning naming the file and the key. The texts the app shows are a
+// few hundred bytes.
+inline constexpr size_t kMaxTextBytes = 8192;
+// The most glyphs one text draws; what follows is left out. With the above, the vertices of a
+// text stay within a couple of megabytes whatever it is given.
+inline constexpr size_t kMaxTextGlyphs = 8192;
+
+// Cuts `text` to at most `limit` bytes without splitting a UTF-8 character; true when it was cut.
+bool CutText(std::string& text, size_t limit = kMaxTextBytes);
 
 // a + b and a * b, or nothing when the result does not fit.
 inline std::optional<size_t> CheckedAdd(size_t a, size_t b) {

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "platform/content/asset_database.h"
+#include "platform/content/content_limits.h"
+#include "platform/log/log.h"
 #include "platform/math/animation_curve.h"
 
 namespace platform {
@@ -23,6 +25,16 @@ V ReadVec(const LoadContext& ctx, const nlohmann::json& j, const std::string& fi
   return v;
 }
 }  // namespace
+
+std::string LoadContext::OptionalText(const nlohmann::json& j, const std::string& field,
+                                      std::string fallback) const {
+  std::string text = Optional<std::string>(j, field, std::move(fallback));
+  const size_t bytes = text.size();
+  if (CutText(text))
+    LogLine(file_ + ": " + FieldPath(field) + ": a text of " + std::to_string(bytes) + " bytes, cut to " +
+            std::to_string(text.size()));
+  return text;
+}
 
 Vec3 LoadContext::OptionalVec3(const nlohmann::json& j, const std::string& field, Vec3 fallback) const {
   return ReadVec<Vec3, 3>(*this, j, field, fallback);

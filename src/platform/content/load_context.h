@@ -52,6 +52,9 @@ class LoadContext {
       Fail(field, std::string("wrong type: ") + e.what());
     }
   }
+  // A text to show: longer than kMaxTextBytes, it is cut there, with a warning naming the file and
+  // the field.
+  std::string OptionalText(const nlohmann::json& j, const std::string& field, std::string fallback) const;
   Vec3 OptionalVec3(const nlohmann::json& j, const std::string& field, Vec3 fallback) const;
   Vec2 OptionalVec2(const nlohmann::json& j, const std::string& field, Vec2 fallback) const;
   // A colour as [r, g, b], [r, g, b, a], {"r", "g", "b", "a"} (missing channels 0, alpha 1) or

@@ -41,6 +41,13 @@ void Registry::RemoveContainer(const std::string& group) {
 void Registry::Reset() {
   groups_.clear();
   project_.Clear();
+  setupFaults_ = 0;
+  firstSetupFault_.clear();
+}
+
+void Registry::ReportSetupFault(std::string_view line) {
+  log_.Write(line);
+  if (setupFaults_++ == 0) firstSetupFault_ = EscapeLogLine(line);
 }
 
 }  // namespace platform

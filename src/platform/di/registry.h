@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/di/container.h"
 #include "platform/log/log.h"
@@ -22,8 +23,15 @@ class Registry {
   Container& ContainerFor(const std::string& group);
   Container* FindContainer(const std::string& group);
   void RemoveContainer(const std::string& group);
-  // Forgets every binding and group container (between tests, or when a run ends).
+  // Forgets every binding and group container (between tests, or when a run ends), and the
+  // setup faults.
   void Reset();
+
+  // Content the app could not set up and goes on without (the sun's data, say): logged and
+  // counted, so that a headless run ends with an error status rather than a quiet success.
+  void ReportSetupFault(std::string_view line);
+  int setupFaults() const { return setupFaults_; }
+  const std::string& firstSetupFault() const { return firstSetupFault_; }
 
  private:
   Registry();
@@ -32,6 +40,8 @@ class Registry {
   Log log_;
   Container project_{"project"};
   std::map<std::string, std::unique_ptr<Container>> groups_;
+  int setupFaults_ = 0;
+  std::string firstSetupFault_;
 };
 
 }  // namespace platform

@@ -23,6 +23,17 @@ size_t Utf8SequenceLength(std::string_view s, size_t i) {
 }
 }  // namespace
 
+size_t IncompleteUtf8Tail(std::string_view text) {
+  // A lead byte and fewer continuation bytes than it announces, at the very end.
+  for (size_t back = 1; back <= 3 && back <= text.size(); ++back) {
+    const auto c = static_cast<unsigned char>(text[text.size() - back]);
+    if ((c & 0xC0) == 0x80) continue;
+    const size_t n = c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xF0 && c <= 0xF4 ? 4 : 0;
+    return n > back ? back : 0;
+  }
+  return 0;
+}
+
 std::string EscapeLogLine(std::string_view text) {
   std::string out;
   out.reserve(text.size());
@@ -31,6 +42,10 @@ std::string EscapeLogLine(std::string_view text) {
 }
 
 void AppendEscapedLogLine(std::string_view text, std::string& out) {
+  AppendEscapedText(text, out, false);
+}
+
+void AppendEscapedText(std::string_view text, std::string& out, bool keepLineBreaks) {
   static const char* hex = "0123456789abcdef";
   for (size_t i = 0; i < text.size();) {
     const unsigned char c = static_cast<unsigned char>(text[i]);
@@ -46,7 +61,9 @@ void AppendEscapedLogLine(std::string_view text, std::string& out) {
       i += n;
       continue;
     }
-    if (c == '\n') {
+    if (c == '\n' && keepLineBreaks) {
+      out += '\n';
+    } else if (c == '\n') {
       out += "\\n";
     } else if (c == '\r') {
       out += "\\r";

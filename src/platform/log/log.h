@@ -45,6 +45,10 @@ class Log {
 // UTF-8 written as \n, \r, \t or \xNN.
 std::string EscapeLogLine(std::string_view text);
 void AppendEscapedLogLine(std::string_view text, std::string& out);
+// The same, with line breaks kept as they are when `keepLineBreaks`.
+void AppendEscapedText(std::string_view text, std::string& out, bool keepLineBreaks);
+// How many bytes at the end of `text` begin a UTF-8 sequence that is not complete yet (0 to 3).
+size_t IncompleteUtf8Tail(std::string_view text);
 
 // The application-wide log that the shorthands below and LogCapture write to: its owner (the
 // registry) passes it in when made and takes it back when gone. Without one, lines go to stderr.

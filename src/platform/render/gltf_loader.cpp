@@ -11,6 +11,7 @@
 
 #include "platform/content/asset_database.h"
 #include "platform/content/content_limits.h"
+#include "platform/content/gltf_document_check.h"
 #include "platform/log/log.h"
 #include "platform/render/image_file.h"
 #include "platform/render/renderers.h"
@@ -348,6 +349,12 @@ class GltfReader {
     // Offsets, lengths and counts come from the file: every sum and product is checked.
     if (!RangeFits(bv.byteOffset, bv.byteLength, buf.data.size()))
       Fail(where, field, "buffer view runs past its buffer");
+    // A stride shorter than an element would read each element into the next.
+    if (static_cast<size_t>(accessorStride) < elem)
+      Fail(where, field,
+           "buffer view " + std::to_string(bufferView) + " has a byte stride of " +
+               std::to_string(accessorStride) + ", shorter than one element of " + std::to_string(elem) +
+               " bytes");
     if (!ElementsFit(byteOffset, count, static_cast<size_t>(accessorStride), elem, bv.byteLength))
       Fail(where, field, "accessor runs past its buffer view");
     return {buf.data.data() + bv.byteOffset + byteOffset, count, static_cast<size_t>(accessorStride),
@@ -709,6 +716,11 @@ class GltfReader {
         }
       }
     }
+    // A mesh that should draw and draws nothing is a broken export, not an empty part.
+    if (gm.primitives.empty()) Fail(w, "primitives", "the mesh has no primitives");
+    const bool drawsNothing = std::all_of(mesh->submeshes.begin(), mesh->submeshes.end(),
+                                          [](const std::vector<uint32_t>& s) { return s.empty(); });
+    if (!mesh->submeshes.empty() && drawsNothing) Fail(w, "primitives", "the mesh has no triangles");
     if (wantTangents &&
         std::find(authoredTangent.begin(), authoredTangent.end(), 0) != authoredTangent.end()) {
       const std::vector<Vec4> authored = mesh->tangents;
@@ -811,16 +823,25 @@ class GltfReader {
     auto tt = extensions.find("KHR_texture_transform");
     if (tt != extensions.end()) {
       const nlohmann::json j = ToJson(tt->second);
+      // A value of the wrong kind is refused, as in the document itself, not passed over.
+      const std::string field = "KHR_texture_transform";
       const auto vec2 = [&](const char* key, Vec2 fallback) {
-        if (j.contains(key) && j[key].is_array() && j[key].size() == 2 && j[key][0].is_number() &&
-            j[key][1].is_number())
-          return Vec2(j[key][0].get<float>(), j[key][1].get<float>());
-        return fallback;
+        if (!j.contains(key)) return fallback;
+        if (!j[key].is_array() || j[key].size() != 2 || !j[key][0].is_number() || !j[key][1].is_number())
+          Fail(what, field + "." + key, "expected a list of 2 numbers");
+        return Vec2(j[key][0].get<float>(), j[key][1].get<float>());
       };
       offset = vec2("offset", offset);
       scale = vec2("scale", scale);
-      if (j.contains("rotation") && j["rotation"].is_number()) rotation = j["rotation"].get<float>();
-      if (j.contains("texCoord") && j["texCoord"].is_number_integer()) set = j["texCoord"].get<int>();
+      if (j.contains("rotation")) {
+        if (!j["rotation"].is_number()) Fail(what, field + ".rotation", "expected a number");
+        rotation = j["rotation"].get<float>();
+      }
+      if (j.contains("texCoord")) {
+        if (!j["texCoord"].is_number_unsigned() || j["texCoord"].get<unsigned long long>() > 1000)
+          Fail(what, field + ".texCoord", "expected a texture coordinate set (0, 1, ...)");
+        set = j["texCoord"].get<int>();
+      }
       if (!math::IsFinite(Vec3(offset, rotation)) || !math::IsFinite(Vec3(scale, 0.f)))
         Fail(what, "KHR_texture_transform", "not finite");
     }
@@ -884,8 +905,11 @@ class GltfReader {
     float emissiveStrength = 1.f;
     if (auto e = gm.extensions.find("KHR_materials_emissive_strength"); e != gm.extensions.end()) {
       const nlohmann::json j = ToJson(e->second);
-      if (j.contains("emissiveStrength") && j["emissiveStrength"].is_number())
+      if (j.contains("emissiveStrength")) {
+        if (!j["emissiveStrength"].is_number() || !(j["emissiveStrength"].get<double>() >= 0.0))
+          Fail(w, "KHR_materials_emissive_strength.emissiveStrength", "expected a number of 0 or more");
         emissiveStrength = j["emissiveStrength"].get<float>();
+      }
     }
     const auto& ef = gm.emissiveFactor;
     if (ef.size() == 3 && (ef[0] > 0.0 || ef[1] > 0.0 || ef[2] > 0.0))
@@ -1034,6 +1058,14 @@ GltfModel LoadGltfModelBytes(std::string_view bytes, bool binary, const fs::path
   if (depth && *depth > kMaxJsonDepth)
     throw ContentError(
         name, "", "nested deeper than " + std::to_string(kMaxJsonDepth) + " levels of arrays and objects");
+  // A binary container says its version first: version 1 holds a glTF 1.0 document.
+  if (binary && bytes.size() >= 12 && bytes.substr(0, 4) == "glTF") {
+    uint32_t version = 0;
+    std::memcpy(&version, bytes.data() + 4, 4);
+    if (version != 2)
+      throw ContentError(
+          name, "", "a binary glTF of version " + std::to_string(version) + ": this app reads version 2");
+  }
   const auto doc = nlohmann::json::parse(json, nullptr, false);
   std::string uri;
   if (const std::string field = AbsoluteFileName(doc, uri); !field.empty())
@@ -1046,6 +1078,8 @@ GltfModel LoadGltfModelBytes(std::string_view bytes, bool binary, const fs::path
       throw ContentError(name, "extensionsRequired",
                          "the file needs the extension " + e + ", which this app cannot read (it reads " +
                              SupportedList() + ")");
+  // Not JSON at all is left to the reader, whose message says where.
+  if (!doc.is_discarded()) CheckGltfDocument(doc, name);
   tinygltf::Model model;
   tinygltf::TinyGLTF loader;
   // A model of the content folder reads only from there; one from elsewhere only from its own folder.

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "platform/content/content_limits.h"
 #include "platform/log/log.h"
 #include "platform/render/render_error.h"
 
@@ -184,9 +185,12 @@ std::vector<GlyphQuad> LayoutTextBlock(GlyphAtlas& atlas, const TextBlock& b) {
     bool newline;
   };
   std::vector<Word> words;
+  // However long the text it is given, a block draws at most kMaxTextGlyphs characters.
+  size_t characters = 0;
   for (const auto& [text, bold] : b.runs) {
     std::string cur;
     for (char ch : text) {
+      if ((static_cast<unsigned char>(ch) & 0xC0) != 0x80 && ++characters > kMaxTextGlyphs) break;
       if (ch == '\n') {
         if (!cur.empty()) words.push_back({cur, bold, false});
         words.push_back({"", bold, true});

@@ -82,7 +82,7 @@ void LineRenderer::Load(const nlohmann::json& j, LoadContext& ctx) {
 
 void TextMesh::Load(const nlohmann::json& j, LoadContext& ctx) {
   Renderer::Load(j, ctx);
-  text = ctx.Optional<std::string>(j, "text", text);
+  text = ctx.OptionalText(j, "text", text);
   characterSize = ctx.Optional<float>(j, "characterSize", characterSize);
   if (!(characterSize > 0.f)) ctx.Fail("characterSize", "must be greater than 0");
   fontSize = ctx.Optional<int>(j, "fontSize", fontSize);

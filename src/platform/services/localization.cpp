@@ -3,13 +3,18 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/content/content_limits.h"
+#include "platform/log/log.h"
 #include "platform/storage/content_error.h"
 
 namespace platform {
 
+namespace {
+constexpr size_t kMaxTermBytes = 256;
+}
+
 Localization::Localization(std::filesystem::path folder, std::string language) : folder_(std::move(folder)) {
   fallback_ = LoadTable("en");
-  if (!SetLanguage(language)) {
+  if (language == "en" || !SetLanguage(language)) {
     language_ = "en";
     table_ = fallback_;
   }
@@ -25,8 +30,20 @@ std::map<std::string, std::string> Localization::LoadTable(const std::string& co
   const nlohmann::json j = ReadJsonFile(file.string());
   if (!j.is_object()) throw ContentError(file.string(), "", "a table of translations must be an object");
   for (const auto& [k, v] : j.items()) {
+    if (k.size() > kMaxTermBytes) {
+      // No term is that long: it names nothing the app asks for.
+      LogLine(file.string() + ": a key of " + std::to_string(k.size()) +
+              " bytes, left out (a key holds at most " + std::to_string(kMaxTermBytes) + ")");
+      continue;
+    }
     if (!v.is_string()) throw ContentError(file.string(), k, "a translation must be text");
-    table[k] = v.get<std::string>();
+    std::string text = v.get<std::string>();
+    const size_t bytes = text.size();
+    if (CutText(text))
+      LogLine(file.string() + ": " + k + ": a text of " + std::to_string(bytes) + " bytes, cut to " +
+              std::to_string(text.size()) + " (the most a text may hold is " + std::to_string(kMaxTextBytes) +
+              ")");
+    table[k] = std::move(text);
   }
   return table;
 }

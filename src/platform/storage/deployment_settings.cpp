@@ -1,12 +1,16 @@
 #include "platform/storage/deployment_settings.h"
 
 #include <cctype>
+#include <charconv>
 #include <cstdlib>
+#include <limits>
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "platform/storage/content_error.h"
 #include "platform/storage/json_file.h"
+#include "platform/text/numbers.h"
 
 namespace platform {
 
@@ -50,26 +54,60 @@ std::string DeploymentSettings::GetOr(const std::string& key, const std::string&
   return Get(key).value_or(fallback);
 }
 
-int DeploymentSettings::GetInt(const std::string& key, int fallback) const {
-  const auto v = Get(key);
-  if (!v) return fallback;
-  try {
-    return std::stoi(*v);
-  } catch (const std::exception&) {
-    return fallback;
-  }
+namespace {
+
+// Where a value came from, for the message: the environment's name wins as it does in Get.
+std::string Source(const std::string& key) {
+  const std::string env = DeploymentSettings::EnvironmentName(key);
+  return std::getenv(env.c_str()) ? " (from " + env + ")" : "";
 }
 
-double DeploymentSettings::GetDouble(const std::string& key, double fallback) const {
+// The value as the message shows it: a long one only by its start. (The log and the terminal
+// escape what the message holds.)
+std::string Quoted(const std::string& value) {
+  constexpr size_t kShown = 64;
+  return "\"" + value.substr(0, kShown) + (value.size() > kShown ? "...\"" : "\"");
+}
+
+}  // namespace
+
+int DeploymentSettings::GetInt(const std::string& key, int fallback, int min, int max) const {
   const auto v = Get(key);
   if (!v) return fallback;
-  try {
-    size_t used = 0;
-    const double d = std::stod(*v, &used);
-    return used == v->size() ? d : fallback;
-  } catch (const std::exception&) {
-    return fallback;
-  }
+  const std::string& text = *v;
+  const size_t digits = !text.empty() && text[0] == '-' ? 1 : 0;
+  const bool whole =
+      text.size() > digits && text.find_first_not_of("0123456789", digits) == std::string::npos;
+  long long value = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  const std::string range = std::to_string(min) + " to " + std::to_string(max);
+  if (!whole || ec == std::errc::invalid_argument || end != text.data() + text.size())
+    throw SettingError(key, Quoted(text) + Source(key) + " is not a whole number (it takes " + range + ")");
+  if (ec == std::errc::result_out_of_range || value < min || value > max)
+    throw SettingError(key, Quoted(text) + Source(key) + " is outside " + range);
+  return static_cast<int>(value);
+}
+
+int DeploymentSettings::GetInt(const std::string& key, int fallback) const {
+  return GetInt(key, fallback, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+}
+
+double DeploymentSettings::GetDouble(const std::string& key, double fallback, double min, double max) const {
+  const auto v = Get(key);
+  if (!v) return fallback;
+  const std::string& text = *v;
+  // The invariant format, without the blanks and the '+' it lets stand around a number.
+  const size_t at = !text.empty() && text[0] == '-' ? 1 : 0;
+  const bool plain = text.size() > at && std::isdigit(static_cast<unsigned char>(text[at])) &&
+                     text.find_first_not_of("0123456789.eE+-", at) == std::string::npos;
+  const auto parsed = plain ? ParseInvariantDouble(text) : std::nullopt;
+  const std::string range = fmt::format("{:g} to {:g}", min, max);
+  if (!parsed)
+    throw SettingError(key, Quoted(text) + Source(key) + " is not a number (it takes " + range + ")");
+  const double value = *parsed;
+  if (value < min || value > max)
+    throw SettingError(key, Quoted(text) + Source(key) + " is outside " + range);
+  return value;
 }
 
 }  // namespace platform

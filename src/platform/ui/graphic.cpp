@@ -5,10 +5,13 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/content/asset_database.h"
+#include "platform/content/content_limits.h"
 #include "platform/content/load_context.h"
 #include "platform/di/container.h"
+#include "platform/log/log.h"
 #include "platform/render/image.h"
 #include "platform/render/image_file.h"
+#include "platform/scene/node.h"
 #include "platform/services/localization.h"
 
 namespace platform {
@@ -84,7 +87,7 @@ Text::Text() {
 
 void Text::Load(const nlohmann::json& data, LoadContext& ctx) {
   LoadGraphic(data, ctx);
-  text_ = ctx.Optional<std::string>(data, "text", text_);
+  text_ = ctx.OptionalText(data, "text", text_);
   term_ = ctx.Optional<std::string>(data, "term", term_);
   fontSize = ctx.Optional<float>(data, "fontSize", fontSize);
   if (fontSize <= 0.f) ctx.Fail("fontSize", "must be above 0");
@@ -110,6 +113,13 @@ void Text::OnDisable() {
 
 void Text::SetText(std::string text) {
   term_.clear();
+  // Texts set while the app runs come from lists, answers and typing: bounded as loaded ones are.
+  const size_t bytes = text.size();
+  if (CutText(text)) {
+    const std::string path = node() ? node()->PathFromRoot() : std::string();
+    LogLine("Text of '" + (path.empty() && node() ? node()->name() : path) + "': a text of " +
+            std::to_string(bytes) + " bytes, cut to " + std::to_string(text.size()));
+  }
   text_ = std::move(text);
 }
 

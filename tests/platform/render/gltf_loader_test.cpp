@@ -278,8 +278,149 @@ INSTANTIATE_TEST_SUITE_P(
                 0,
                 "repeat behaviour"},
         BadCase{"missing_target", {{{"type", "SnapToPointBehaviour"}, {"_snapTo", "Nowhere"}}}, 0, "_snapTo"},
-        BadCase{"unknown_type", {{{"type", "Teleporter"}}}, 0, "type"}),
+        BadCase{"unknown_type", {{{"type", "Teleporter"}}}, 0, "type"},
+        BadCase{"min_above_max",
+                {{{"type", "BoxVolume"}},
+                 {{"type", "Product"}, {"_minSize", {7, 1, 0.1}}, {"_maxSize", {2, 2, 0.1}}}},
+                0,
+                "_maxSize"},
+        BadCase{"no_default_width",
+                {{{"type", "BoxVolume"}}, {{"type", "Product"}, {"_defaultWidth", -1}}},
+                0,
+                "_defaultWidth"}),
     [](const auto& info) { return std::string(info.param.label); });
+
+// What the glTF reader would pass over (a name it cannot resolve, a value of the wrong type or
+// length, a value glTF does not define) or read wrongly is refused, naming the field.
+TEST_F(GltfLoader, DocumentFaultsAreRefusedNamingTheField) {
+  struct Case {
+    const char* label;
+    void (*change)(json&);
+    const char* field;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"sampler", [](json& d) { d["textures"][0]["sampler"] = 999; }, "textures[0].sampler",
+       "names samplers[999], but the file has 0"},
+      {"image", [](json& d) { d["textures"][0]["source"] = 1; }, "textures[0].source", "names images[1]"},
+      {"texture", [](json& d) { d["materials"][1]["occlusionTexture"]["index"] = 4; },
+       "materials[1].occlusionTexture.index", "names textures[4]"},
+      {"material", [](json& d) { d["meshes"][0]["primitives"][0]["material"] = 7; },
+       "meshes[0].primitives[0].material", "names materials[7]"},
+      {"attribute", [](json& d) { d["meshes"][0]["primitives"][0]["attributes"]["NORMAL"] = 99; },
+       "meshes[0].primitives[0].attributes.NORMAL", "names accessors[99]"},
+      {"target", [](json& d) { d["meshes"][1]["primitives"][0]["targets"][0]["POSITION"] = -1; },
+       "meshes[1].primitives[0].targets[0].POSITION", "names accessors[-1]"},
+      {"mesh_text", [](json& d) { d["nodes"][0]["mesh"] = "0"; }, "nodes[0].mesh", "expected an index"},
+      {"child", [](json& d) { d["nodes"][0]["children"] = {3}; }, "nodes[0].children[0]", "names nodes[3]"},
+      {"scene", [](json& d) { d["scene"] = 2; }, "scene", "names scenes[2]"},
+      {"scene_node", [](json& d) { d["scenes"][0]["nodes"] = {1.5}; }, "scenes[0].nodes[0]",
+       "expected an index"},
+      {"buffer", [](json& d) { d["bufferViews"][2]["buffer"] = 1; }, "bufferViews[2].buffer",
+       "names buffers[1]"},
+      {"matrix_of_text",
+       [](json& d) {
+         d["nodes"][0]["matrix"] = json::array();
+         for (int i = 0; i < 16; ++i) d["nodes"][0]["matrix"].push_back(i % 5 == 0 ? "1" : "0");
+       },
+       "nodes[0].matrix", "expected a list of 16 numbers"},
+      {"matrix_short",
+       [](json& d) { d["nodes"][0]["matrix"] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0}; },
+       "nodes[0].matrix", "expected a list of 16 numbers"},
+      {"translation",
+       [](json& d) {
+         d["nodes"][0]["translation"] = {"1", 0, 0};
+       },
+       "nodes[0].translation", "3 numbers"},
+      {"scale", [](json& d) { d["nodes"][0]["scale"] = 2; }, "nodes[0].scale", "3 numbers"},
+      {"color",
+       [](json& d) {
+         d["materials"][0]["pbrMetallicRoughness"]["baseColorFactor"] = {1, 0, 0};
+       },
+       "materials[0].pbrMetallicRoughness.baseColorFactor", "4 numbers"},
+      {"metallic", [](json& d) { d["materials"][0]["pbrMetallicRoughness"]["metallicFactor"] = "1"; },
+       "materials[0].pbrMetallicRoughness.metallicFactor", "expected a number"},
+      {"uv_set", [](json& d) { d["materials"][1]["occlusionTexture"]["texCoord"] = -1; },
+       "materials[1].occlusionTexture.texCoord", "from 0"},
+      {"component_type", [](json& d) { d["accessors"][3]["componentType"] = 5124; },
+       "accessors[3].componentType", "5124 is none of"},
+      {"mode", [](json& d) { d["meshes"][0]["primitives"][0]["mode"] = 9; }, "meshes[0].primitives[0].mode",
+       "9 is none of"},
+      {"wrap",
+       [](json& d) {
+         d["samplers"] = {{{"wrapS", 1234}}};
+         d["textures"][0]["sampler"] = 0;
+       },
+       "samplers[0].wrapS", "1234 is none of"},
+      {"offset", [](json& d) { d["bufferViews"][0]["byteOffset"] = -4; }, "bufferViews[0].byteOffset",
+       "expected a whole number"},
+      {"uv_transform",
+       [](json& d) {
+         d["meshes"][0]["primitives"][0]["material"] = 1;
+         d["materials"][1]["pbrMetallicRoughness"]["baseColorTexture"]["extensions"] = {
+             {"KHR_texture_transform", {{"offset", {"a", 1}}}}};
+       },
+       "baseColorTexture.KHR_texture_transform.offset", "expected a list of 2 numbers"},
+      {"emissive_strength",
+       [](json& d) {
+         d["materials"][0]["emissiveFactor"] = {1, 1, 1};
+         d["materials"][0]["extensions"] = {{"KHR_materials_emissive_strength", {{"emissiveStrength", "2"}}}};
+       },
+       "KHR_materials_emissive_strength.emissiveStrength", "expected a number"},
+      {"version", [](json& d) { d["asset"]["version"] = "1.0"; }, "asset.version", "glTF 1.0"},
+      {"min_version", [](json& d) { d["asset"]["minVersion"] = "2.1"; }, "asset.minVersion", "glTF 2.1"},
+      {"no_asset", [](json& d) { d.erase("asset"); }, "asset", "missing"},
+      // Vertices of 12 bytes 4 bytes apart would each be read from their neighbours.
+      {"stride",
+       [](json& d) {
+         d["bufferViews"][1]["byteStride"] = 4;
+         d["bufferViews"][1]["byteLength"] = 96;
+       },
+       "NORMAL", "byte stride of 4, shorter than one element of 12 bytes"},
+      {"no_triangles", [](json& d) { d["accessors"][3]["count"] = 0; }, "mesh 'Cube'", "no triangles"},
+      {"no_primitives", [](json& d) { d["meshes"][0]["primitives"] = json::array(); }, "mesh 'Cube'",
+       "no primitives"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    json doc = Document({{{"name", "Model"}, {"mesh", 0}}});
+    c.change(doc);
+    const std::string name = std::string("doc_") + c.label;
+    std::ofstream(dir / "models" / (name + ".gltf")) << doc.dump();
+    try {
+      db->Template("models/" + name);
+      ADD_FAILURE() << "loaded";
+    } catch (const ContentError& e) {
+      const std::string m = e.what();
+      EXPECT_NE(m.find("models/" + name + ".gltf"), std::string::npos) << m;
+      EXPECT_NE(m.find(c.field), std::string::npos) << m;
+      EXPECT_NE(m.find(c.says), std::string::npos) << m;
+    }
+  }
+}
+
+// A binary container of version 1 holds a glTF 1.0 document, whatever its JSON says.
+TEST_F(GltfLoader, BinaryContainersOfAnotherVersionAreRefused) {
+  std::string text = Document({{{"name", "Model"}, {"mesh", 0}}}).dump();
+  while (text.size() % 4) text += ' ';
+  std::ofstream out(dir / "models/old.glb", std::ios::binary);
+  auto u32 = [&out](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+  u32(0x46546C67);
+  u32(1);
+  u32(static_cast<uint32_t>(12 + 8 + text.size()));
+  u32(static_cast<uint32_t>(text.size()));
+  u32(0x4E4F534A);
+  out.write(text.data(), static_cast<std::streamsize>(text.size()));
+  out.close();
+  try {
+    db->Template("models/old");
+    FAIL() << "loaded";
+  } catch (const ContentError& e) {
+    EXPECT_NE(std::string(e.what()).find("a binary glTF of version 1: this app reads version 2"),
+              std::string::npos)
+        << e.what();
+  }
+}
 
 // The binary container: the same document with its buffer in the file's BIN chunk.
 TEST_F(GltfLoader, ReadsBinaryContainers) {

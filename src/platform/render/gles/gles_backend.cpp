@@ -13,6 +13,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "platform/content/content_limits.h"
 #include "platform/log/log.h"
 #include "platform/render/gles/gl_context.h"
 #include "platform/render/gles/program_variants.h"
@@ -946,7 +947,9 @@ struct GlesBackend::Impl {
         const float px = static_cast<float>(std::max(t.fontSize, 4));
         const float scale = t.characterSize / px;
         std::vector<std::string> lines(1);
+        size_t characters = 0;  // at most kMaxTextGlyphs drawn, whatever the label holds
         for (char c : t.text) {
+          if ((static_cast<unsigned char>(c) & 0xC0) != 0x80 && ++characters > kMaxTextGlyphs) break;
           if (c == '\n')
             lines.emplace_back();
           else
