@@ -940,10 +940,16 @@ struct GlesBackend::Impl {
         const float lh = a.LineHeight(px), height = lh * static_cast<float>(lines.size());
         const int col = static_cast<int>(t.anchor) % 3, row = static_cast<int>(t.anchor) / 3;
         const float top = row == 0 ? 0.f : row == 1 ? height * 0.5f : height;
+        // Laid out again when a glyph of it grew or cleared the atlas.
         std::vector<GlyphQuad> quads;
-        for (size_t i = 0; i < lines.size(); ++i) {
-          const float x = col == 0 ? 0.f : col == 1 ? -widths[i] * 0.5f : -widths[i];
-          a.AddRun(lines[i], false, px, Vec2(x, top - static_cast<float>(i) * lh - a.Ascender(px)), quads);
+        for (int pass = 0; pass < 2; ++pass) {
+          const int generation = a.generation();
+          quads.clear();
+          for (size_t i = 0; i < lines.size(); ++i) {
+            const float x = col == 0 ? 0.f : col == 1 ? -widths[i] * 0.5f : -widths[i];
+            a.AddRun(lines[i], false, px, Vec2(x, top - static_cast<float>(i) * lh - a.Ascender(px)), quads);
+          }
+          if (a.generation() == generation) break;
         }
         for (const auto& q : quads)
           AddQuad(v, q.min * scale, q.max * scale, FlipV(q.uvMin), FlipV(q.uvMax), t.color);
@@ -1020,15 +1026,15 @@ struct GlesBackend::Impl {
       clipMin = cmin;
       clipMax = cmax;
     };
-    for (const UiDrawItem& item : f.ui->items) {
-      if (item.kind == UiDrawItem::Kind::Rect) {
-        const UiRect& r = item.rect;
-        use(r.texture ? TextureId(r.texture) : white, r.clipped, r.clipMin, r.clipMax);
-        if (r.rotation != 0.f)
-          AddTurnedQuad(batch, r.min, r.max, r.uvMin, r.uvMax, r.color, r.rotation, r.pivot);
-        else
-          AddQuad(batch, r.min, r.max, r.uvMin, r.uvMax, r.color);
-      } else {
+    // Every text of the frame is laid out before any is drawn: a glyph added for a later text
+    // may grow or clear the atlas and void the quads of the earlier ones, which are then laid
+    // out again, so that every text on the screen is drawn from the atlas as it is uploaded.
+    std::vector<std::vector<GlyphQuad>> textQuads(f.ui->items.size());
+    for (int pass = 0; pass < 2; ++pass) {
+      const int generation = Atlas().generation();
+      for (size_t i = 0; i < f.ui->items.size(); ++i) {
+        const UiDrawItem& item = f.ui->items[i];
+        if (item.kind != UiDrawItem::Kind::Text) continue;
         const UiText& t = item.text;
         TextBlock block;
         for (const auto& r : t.runs) block.runs.emplace_back(r.text, r.bold);
@@ -1038,9 +1044,24 @@ struct GlesBackend::Impl {
         block.align = static_cast<int>(t.align);
         block.valign = static_cast<int>(t.verticalAlign);
         block.wrap = t.wrap;
-        const auto quads = LayoutTextBlock(Atlas(), block);
+        textQuads[i] = LayoutTextBlock(Atlas(), block);
+      }
+      if (Atlas().generation() == generation) break;
+    }
+    for (size_t i = 0; i < f.ui->items.size(); ++i) {
+      const UiDrawItem& item = f.ui->items[i];
+      if (item.kind == UiDrawItem::Kind::Rect) {
+        const UiRect& r = item.rect;
+        use(r.texture ? TextureId(r.texture) : white, r.clipped, r.clipMin, r.clipMax);
+        if (r.rotation != 0.f)
+          AddTurnedQuad(batch, r.min, r.max, r.uvMin, r.uvMax, r.color, r.rotation, r.pivot);
+        else
+          AddQuad(batch, r.min, r.max, r.uvMin, r.uvMax, r.color);
+      } else {
+        const UiText& t = item.text;
         use(TextureId(Atlas().texture()), t.clipped, t.clipMin, t.clipMax);
-        for (const auto& q : quads) AddQuad(batch, q.min, q.max, FlipV(q.uvMin), FlipV(q.uvMax), t.color);
+        for (const auto& q : textQuads[i])
+          AddQuad(batch, q.min, q.max, FlipV(q.uvMin), FlipV(q.uvMax), t.color);
       }
     }
     flush();
