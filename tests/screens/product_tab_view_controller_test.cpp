@@ -214,11 +214,14 @@ TEST_F(Screenshot, CarriesTheCaptionAndNoControlsAndCloseRestoresTheScreen) {
   ASSERT_EQ(shot.width, kWidth);
   ASSERT_EQ(shot.height, kHeight);
 
-  // The caption at the top: brand, type, title and first colour, each as wide as its text.
+  // The caption at the top, below the screen's unsafe strip: brand, type, title and first
+  // colour, each as wide as its text.
   platform::Localization& texts = app->localization();
   const int product = products().selectedProductIdx();
   platform::GlyphAtlas atlas;
   const float k = kWidth / 1080.f;
+  const platform::PixelRect& safe = app->screen().safeArea();
+  const float inset = static_cast<float>(kHeight) - safe.y - safe.height;
   const struct {
     std::string text;
     bool bold;
@@ -230,8 +233,8 @@ TEST_F(Screenshot, CarriesTheCaptionAndNoControlsAndCloseRestoresTheScreen) {
     SCOPED_TRACE(row.text);
     const float left = 50.f * k;
     const float width = atlas.Measure(row.text, row.bold, row.size * k);
-    const int right =
-        InkRight(shot, static_cast<int>(row.top * k), static_cast<int>((row.top + row.height) * k));
+    const int right = InkRight(shot, static_cast<int>(row.top * k + inset),
+                               static_cast<int>((row.top + row.height) * k + inset));
     EXPECT_NEAR(right, left + width, 4.0);
   }
   // None of the controls: the tab bar's strip at the bottom shows the view as it was behind it.
