@@ -68,12 +68,17 @@ platform::Camera& SessionDriver::phone() {
   platform::World& w = app_.world();
   platform::Camera* cam = nullptr;
   for (const auto& g : w.GroupNames())
-    if (!cam) cam = w.GroupRoot(g)->GetComponentInChildren<platform::Camera>();
+    if (!cam && g != "SessionPhone") cam = w.GroupRoot(g)->GetComponentInChildren<platform::Camera>();
+  // Once the app has a camera of its own, the stand-in made before it steps aside: the view is
+  // drawn from the app's camera, with all the app sets on it.
+  if (cam && w.GroupRoot("SessionPhone") && w.GroupRoot("SessionPhone")->childCount())
+    w.GroupRoot("SessionPhone")->child(0)->SetActive(false);
   if (!cam) {
     // No AR camera in the scene yet: the phone is a stand-in at eye height facing the house.
     platform::Node* group =
         w.GroupRoot("SessionPhone") ? w.GroupRoot("SessionPhone") : w.CreateGroup("SessionPhone");
     platform::Node* node = group->childCount() ? group->child(0) : group->AddChild("Phone");
+    node->SetActive(true);
     cam = node->GetComponent<platform::Camera>();
     if (!cam) {
       node->SetPosition(Vec3(0.f, 1.5f, -4.f));

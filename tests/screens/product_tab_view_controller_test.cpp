@@ -91,6 +91,34 @@ class ProductScreen : public parvel::testing::ScreensApp {
   EditProductViewController* edit = nullptr;
 };
 
+// An open page covers the lower part of the screen: the view moves up with the product in it,
+// to the middle of the part above the page, and comes back when the page closes. Taps still
+// find the product where it is shown.
+TEST_F(ProductScreen, AnOpenPageFramesTheProductAboveIt) {
+  ProductTabViewController* s = Open();
+  ASSERT_NE(s, nullptr);
+  const float before = ProductPixel().y;
+  for (int tab : {0, 4}) {
+    SCOPED_TRACE(tab);
+    s->ToggleTab(tab);
+    Settle();
+    const platform::UiBox page = s->_contentRectTransform->CanvasRect();
+    const float k = kHeight / 1920.f;
+    const float pageTop = page.max.y * k;
+    const platform::PixelRect& safe = app->screen().safeArea();
+    EXPECT_GT(camera().lensShift.y, 0.1f);
+    EXPECT_NEAR(ProductPixel().y, before + camera().lensShift.y * kHeight, 1.f);
+    const float barBottom = safe.y + safe.height - ProductTabViewController::kTopBarHeight * k;
+    EXPECT_NEAR(ProductPixel().y, (pageTop + barBottom) * 0.5f, 0.1f * kHeight);
+    EXPECT_GT(ProductPixel().y, pageTop);
+    EXPECT_TRUE(HitsProduct(ProductPixel()));
+    s->ToggleTab(tab);
+    Settle();
+    EXPECT_FLOAT_EQ(camera().lensShift.y, 0.f);
+    EXPECT_NEAR(ProductPixel().y, before, 0.5f);
+  }
+}
+
 // Taps on the tab bar, on the view and on the product, each checked after the transitions.
 TEST_F(ProductScreen, TabsToggleSwitchAndCloseByTouch) {
   ProductTabViewController* s = Open();

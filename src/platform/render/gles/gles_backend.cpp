@@ -113,6 +113,7 @@ struct GpuText {
   GLuint vao = 0, vbo = 0;
   GLsizei count = 0;
   int unused = 0;
+  std::vector<SpriteVertex> backing;  // the box behind it, if any
 };
 
 void SetupSpriteAttributes() {
@@ -922,7 +923,9 @@ struct GlesBackend::Impl {
       const std::string key =
           t.text + '\x1f' + std::to_string(t.fontSize) + '\x1f' + std::to_string(t.characterSize) + '\x1f' +
           std::to_string(static_cast<int>(t.anchor)) + '\x1f' + std::to_string(t.color.x) +
-          std::to_string(t.color.y) + std::to_string(t.color.z) + std::to_string(t.color.w);
+          std::to_string(t.color.y) + std::to_string(t.color.z) + std::to_string(t.color.w) + '\x1f' +
+          std::to_string(t.backing.x) + std::to_string(t.backing.y) + std::to_string(t.backing.z) +
+          std::to_string(t.backing.w);
       if (!g.vao || g.key != key || g.generation != a.generation()) {
         std::vector<SpriteVertex> v;
         const float px = static_cast<float>(std::max(t.fontSize, 4));
@@ -953,6 +956,14 @@ struct GlesBackend::Impl {
         }
         for (const auto& q : quads)
           AddQuad(v, q.min * scale, q.max * scale, FlipV(q.uvMin), FlipV(q.uvMax), t.color);
+        g.backing.clear();
+        if (t.backing.w > 0.f) {
+          // The box around the lines, padded by a third of a line.
+          const float x0 = col == 0 ? 0.f : col == 1 ? -widest * 0.5f : -widest;
+          const float pad = lh / 3.f;
+          AddQuad(g.backing, Vec2(x0 - pad, top - height - pad * 0.5f) * scale,
+                  Vec2(x0 + widest + pad, top + pad * 0.5f) * scale, {0.5f, 0.5f}, {0.5f, 0.5f}, t.backing);
+        }
         if (!g.vao) {
           glGenVertexArrays(1, &g.vao);
           glGenBuffers(1, &g.vbo);
@@ -968,8 +979,9 @@ struct GlesBackend::Impl {
         g.key = key;
         g.generation = a.generation();
       }
-      Program& sprite = Use({ProgramKind::Sprite, sprite_feature::kGlyphs});
       const Mat4 mvp = vp * t.model;
+      if (!g.backing.empty()) DrawSprites(g.backing, mvp, white);
+      Program& sprite = Use({ProgramKind::Sprite, sprite_feature::kGlyphs});
       glUniformMatrix4fv(sprite["uMvp"], 1, GL_FALSE, glm::value_ptr(mvp));
       glActiveTexture(GL_TEXTURE0);
       glBindTexture(GL_TEXTURE_2D, TextureId(a.texture()));
