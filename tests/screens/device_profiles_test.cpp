@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/application.h"
+#include "composition/application.h"
 #include "platform/di/registry.h"
 #include "platform/render/gles/gles_backend.h"
 #include "platform/render/render_error.h"
