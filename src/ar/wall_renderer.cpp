@@ -84,7 +84,10 @@ void WallRenderer::UpdateWall() {
   const platform::Quat r = platform::math::LookRotation(v, platform::math::kUp);
   _wall->SetRotation(r);
   if (platform::Node* l = label()) {
-    l->SetPosition({b.x, b.y + 0.1f, b.z});
+    // Above the foot line and ending short of the second point, where the aim is: neither the
+    // line nor the aim crosses the words.
+    _quataText->anchor = platform::TextAnchor::MiddleRight;
+    l->SetPosition({b.x, b.y + kLabelLift, b.z});
     // The sideways step uses the label's turn from before this update.
     l->SetPosition(l->position() + l->right() * -0.25f);
     l->SetRotation(r);
@@ -102,7 +105,7 @@ void WallRenderer::UpdateHeight(float pointY) {
   if (platform::Node* l = label()) {
     const Vec3 p = l->localPosition();
     const float baseY = _secondPoint ? _secondPoint->position().y : 0.f;
-    l->SetLocalPosition({p.x, h + baseY + 0.1f, p.z});
+    l->SetLocalPosition({p.x, h + baseY + kLabelLift, p.z});
     _quataText->text = Term("HEIGHT") + ": " + FormatCentimetres(h) + " cm";
   }
   if (_heightHighlight) _heightHighlight->SetLocalScale({1.f, h / _wallHeight, 1.f});

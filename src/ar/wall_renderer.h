@@ -20,6 +20,8 @@ class AppState;
 
 class WallRenderer : public platform::ComponentOf<WallRenderer> {
  public:
+  // The size label stands this far above the line it measures (metres).
+  static constexpr float kLabelLift = 0.25f;
   static constexpr const char* WALL_ANIM_STATE_NAME = "WallAnimatorState";
   static constexpr int WALL_ANIM_STATE_DEFAULT = 0;
   static constexpr int WALL_ANIM_STATE_FIRST_POINT_SELECTED = 1;

@@ -1,5 +1,6 @@
 #include "screens/build_wall_view_controller.h"
 
+#include <cmath>
 #include <stdexcept>
 
 #include "app/tutorial_step_model.h"
@@ -50,6 +51,7 @@ void BuildWallViewController::Load(const nlohmann::json& j, platform::LoadContex
   _tutorialStepPlacePoint = ctx.AssetRef<TutorialStepModel>(j, "_tutorialStepPlacePoint");
   ctx.NodeRef(j, "GroundHint", GroundHint);
   ctx.NodeRef(j, "ButtonHint", ButtonHint);
+  ctx.NodeRef(j, "_narrowWallHint", _narrowWallHint, false);
   forceShowTutorial = ctx.Optional<bool>(j, "forceShowTutorial", forceShowTutorial);
 }
 
@@ -61,6 +63,7 @@ void BuildWallViewController::Remap(platform::Remapper& r) {
   r(_adjustHeightHintAnimator);
   r(GroundHint);
   r(ButtonHint);
+  r(_narrowWallHint);
 }
 
 void BuildWallViewController::Inject(platform::Container& c) {
@@ -158,6 +161,11 @@ void BuildWallViewController::OnNext() {
       break;
     }
     case Phase::FindSecondPoint:
+      // A wall narrower than the product could ever be gives it no place.
+      if (!WallWideEnough()) {
+        ShowNarrowWallHint(true);
+        return;
+      }
       if (!Due(_tutorialStepPlaceProduct)) {
         _appController->SetTransitionalState();
         ReplaceViewController(PreparePlaceProduct(), A::hideDown(), A::showFromBottom());
@@ -217,6 +225,28 @@ void BuildWallViewController::OnDidLoad() {
   _groundSubscribed = false;
   _advanceTask = 0;
   _lookingForGround = true;
+}
+
+float BuildWallViewController::MinimumWallWidth() const {
+  return _productController && _productController->product() ? _productController->MinSize().x : 0.f;
+}
+
+bool BuildWallViewController::WallWideEnough() const {
+  if (!_wallController) return true;
+  // Along the ground: the points may sit at slightly different heights.
+  const platform::Vec3 a = _wallController->firstPointPosition(), b = _wallController->secondPointPosition();
+  return glm::length(platform::Vec2(b.x - a.x, b.z - a.z)) >= MinimumWallWidth();
+}
+
+void BuildWallViewController::ShowNarrowWallHint(bool shown) {
+  if (!_narrowWallHint || _narrowWallHint->activeSelf() == shown) return;
+  if (shown)
+    if (auto* label = _narrowWallHint->GetComponentInChildren<platform::Text>(true)) {
+      const int cm = static_cast<int>(std::lround(MinimumWallWidth() * 100.f));
+      label->SetText(Require(_localization, "wall flow", "localization")
+                         .Format("WALL_TOO_NARROW_HINT", {{"width", std::to_string(cm) + " cm"}}));
+    }
+  _narrowWallHint->SetActive(shown);
 }
 
 void BuildWallViewController::ShowButton(bool shown, bool pressable) {
@@ -304,9 +334,12 @@ void BuildWallViewController::Update() {
     case Phase::FindFirstPoint:
       _doneButton->SetInteractable(_wallController->isFirstPointInView());
       break;
-    case Phase::FindSecondPoint:
-      _doneButton->SetInteractable(_wallController->isSecondPointInView());
+    case Phase::FindSecondPoint: {
+      const bool inView = _wallController->isSecondPointInView(), wide = WallWideEnough();
+      _doneButton->SetInteractable(inView && wide);
+      ShowNarrowWallHint(inView && !wide);
       break;
+    }
     case Phase::PlaceProduct:
       _doneButton->SetInteractable(_wallController->GetHeight() > kMinimumHeight);
       break;
@@ -320,6 +353,7 @@ void BuildWallViewController::OnDisable() {
   _advanceTask = 0;
   SetShown(GroundHint, false);
   SetShown(ButtonHint, false);
+  SetShown(_narrowWallHint, false);
 }
 
 void BuildWallViewController::OnDestroy() {

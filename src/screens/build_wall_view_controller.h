@@ -61,6 +61,10 @@ class BuildWallViewController : public platform::ComponentOf<BuildWallViewContro
   static constexpr double kHintShowSeconds = 6.0;
   // The confirm button of the height phase needs more than this (metres).
   static constexpr float kMinimumHeight = 0.5f;
+  // The wall must be at least as wide as the narrowest size of the product chosen (metres; 0
+  // without a product).
+  float MinimumWallWidth() const;
+  bool WallWideEnough() const;
 
   const platform::Node* _editProductViewCotrnollerPrefab = nullptr;
   const platform::Node* _helpViewControllerPrefab = nullptr;
@@ -77,6 +81,8 @@ class BuildWallViewController : public platform::ComponentOf<BuildWallViewContro
   const TutorialStepModel* _tutorialStepPlacePoint = nullptr;
   platform::Node* GroundHint = nullptr;
   platform::Node* ButtonHint = nullptr;
+  // Shown while the second point is too close to the first; its text names the width needed.
+  platform::Node* _narrowWallHint = nullptr;
   bool forceShowTutorial = true;
 
  protected:
@@ -97,6 +103,7 @@ class BuildWallViewController : public platform::ComponentOf<BuildWallViewContro
   // An automatic advance that the navigation throttle would drop waits for it to open.
   void AdvanceWhenFree();
   void ShowButton(bool shown, bool pressable);
+  void ShowNarrowWallHint(bool shown);
   void PlaceProduct();
   platform::Task HintCycle(platform::Node* hint);
   const AppState* PhaseState(Phase phase) const;

@@ -66,6 +66,7 @@ void EditProductViewController::Load(const nlohmann::json& j, platform::LoadCont
   ctx.NodeRef(j, "_hintScale", _hintScale, false);
   ctx.NodeRef(j, "_hintBack", _hintBack, false);
   ctx.NodeRef(j, "_sideSliderHint", _sideSliderHint, false);
+  ctx.NodeRef(j, "_wallPointsHint", _wallPointsHint, false);
 }
 
 void EditProductViewController::Remap(platform::Remapper& r) {
@@ -85,6 +86,7 @@ void EditProductViewController::Remap(platform::Remapper& r) {
   r(_hintScale);
   r(_hintBack);
   r(_sideSliderHint);
+  r(_wallPointsHint);
 }
 
 void EditProductViewController::Inject(platform::Container& c) {
@@ -135,6 +137,7 @@ void EditProductViewController::Update() {
 void EditProductViewController::ShowWallPointButtons(bool shown) {
   SetShown(_firstPointButtonRectTransform, shown);
   SetShown(_secondPointButtonRectTransform, shown);
+  SetShown(_wallPointsHint, shown);
 }
 
 void EditProductViewController::OnWillAppear() {
@@ -279,7 +282,7 @@ void EditProductViewController::OnHelp() {
 
 platform::Task EditProductViewController::FullHintSequence() {
   if (bool* seen = HintSeenFlag()) *seen = true;
-  SetShown(_whiteBox, false);
+  // The depth hint points at the slider: the side panel stays on the screen with it.
   SetShown(_sideSliderHint, true);
   co_await platform::WaitSeconds(0.5);
   SetPinchHintHidden(false);

@@ -74,6 +74,8 @@ class EditProductViewController : public platform::ComponentOf<EditProductViewCo
   platform::Node* _hintScale = nullptr;
   platform::Node* _hintBack = nullptr;
   platform::Node* _sideSliderHint = nullptr;
+  // Says what the wall-point buttons do; shown with them.
+  platform::Node* _wallPointsHint = nullptr;
 
  protected:
   void RegisterOperations(platform::UiOperations& ops) override;

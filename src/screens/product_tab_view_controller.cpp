@@ -1,5 +1,8 @@
 #include "screens/product_tab_view_controller.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <stdexcept>
 
 #include "analytics/analytics_tracking_controller.h"
@@ -19,7 +22,10 @@
 #include "platform/services/localization.h"
 #include "platform/services/share_sheet.h"
 #include "platform/storage/data_folder.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/screen.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/ui_operations.h"
 #include "product/product_controller.h"
@@ -109,6 +115,7 @@ void ProductTabViewController::Inject(platform::Container& c) {
   _renderSystem = c.TryResolve<platform::RenderSystem>();
   _gallery = c.TryResolve<platform::Gallery>();
   _shareSheet = c.TryResolve<platform::ShareSheet>();
+  _screen = c.TryResolve<platform::Screen>();
 }
 
 void ProductTabViewController::RegisterOperations(platform::UiOperations& ops) {
@@ -164,6 +171,34 @@ void ProductTabViewController::OnDidAppear() {
 void ProductTabViewController::OnDisable() {
   StopAllTasks();
   _screenshotRunning = false;
+  if (_sessionCamera) _sessionCamera->lensShift = platform::Vec2(0.f);
+}
+
+float ProductTabViewController::FramingShift() const {
+  if (!_screen || !ValidTab(selectedTab()) || !_contentRectTransform ||
+      !_contentRectTransform->node()->activeInHierarchy())
+    return 0.f;
+  const platform::Canvas* canvas = nullptr;
+  for (const platform::Node* n = node(); n; n = n->parent())
+    if (const auto* c = n->GetComponent<platform::Canvas>(); c && c->isRootCanvas()) canvas = c;
+  if (!canvas) return 0.f;
+  const float height = static_cast<float>(_screen->height());
+  const float pageTop = _contentRectTransform->CanvasRect().max.y * canvas->scaleFactor();
+  // The free part runs from the page up to the bar at the top of the safe area.
+  const platform::PixelRect& safe = _screen->safeArea();
+  const float freeTop = safe.y + safe.height - kTopBarHeight * canvas->scaleFactor();
+  const float freeMiddle = (pageTop + freeTop) * 0.5f;
+  return std::max(0.f, freeMiddle / height - 0.5f);
+}
+
+void ProductTabViewController::Update() {
+  if (!_sessionCamera) return;
+  // Eased towards the framing of the page now open, over about a fifth of a second.
+  const float target = FramingShift();
+  float& shift = _sessionCamera->lensShift.y;
+  const float step = std::min(1.f, static_cast<float>(world()->clock().Step()) * 12.f);
+  shift += (target - shift) * step;
+  if (std::abs(target - shift) < 1e-3f) shift = target;
 }
 
 platform::Task ProductTabViewController::HintTask() {

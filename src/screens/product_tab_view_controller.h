@@ -18,6 +18,7 @@ class Localization;
 class Physics;
 class RawImage;
 class RenderSystem;
+class Screen;
 class ShareSheet;
 class Text;
 class TouchInput;
@@ -38,6 +39,8 @@ class ProductTabViewController : public platform::ComponentOf<ProductTabViewCont
  public:
   static constexpr const char* kScreenshotFileName = "Image.png";
   static constexpr const char* kAlbum = "Parvel";
+  // The height of the bar over the top of the screens (canvas units).
+  static constexpr float kTopBarHeight = 170.f;
 
   void Load(const nlohmann::json& data, platform::LoadContext& ctx) override;
   void Remap(platform::Remapper& r) override;
@@ -45,6 +48,11 @@ class ProductTabViewController : public platform::ComponentOf<ProductTabViewCont
   void ManualStart() override;
   void OnDidAppear() override;
   void OnDisable() override;
+  // With a page open, the view is framed in the part of the screen above it.
+  void Update() override;
+  // The lens shift of the view that centres it between the open page and the safe area's top
+  // (0 without an open page).
+  float FramingShift() const;
 
   void ToggleTab(int idx);
   void CloseCurrentTab();
@@ -97,6 +105,7 @@ class ProductTabViewController : public platform::ComponentOf<ProductTabViewCont
   platform::RenderSystem* _renderSystem = nullptr;
   platform::Gallery* _gallery = nullptr;
   platform::ShareSheet* _shareSheet = nullptr;
+  const platform::Screen* _screen = nullptr;
   std::shared_ptr<platform::Texture> _sshotTexture;
   bool _screenshotRunning = false;
 };

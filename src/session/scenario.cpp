@@ -17,7 +17,7 @@ namespace {
 
 using nlohmann::json;
 
-enum class Field { Number, String, Bool, Vec2, Vec3 };
+enum class Field { Number, String, Bool, Vec2, Vec3, Point, Offset };
 
 struct Rule {
   std::vector<std::pair<std::string, Field>> required;
@@ -39,10 +39,11 @@ const std::map<std::string, Rule>& Rules() {
       {"tap", {{{"control", Field::String}}, {{"orElse", Field::String}}, {}}},
       {"touch",
        {{{"gesture", Field::String}},
-        {{"at", Field::Vec2},
-         {"from", Field::Vec2},
-         {"to", Field::Vec2},
-         {"center", Field::Vec2},
+        {{"at", Field::Point},
+         {"from", Field::Point},
+         {"to", Field::Point},
+         {"center", Field::Point},
+         {"by", Field::Offset},
          {"fromSpread", Field::Number},
          {"toSpread", Field::Number},
          {"seconds", Field::Number}},
@@ -72,9 +73,10 @@ struct Range {
 };
 const std::map<std::string, Range>& NumberRanges() {
   static const std::map<std::string, Range> ranges = {
-      {"frames", {0, 1e6, true}}, {"seconds", {0, 3600}},  {"timeout", {0, 3600}},    {"value", {-1e6, 1e6}},
-      {"fromSpread", {0, 1e5}},   {"toSpread", {0, 1e5}},  {"at", {-1e5, 1e5}},       {"from", {-1e5, 1e5}},
-      {"to", {-1e5, 1e5}},        {"center", {-1e5, 1e5}}, {"position", {-1e4, 1e4}}, {"lookAt", {-1e4, 1e4}},
+      {"frames", {0, 1e6, true}}, {"seconds", {0, 3600}},  {"timeout", {0, 3600}}, {"value", {-1e6, 1e6}},
+      {"fromSpread", {0, 1e5}},   {"toSpread", {0, 1e5}},  {"at", {-1e5, 1e5}},    {"from", {-1e5, 1e5}},
+      {"to", {-1e5, 1e5}},        {"center", {-1e5, 1e5}}, {"by", {-1e5, 1e5}},    {"position", {-1e4, 1e4}},
+      {"lookAt", {-1e4, 1e4}},
   };
   return ranges;
 }
@@ -97,6 +99,22 @@ bool Fits(const json& v, Field f) {
       return numbers(2);
     case Field::Vec3:
       return numbers(3);
+    case Field::Offset:
+    case Field::Point: {
+      if (numbers(2)) return true;
+      if (!v.is_object() || v.size() != 1) return false;
+      if (v.contains("control")) return f == Field::Point && v["control"].is_string();
+      if (!v.contains("screen")) return false;
+      // A point lies on the screen; an offset goes at most a screen's size either way.
+      const json& k = v["screen"];
+      const double lo = f == Field::Point ? 0.0 : -1.0;
+      if (!k.is_array() || k.size() != 2) return false;
+      for (const auto& x : k)
+        if (!x.is_number() || !std::isfinite(x.get<double>()) || x.get<double>() < lo ||
+            x.get<double>() > 1.0)
+          return false;
+      return true;
+    }
   }
   return false;
 }
@@ -113,6 +131,10 @@ const char* FieldName(Field f) {
       return "[x, y]";
     case Field::Vec3:
       return "[x, y, z]";
+    case Field::Point:
+      return "[x, y] (pixels), {\"screen\": [x, y]} (fractions from 0 to 1) or {\"control\": PATH}";
+    case Field::Offset:
+      return "[x, y] (pixels) or {\"screen\": [x, y]} (fractions from -1 to 1)";
   }
   return "";
 }
@@ -128,7 +150,7 @@ std::string ScenarioStep::Describe() const {
   // A setting's value may be a password: only its key is ever shown.
   if (kind == "setting") return out + " key=" + (data.contains("key") ? Compact(data["key"]) : "");
   for (const char* key : {"control", "state", "gesture", "name", "seconds", "frames", "text", "on", "value",
-                          "visible", "position", "lookAt", "at", "from", "to"})
+                          "visible", "position", "lookAt", "at", "from", "to", "by"})
     if (data.contains(key)) out += fmt::format(" {}={}", key, Compact(data[key]));
   return out;
 }
@@ -180,6 +202,7 @@ Scenario Scenario::Parse(const json& data, const std::string& source) {
     for (const auto& [key, range] : NumberRanges()) {
       if (!item.contains(key)) continue;
       const json& v = item[key];
+      if (v.is_object()) continue;  // a point on the screen or a control, checked above
       for (size_t i = 0; i < (v.is_array() ? v.size() : 1); ++i) {
         const double x = (v.is_array() ? v[i] : v).get<double>();
         if (!std::isfinite(x) || x < range.min || x > range.max || (range.whole && x != std::floor(x)))
@@ -196,9 +219,11 @@ Scenario Scenario::Parse(const json& data, const std::string& source) {
       };
       if (g == "tap")
         need({"at"});
-      else if (g == "drag")
-        need({"from", "to"});
-      else if (g == "pinch")
+      else if (g == "drag") {
+        need({"from"});
+        if (item.contains("to") == item.contains("by"))
+          fail(where + " (touch drag)", "needs \"to\" or \"by\", one of them");
+      } else if (g == "pinch")
         need({"center", "fromSpread", "toSpread"});
       else
         fail(where, "gesture must be tap, drag or pinch, not \"" + g + "\"");

@@ -69,12 +69,17 @@ platform::Camera& SessionDriver::phone() {
   platform::World& w = app_.world();
   platform::Camera* cam = nullptr;
   for (const auto& g : w.GroupNames())
-    if (!cam) cam = w.GroupRoot(g)->GetComponentInChildren<platform::Camera>();
+    if (!cam && g != "SessionPhone") cam = w.GroupRoot(g)->GetComponentInChildren<platform::Camera>();
+  // Once the app has a camera of its own, the stand-in made before it steps aside: the view is
+  // drawn from the app's camera, with all the app sets on it.
+  if (cam && w.GroupRoot("SessionPhone") && w.GroupRoot("SessionPhone")->childCount())
+    w.GroupRoot("SessionPhone")->child(0)->SetActive(false);
   if (!cam) {
     // No AR camera in the scene yet: the phone is a stand-in at eye height facing the house.
     platform::Node* group =
         w.GroupRoot("SessionPhone") ? w.GroupRoot("SessionPhone") : w.CreateGroup("SessionPhone");
     platform::Node* node = group->childCount() ? group->child(0) : group->AddChild("Phone");
+    node->SetActive(true);
     cam = node->GetComponent<platform::Camera>();
     if (!cam) {
       node->SetPosition(Vec3(0.f, 1.5f, -4.f));
@@ -284,16 +289,29 @@ void SessionDriver::Tap(const ScenarioStep& s) {
   TapAt(centre);
 }
 
+Vec2 SessionDriver::ScreenPoint(const nlohmann::json& point) {
+  if (point.is_array()) return ReadVec2(point);
+  if (point.contains("screen")) return ReadVec2(point["screen"]) * app_.screen().size();
+  const std::string path = point["control"].get<std::string>();
+  platform::Node* n = FindNode(path);
+  if (!n) throw StepFailure("no control at '" + path + "'");
+  if (!n->activeInHierarchy()) throw StepFailure("control '" + path + "' is hidden (inactive)");
+  Vec2 centre;
+  if (!app_.ui().ScreenCenterOf(*n, centre)) throw StepFailure("'" + path + "' is not on a canvas");
+  return centre;
+}
+
 void SessionDriver::Touch(const ScenarioStep& s) {
   const std::string g = s.data["gesture"].get<std::string>();
   const double seconds = s.data.value("seconds", 0.25);
   if (g == "tap") {
-    TapAt(ReadVec2(s.data["at"]));
+    TapAt(ScreenPoint(s.data["at"]));
     return;
   }
   const int n = FramesFor(seconds);
   if (g == "drag") {
-    const Vec2 a = ReadVec2(s.data["from"]), b = ReadVec2(s.data["to"]);
+    const Vec2 a = ScreenPoint(s.data["from"]);
+    const Vec2 b = s.data.contains("to") ? ScreenPoint(s.data["to"]) : a + ScreenPoint(s.data["by"]);
     Press(0, a);
     Frame();
     for (int i = 1; i <= n; ++i) {
@@ -305,7 +323,7 @@ void SessionDriver::Touch(const ScenarioStep& s) {
     return;
   }
   // Pinch: two fingers on a horizontal line through the centre, their spread changing.
-  const Vec2 c = ReadVec2(s.data["center"]);
+  const Vec2 c = ScreenPoint(s.data["center"]);
   const float s0 = s.data["fromSpread"].get<float>(), s1 = s.data["toSpread"].get<float>();
   auto at = [&](float spread, int finger) { return c + Vec2((finger == 0 ? -0.5f : 0.5f) * spread, 0.f); };
   Press(0, at(s0, 0));

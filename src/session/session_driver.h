@@ -84,6 +84,9 @@ class SessionDriver {
   void Move(int finger, platform::Vec2 pixel);
   void Release(int finger, platform::Vec2 pixel);
   void TapAt(platform::Vec2 pixel, bool ending = true);
+  // A point of a touch: pixels from the lower left, fractions of the screen ({"screen"}), or
+  // the centre of a control ({"control"}).
+  platform::Vec2 ScreenPoint(const nlohmann::json& point);
   std::string CurrentStateName() const;
   void WriteFrame(const std::filesystem::path& file);
 

@@ -1,7 +1,8 @@
 #pragma once
-// Two small adaptations of a screen to its device, each acting once when its object is set up:
-// tablets get a reference resolution that follows their screen, and a panel's bottom edge is
-// lifted above the screen's unsafe strip (rounded corners, gesture bar).
+// Small adaptations of a screen to its device: tablets get a reference resolution that follows
+// their screen, a panel's bottom edge is lifted above the screen's unsafe strip (rounded
+// corners, gesture bar), and a container is fitted to the screen's safe area.
+#include "platform/math/math.h"
 #include "platform/scene/component.h"
 
 namespace platform {
@@ -33,6 +34,21 @@ class SafeAreaPaddingUtil : public platform::ComponentOf<SafeAreaPaddingUtil> {
 
  private:
   const platform::Screen* screen_ = nullptr;
+};
+
+// Fits its rectangle (stretched over its parent, the whole canvas) to the screen's safe area:
+// what is laid out in it keeps clear of a notch, a status bar and a gesture bar. It follows the
+// screen when the screen's size or safe area changes.
+class SafeAreaFitter : public platform::ComponentOf<SafeAreaFitter> {
+ public:
+  void Inject(platform::Container& c) override;
+  void Start() override;
+  void LateUpdate() override;
+  void Fit();
+
+ private:
+  const platform::Screen* screen_ = nullptr;
+  platform::Vec4 fitted_{-1.f};
 };
 
 void RegisterScreenAdaptationTypes(platform::AssetDatabase& db);

@@ -51,8 +51,8 @@ TEST_F(WallRendererTest, WallBodyStandsOnTheSegment) {
   // Its length runs along the segment.
   EXPECT_NEAR(std::abs(glm::dot(wall->forward(), glm::normalize(Vec3(3.f, 0.f, 4.f)))), 1.f, 1e-5f);
   EXPECT_EQ(r().lineRenderer()->positions, (std::vector<Vec3>{{0.f, 0.2f, 0.f}, {3.f, 0.2f, 4.f}}));
-  // The label stands 10 cm above the second point, turned across the wall.
-  EXPECT_NEAR(r().label()->position().y, 0.3f, 1e-5f);
+  // The label stands above the second point, clear of the foot line, turned across the wall.
+  EXPECT_NEAR(r().label()->position().y, 0.2f + parvel::WallRenderer::kLabelLift, 1e-5f);
   EXPECT_NEAR(std::abs(glm::dot(r().label()->forward(), wall->right())), 1.f, 1e-4f);
 
   // Coinciding points: zero length and no turn, nothing undefined.

@@ -172,6 +172,41 @@ TEST_F(WallFlow, HeightConfirmNeedsMoreThanHalfAMetre) {
   }
 }
 
+// A second point closer to the first than the awning's narrowest width (2 m) is refused: the
+// confirm takes no press, a press does not go on, and a hint names the width needed. Far
+// enough, the hint goes and the confirm goes on.
+TEST_F(WallFlow, SecondPointCloserThanTheProductsMinimumWidthIsRefused) {
+  FindGround();
+  products().SetSelectedFamilyIdx(1);
+  products().SetSelectedProductIdx(0);
+  StandWall();
+  BuildWallViewController* s = Show(Phase::FindSecondPoint, false);
+  const auto aimAlong = [this](float x) { Aim({x, 1.5f, 3.f}, {x, 0.f, 7.7f}); };
+  const struct {
+    float x;  // where the second point lands; the first stands at -2
+    bool refused;
+  } cases[] = {{-2.f, true}, {-0.3f, true}, {0.1f, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.x);
+    aimAlong(c.x);
+    Run(0.2);
+    ASSERT_TRUE(wall().isSecondPointInView());
+    EXPECT_EQ(s->_doneButton->IsInteractable(), !c.refused);
+    EXPECT_EQ(s->_narrowWallHint->activeInHierarchy(), c.refused);
+    if (c.refused) {
+      const std::string hint = s->_narrowWallHint->GetComponentInChildren<platform::Text>()->text();
+      EXPECT_NE(hint.find("200 cm"), std::string::npos) << hint;
+      s->OnNext();
+      Settle();
+      EXPECT_EQ(Top<BuildWallViewController>(), s);
+      EXPECT_EQ(StateName(), "FindSecondPoint");
+    }
+  }
+  s->OnNext();
+  Settle();
+  EXPECT_EQ(Top<BuildWallViewController>()->phase(), Phase::PlaceProduct);
+}
+
 // Help for the phase shown: its template and step, not marked seen, no screen after it.
 TEST_F(WallFlow, HelpShowsThePhasesStep) {
   FindGround();

@@ -97,12 +97,30 @@ TEST_F(EditScreen, EditingAWallPointKeepsTheProductsPlace) {
   EXPECT_NEAR(products().position().x, 4.f, 1e-3f);
   Run(0.1);
   EXPECT_TRUE(s->isEditingWallPoints());
+  EXPECT_FALSE(s->_wallPointsHint->activeSelf());
   app->touch().Release(0);
   Run(0.05);
   EXPECT_FALSE(s->isEditingWallPoints());
   EXPECT_EQ(StateName(), "EditProduct");
   EXPECT_TRUE(s->_doneEditButton->node()->activeSelf());
   EXPECT_TRUE(s->_firstPointButtonRectTransform->activeSelf());
+  // The words that say what the point buttons do come back with them.
+  EXPECT_TRUE(s->_wallPointsHint->activeSelf());
+}
+
+// Through the first-time hints, the depth hint shows only while the depth slider is on the
+// screen.
+TEST_F(EditScreen, TheDepthHintShowsOnlyWithTheSlider) {
+  EditProductViewController* s = Open(1);
+  int shown = 0;
+  for (int i = 0; i < 140; ++i) {
+    if (s->_sideSliderHint->activeInHierarchy()) {
+      ++shown;
+      EXPECT_TRUE(s->_depthSlider->node()->activeInHierarchy()) << "at " << i * 0.1 << " s";
+    }
+    Run(0.1);
+  }
+  EXPECT_GT(shown, 0);
 }
 
 // The hint sequence plays on the first appearance of the run only.

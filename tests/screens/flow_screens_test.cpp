@@ -191,6 +191,39 @@ TEST_F(FlowScreens, BackOnTheProductScreenReturnsToPointMarking) {
   EXPECT_EQ(flow().viewControllerStack().size(), 3u);  // menu, FindGround, FindFirstPoint
 }
 
+// The product placed before stays out of sight while new points are marked and the height is
+// measured, and stands on the new wall once the flow places it again.
+TEST_F(FlowScreens, TheOldProductHidesWhileTheWallIsMarkedAgain) {
+  UpToTheProductScreen();
+  products().SetVisible(true);
+  ASSERT_TRUE(products().isVisible());
+  overlay()->OnBack();
+  Settle();
+  Top<ReturnToPointsEditViewController>()->OnOK();
+  Settle();
+  Settle();
+  // Where the phone aims in each phase: the facade's foot 3 m apart, then up the facade.
+  const struct {
+    const char* phase;
+    platform::Vec3 from, at;
+  } phases[] = {{"FindFirstPoint", {-1.5f, 1.5f, 3.f}, {-1.5f, 0.f, 7.75f}},
+                {"FindSecondPoint", {0.f, 1.5f, -3.f}, {1.5f, 0.f, 7.75f}},
+                {"PlaceProduct", {0.f, 1.5f, 0.5f}, {0.f, 2.5f, 7.85f}}};
+  for (const auto& [phase, from, at] : phases) {
+    SCOPED_TRACE(phase);
+    auto* marking = Top<BuildWallViewController>();
+    ASSERT_NE(marking, nullptr);
+    EXPECT_EQ(StateName(), phase);
+    Aim(from, at);
+    Run(0.3);
+    EXPECT_FALSE(products().isVisible());
+    marking->OnNext();
+    Settle();
+  }
+  EXPECT_EQ(StateName(), "EditProduct");
+  EXPECT_TRUE(products().isVisible());
+}
+
 // willFinish comes with the press, before the dialog leaves; didFinish once it has gone.
 TEST_F(FlowScreens, AlertTellsBeforeAndAfterItLeaves) {
   auto* alert = dynamic_cast<AlertViewController*>(flow().LoadNamedViewController("alert"));

@@ -91,6 +91,34 @@ class ProductScreen : public parvel::testing::ScreensApp {
   EditProductViewController* edit = nullptr;
 };
 
+// An open page covers the lower part of the screen: the view moves up with the product in it,
+// to the middle of the part above the page, and comes back when the page closes. Taps still
+// find the product where it is shown.
+TEST_F(ProductScreen, AnOpenPageFramesTheProductAboveIt) {
+  ProductTabViewController* s = Open();
+  ASSERT_NE(s, nullptr);
+  const float before = ProductPixel().y;
+  for (int tab : {0, 4}) {
+    SCOPED_TRACE(tab);
+    s->ToggleTab(tab);
+    Settle();
+    const platform::UiBox page = s->_contentRectTransform->CanvasRect();
+    const float k = kHeight / 1920.f;
+    const float pageTop = page.max.y * k;
+    const platform::PixelRect& safe = app->screen().safeArea();
+    EXPECT_GT(camera().lensShift.y, 0.1f);
+    EXPECT_NEAR(ProductPixel().y, before + camera().lensShift.y * kHeight, 1.f);
+    const float barBottom = safe.y + safe.height - ProductTabViewController::kTopBarHeight * k;
+    EXPECT_NEAR(ProductPixel().y, (pageTop + barBottom) * 0.5f, 0.1f * kHeight);
+    EXPECT_GT(ProductPixel().y, pageTop);
+    EXPECT_TRUE(HitsProduct(ProductPixel()));
+    s->ToggleTab(tab);
+    Settle();
+    EXPECT_FLOAT_EQ(camera().lensShift.y, 0.f);
+    EXPECT_NEAR(ProductPixel().y, before, 0.5f);
+  }
+}
+
 // Taps on the tab bar, on the view and on the product, each checked after the transitions.
 TEST_F(ProductScreen, TabsToggleSwitchAndCloseByTouch) {
   ProductTabViewController* s = Open();
@@ -214,7 +242,8 @@ TEST_F(Screenshot, CarriesTheCaptionAndNoControlsAndCloseRestoresTheScreen) {
   ASSERT_EQ(shot.width, kWidth);
   ASSERT_EQ(shot.height, kHeight);
 
-  // The caption at the top: brand, type, the model with its size, and every colour set with its
+  // The caption at the top, below the screen's unsafe strip: brand, type, the model with its
+  // size, and every colour set with its
   // colour, each as wide as its text.
   platform::Localization& texts = app->localization();
   const int product = products().selectedProductIdx();
@@ -233,6 +262,8 @@ TEST_F(Screenshot, CarriesTheCaptionAndNoControlsAndCloseRestoresTheScreen) {
   EXPECT_EQ(s->_colorText->text(), colours[0] + "\n" + colours[1]);
   platform::GlyphAtlas atlas;
   const float k = kWidth / 1080.f;
+  const platform::PixelRect& safe = app->screen().safeArea();
+  const float inset = static_cast<float>(kHeight) - safe.y - safe.height;
   const struct {
     std::string text;
     bool bold;
@@ -244,8 +275,8 @@ TEST_F(Screenshot, CarriesTheCaptionAndNoControlsAndCloseRestoresTheScreen) {
     SCOPED_TRACE(row.text);
     const float left = 50.f * k;
     const float width = atlas.Measure(row.text, row.bold, row.size * k);
-    const int right =
-        InkRight(shot, static_cast<int>(row.top * k), static_cast<int>((row.top + row.height) * k));
+    const int right = InkRight(shot, static_cast<int>(row.top * k + inset),
+                               static_cast<int>((row.top + row.height) * k + inset));
     EXPECT_NEAR(right, left + width, 4.0);
   }
   // None of the controls: the tab bar's strip at the bottom shows the view as it was behind it.

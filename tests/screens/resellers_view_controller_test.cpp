@@ -6,8 +6,13 @@
 #include <gtest/gtest.h>
 
 #include "platform/content/asset_database.h"
+#include "platform/render/gles/gles_backend.h"
+#include "platform/render/render_error.h"
+#include "platform/render/render_system.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/screen.h"
 #include "platform/ui/ui_system.h"
 #include "resellers/resellers_container_model.h"
 #include "screens/reseller_view.h"
@@ -25,7 +30,7 @@ using parvel::testing::ScreensApp;
 
 class ResellersChooser : public ScreensApp {
  protected:
-  ResellersChooser() {
+  explicit ResellersChooser(const std::string& language = "en") : ScreensApp(0, 0, language) {
     pictures = parvel::testing::ScreenPictures::FromEnvironment(*app);
     driver = std::make_unique<parvel::SessionDriver>(*app, pictures ? pictures->folder() : out.path(),
                                                      pictures.get());
@@ -166,6 +171,78 @@ TEST_F(ResellersChooser, ASearchAfterAReorderReadsTheNewOrder) {
   Search("");
   Search("munchen");
   EXPECT_EQ(Shown(), (std::vector<std::string>{"Schattenwerk Hübner"}));
+}
+
+}  // namespace
+
+namespace {
+
+class ResellersChooserInGerman : public ResellersChooser {
+ protected:
+  ResellersChooserInGerman() : ResellersChooser("de") {}
+  static constexpr int kFillTo = 76;
+};
+
+// Every company name of the German chooser is drawn in full, also when the glyphs of the frame's
+// texts do not all fit the glyph atlas as it stands: large texts drawn after the chooser in the
+// same frame fill it.
+TEST_F(ResellersChooserInGerman, EveryNameIsDrawnInFullWhenTheGlyphAtlasFills) {
+  // The chooser drawn with an empty atlas, and with ones that texts drawn before have nearly
+  // filled, each a little more, so that its glyphs overflow them somewhere halfway through.
+  const auto draw = [this](int fillTo) {
+    std::unique_ptr<platform::gles::GlesBackend> backend;
+    try {
+      backend = std::make_unique<platform::gles::GlesBackend>();
+    } catch (const platform::RenderError& e) {
+      ADD_FAILURE() << "OpenGL ES through EGL cannot start here: " << e.what();
+      return platform::RgbImage();
+    }
+    platform::RenderSystem renderer(app->world(), *backend, app->renderSettings());
+    platform::UiDrawList frame;
+    renderer.SetUiDrawList(&frame);
+    for (int size = 60; size <= fillTo; size += 4) {
+      platform::UiText filler;
+      filler.min = {0.f, 0.f};
+      filler.max = {1080.f, 1900.f};
+      filler.fontSize = static_cast<float>(size);
+      filler.runs = {{"ABCDEFGHIJKLMNOPQRSTUVWXYZ abcdefghijklmnopqrstuvwxyz 0123456789", false}};
+      frame.AddText(filler);
+    }
+    if (!frame.items.empty()) renderer.RenderNow();
+    frame = app->ui().BuildDrawList();
+    renderer.RenderNow();
+    return renderer.Capture();
+  };
+  const platform::RgbImage alone = draw(0);
+  ASSERT_EQ(alone.height, app->screen().height());
+  const float k =
+      app->world().GroupRoot("ReleaseUI")->GetComponentInChildren<platform::Canvas>()->scaleFactor();
+  for (int fillTo : {68, 72, 76, 80}) {
+    SCOPED_TRACE(fillTo);
+    const platform::RgbImage pressed = draw(fillTo);
+    ASSERT_EQ(pressed.height, alone.height);
+    int rows = 0;
+    for (ResellerView* row : Rows(true)) {
+      const platform::UiBox box =
+          row->nameText()->node()->GetComponent<platform::RectTransform>()->CanvasRect();
+      const platform::Vec2 lo = box.min * k, hi = box.max * k;
+      if (lo.y < 0.f || hi.y > static_cast<float>(pressed.height)) continue;  // scrolled out of view
+      ++rows;
+      // The name as drawn with room in the atlas: its ink, and the same pixels under pressure.
+      int ink = 0, changed = 0, all = 0;
+      for (int y = static_cast<int>(lo.y); y < static_cast<int>(hi.y); ++y)
+        for (int x = static_cast<int>(lo.x); x < static_cast<int>(hi.x); ++x) {
+          const int top = pressed.height - 1 - y;  // rows run from the top of the picture
+          const platform::Vec3 was = alone.At(x, top), is = pressed.At(x, top);
+          ink += was.x + was.y + was.z > 2.2f;
+          changed += glm::length(was - is) > 0.1f;
+          ++all;
+        }
+      EXPECT_GT(ink, 200) << row->nameText()->text();
+      EXPECT_LT(changed, all / 100) << row->nameText()->text();
+    }
+    EXPECT_GE(rows, 6);
+  }
 }
 
 }  // namespace

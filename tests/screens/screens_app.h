@@ -31,9 +31,12 @@ namespace parvel::testing {
 
 class ScreensApp : public ::testing::Test {
  protected:
-  // On the phone profile's screen, or one of the size given.
-  explicit ScreensApp(int screenWidth = 0, int screenHeight = 0) {
-    ApplicationOptions options{{}, data.path(), {}, {}, "en"};
+  // On the phone profile's screen, or one of the size given; in English unless told; on another
+  // device profile when named.
+  explicit ScreensApp(int screenWidth = 0, int screenHeight = 0, const std::string& language = "en",
+                      const std::string& device = "") {
+    ApplicationOptions options{{}, data.path(), {}, {}, language};
+    if (!device.empty()) options.deviceProfile = device;
     options.screenWidth = screenWidth;
     options.screenHeight = screenHeight;
     app = std::make_unique<Application>(options);

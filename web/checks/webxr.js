@@ -11,7 +11,9 @@ const { serve, launch, verdicts, driver } = require("./browser");
 const modules = path.join(__dirname, "..", "node_modules");
 const kRoom = "office_small.json";
 // Where a control lies on the phone's screen, as fractions of the canvas from its top left.
-const kAwningsButton = [0.5, 0.506];
+// External blinds: their narrowest model is little more than half a metre wide, and the room is
+// small (a wall narrower than the product is refused).
+const kBlindsButton = [0.5, 0.4];
 const kTutorialConfirm = [0.5, 0.872];
 const kBuildWallConfirm = [0.556, 0.911];
 
@@ -67,14 +69,16 @@ async function main() {
     const camera = (await page.evaluate(() => window.parvelView.camera)).map((v) => Math.round(v * 100) / 100);
     check(Math.abs(camera[0]) < 0.01 && Math.abs(camera[1] - 1.5) < 0.05 && Math.abs(camera[2]) < 0.01,
       `the AR camera stands where the headset is (${camera})`);
-    check(await tapUntil(kAwningsButton, ["TutorialFindGround", "FindGround"]), "a click on Awnings opens the wall flow");
+    check(await tapUntil(kBlindsButton, ["TutorialFindGround", "FindGround"]),
+      "a click on External blinds opens the wall flow");
     if ((await state()) === "TutorialFindGround") await tapUntil(kTutorialConfirm, ["FindGround", "TutorialPlacePoint", "FindFirstPoint"]);
     check(await waitState(["TutorialPlacePoint", "FindFirstPoint"], 30000),
       `the ground is found from the room's hit tests (state ${await state()})`);
     await shot("xr_ground.png");
     check(await tapUntil(kTutorialConfirm, ["FindFirstPoint"]), "the first point is sought");
     check(await tapUntil(kBuildWallConfirm, ["FindSecondPoint"]), `the first point is taken (state ${await state()})`);
-    await look(-25, 35);
+    // Along the floor by about a metre.
+    await look(-50, 35);
     await new Promise((r) => setTimeout(r, 1000));
     check(await tapUntil(kBuildWallConfirm, ["TutorialPlaceProduct", "PlaceProduct"]),
       `the second point is taken (state ${await state()})`);

@@ -4,14 +4,21 @@
 #include "platform/di/container.h"
 #include "platform/render/camera.h"
 #include "platform/runtime/world.h"
+#include "platform/ui/screen.h"
 
 namespace platform {
 
 void ARCamera::Inject(Container& c) {
   session_ = c.TryResolve<ARSession>();
+  screen_ = c.TryResolve<Screen>();
 }
 
 void ARCamera::OnEnable() {
+  if (auto* camera = GetComponent<Camera>();
+      camera && screen_ && screen_->width() > 0 && screen_->height() > 0) {
+    camera->pixelWidth = screen_->width();
+    camera->pixelHeight = screen_->height();
+  }
   if (!session_) session_ = world()->ContainerOf(*node())->TryResolve<ARSession>();
   if (!session_) return;
   session_->didUpdatePose.Add(this, &ARCamera::OnPose);

@@ -34,10 +34,11 @@ Vec3 Camera::WorldToViewportPoint(const Vec3& world) const {
   const float z = std::abs(c.z) < 1e-9f ? (c.z < 0.f ? -1e-9f : 1e-9f) : c.z;
   const float nx = c.x / (z * t * aspect());
   const float ny = c.y / (z * t);
-  return {(nx + 1.f) * 0.5f, (ny + 1.f) * 0.5f, c.z};
+  return {(nx + 1.f) * 0.5f + lensShift.x, (ny + 1.f) * 0.5f + lensShift.y, c.z};
 }
 
-Vec3 Camera::ViewportToWorldPoint(const Vec3& v) const {
+Vec3 Camera::ViewportToWorldPoint(const Vec3& shifted) const {
+  const Vec3 v(shifted.x - lensShift.x, shifted.y - lensShift.y, shifted.z);
   const float t = TanHalf(fieldOfView);
   const Vec3 c((v.x * 2.f - 1.f) * t * aspect() * v.z, (v.y * 2.f - 1.f) * t * v.z, v.z);
   return node()->position() + node()->rotation() * c;
@@ -56,7 +57,8 @@ Vec3 Camera::ScreenToWorldPoint(const Vec3& s) const {
   return ViewportToWorldPoint(ScreenToViewportPoint(s));
 }
 
-Ray Camera::ViewportPointToRay(const Vec2& v) const {
+Ray Camera::ViewportPointToRay(const Vec2& shifted) const {
+  const Vec2 v = shifted - lensShift;
   const float t = TanHalf(fieldOfView);
   const Vec3 c((v.x * 2.f - 1.f) * t * aspect(), (v.y * 2.f - 1.f) * t, 1.f);
   const Vec3 dir = glm::normalize(node()->rotation() * c);
@@ -69,10 +71,13 @@ Ray Camera::ScreenPointToRay(const Vec2& s) const {
 
 std::array<Plane, 6> Camera::FrustumPlanes() const {
   const float ty = TanHalf(fieldOfView), tx = ty * aspect();
-  const std::array<Plane, 6> local{{{glm::normalize(Vec3(1.f, 0.f, tx)), 0.f},
-                                    {glm::normalize(Vec3(-1.f, 0.f, tx)), 0.f},
-                                    {glm::normalize(Vec3(0.f, 1.f, ty)), 0.f},
-                                    {glm::normalize(Vec3(0.f, -1.f, ty)), 0.f},
+  // The screen's edges in the unshifted view, in units of the half-width and half-height.
+  const float left = -1.f - 2.f * lensShift.x, right = 1.f - 2.f * lensShift.x;
+  const float bottom = -1.f - 2.f * lensShift.y, top = 1.f - 2.f * lensShift.y;
+  const std::array<Plane, 6> local{{{glm::normalize(Vec3(1.f, 0.f, -left * tx)), 0.f},
+                                    {glm::normalize(Vec3(-1.f, 0.f, right * tx)), 0.f},
+                                    {glm::normalize(Vec3(0.f, 1.f, -bottom * ty)), 0.f},
+                                    {glm::normalize(Vec3(0.f, -1.f, top * ty)), 0.f},
                                     {Vec3(0.f, 0.f, 1.f), -nearClipPlane},
                                     {Vec3(0.f, 0.f, -1.f), farClipPlane}}};
   const Quat r = node()->rotation();
@@ -99,7 +104,11 @@ Mat4 Camera::ViewMatrixGL() const {
 }
 
 Mat4 Camera::ProjectionMatrixGL() const {
-  return glm::perspective(fieldOfView * math::kDeg2Rad, aspect(), nearClipPlane, farClipPlane);
+  Mat4 p = glm::perspective(fieldOfView * math::kDeg2Rad, aspect(), nearClipPlane, farClipPlane);
+  // Clip x and y move by twice the shift times w (which is -z in view space).
+  p[2][0] -= 2.f * lensShift.x;
+  p[2][1] -= 2.f * lensShift.y;
+  return p;
 }
 
 }  // namespace platform

@@ -21,6 +21,9 @@ class Camera : public ComponentOf<Camera> {
   int pixelHeight = 1920;
   uint32_t cullingMask = 0xFFFFFFFFu;
   Vec4 backgroundColor{0.f, 0.f, 0.f, 1.f};
+  // Moves the view's centre across the screen by this fraction of it (the camera image and the
+  // scene together): a panel over part of the screen leaves the view centred in the rest.
+  Vec2 lensShift{0.f};
 
   float aspect() const {
     return pixelHeight > 0 ? static_cast<float>(pixelWidth) / static_cast<float>(pixelHeight) : 1.f;

@@ -54,7 +54,10 @@ struct GlyphAtlas::Faces {
   }
 };
 
-GlyphAtlas::GlyphAtlas(int size) : faces_(std::make_unique<Faces>()), texture_(std::make_shared<Texture>()) {
+GlyphAtlas::GlyphAtlas(int size, int maxHeight)
+    : faces_(std::make_unique<Faces>()),
+      texture_(std::make_shared<Texture>()),
+      maxHeight_(std::max(size, maxHeight)) {
   if (FT_Init_FreeType(&faces_->library) != 0) throw RenderError("FreeType cannot start");
   faces_->regular = faces_->Load("DejaVuSans.ttf");
   faces_->bold = faces_->Load("DejaVuSans-Bold.ttf");
@@ -79,6 +82,20 @@ void GlyphAtlas::Clear() {
   texture_->Touch();
 }
 
+bool GlyphAtlas::Grow() {
+  if (texture_->height >= maxHeight_) return false;
+  // Rows are stored top first: the new rows come below the old ones, which keep their place.
+  const int height = std::min(texture_->height * 2, maxHeight_);
+  const size_t row = static_cast<size_t>(texture_->width) * 4;
+  texture_->rgba.resize(row * static_cast<size_t>(height), 0);
+  for (size_t i = row * static_cast<size_t>(texture_->height); i < texture_->rgba.size(); i += 4)
+    texture_->rgba[i] = texture_->rgba[i + 1] = texture_->rgba[i + 2] = 255;
+  texture_->height = height;
+  ++generation_;
+  texture_->Touch();
+  return true;
+}
+
 const GlyphAtlas::Glyph& GlyphAtlas::Get(char32_t c, bool bold, int raster) {
   const auto key = std::make_tuple(bold, raster, c);
   if (auto it = glyphs_.find(key); it != glyphs_.end()) return it->second;
@@ -99,8 +116,11 @@ const GlyphAtlas::Glyph& GlyphAtlas::Get(char32_t c, bool bold, int raster) {
       shelfH_ = 0;
     }
     if (shelfY_ + g.h > H) {
-      LogLine("Glyph atlas full, starting again");
-      Clear();
+      if (!Grow()) {
+        LogLine("Glyph atlas full, starting again");
+        ++clears_;
+        Clear();
+      }
       return Get(c, bold, raster);
     }
     g.x = shelfX_;
@@ -139,10 +159,13 @@ std::vector<char32_t> GlyphAtlas::DecodeUtf8(std::string_view s) {
 float GlyphAtlas::AddRun(std::string_view utf8, bool bold, float px, Vec2 pen, std::vector<GlyphQuad>& out) {
   const int raster = std::clamp(static_cast<int>(std::lround(px)), 4, kMaxRaster);
   const float scale = px / static_cast<float>(raster);
+  // The run's glyphs first, then their quads against the atlas's size after them: a glyph may
+  // have made it grow.
+  std::vector<Glyph> glyphs;
+  for (char32_t c : DecodeUtf8(utf8)) glyphs.push_back(Get(c, bold, raster));
   const float W = static_cast<float>(texture_->width), H = static_cast<float>(texture_->height);
   const float start = pen.x;
-  for (char32_t c : DecodeUtf8(utf8)) {
-    const Glyph& g = Get(c, bold, raster);
+  for (const Glyph& g : glyphs) {
     if (g.w > 0 && g.h > 0) {
       GlyphQuad q;
       q.min =

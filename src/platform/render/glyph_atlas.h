@@ -2,6 +2,9 @@
 // Glyphs of DejaVu Sans (regular and bold) rasterised on demand with FreeType into one atlas
 // texture (white, coverage in alpha). The texture's version grows only when a glyph is added,
 // so a backend uploads it again only then. Quads are in pixels, y up, from the pen position.
+// A full atlas grows taller, keeping its glyphs where they are, up to `maxHeight`; only then is
+// it cleared. Either voids the quads made before (their v coordinates, or their glyphs): a
+// renderer lays out again what it draws in a frame whose layout saw the generation change.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -23,14 +26,16 @@ struct GlyphQuad {
 class GlyphAtlas {
  public:
   // Throws RenderError naming the font file when it cannot be loaded.
-  explicit GlyphAtlas(int size = 1024);
+  explicit GlyphAtlas(int size = 1024, int maxHeight = 4096);
   ~GlyphAtlas();
   GlyphAtlas(const GlyphAtlas&) = delete;
   GlyphAtlas& operator=(const GlyphAtlas&) = delete;
 
   const std::shared_ptr<Texture>& texture() const { return texture_; }
-  // Grows when the atlas was cleared: quads made before are void.
+  // Grows when the atlas grew or was cleared: quads made before are void.
   int generation() const { return generation_; }
+  // Times it was cleared because it could grow no further.
+  int clears() const { return clears_; }
   // Appends the quads of a run whose pen starts at `pen`; returns the pen's advance.
   float AddRun(std::string_view utf8, bool bold, float pixelSize, Vec2 pen, std::vector<GlyphQuad>& out);
   float Measure(std::string_view utf8, bool bold, float pixelSize);
@@ -48,12 +53,16 @@ class GlyphAtlas {
   };
   const Glyph& Get(char32_t c, bool bold, int rasterSize);
   void Clear();
+  // Doubles the height, up to the maximum; false when it cannot grow.
+  bool Grow();
   struct Faces;
   std::unique_ptr<Faces> faces_;
   std::shared_ptr<Texture> texture_;
   std::map<std::tuple<bool, int, char32_t>, Glyph> glyphs_;
   int shelfX_ = 1, shelfY_ = 1, shelfH_ = 0;
   int generation_ = 0;
+  int clears_ = 0;
+  int maxHeight_;
 };
 
 // Lays out rich-text runs in a box (pixels, y up) with alignment and word wrap.

@@ -46,6 +46,7 @@ struct TextDraw {
   int fontSize = 48;
   TextAnchor anchor = TextAnchor::MiddleCenter;
   Vec4 color{1.f};
+  Vec4 backing{0.f};  // a box behind the text, of this colour; none while transparent
   Mat4 model{1.f};
   uint64_t rendererId = 0;
 };

@@ -283,6 +283,7 @@ bool RenderSystem::Prepare() {
       d.fontSize = tm->fontSize;
       d.anchor = tm->anchor;
       d.color = tm->color;
+      d.backing = tm->backing;
       d.model = model;
       d.rendererId = tm->instanceId();
       continue;

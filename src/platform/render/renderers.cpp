@@ -88,6 +88,7 @@ void TextMesh::Load(const nlohmann::json& j, LoadContext& ctx) {
   fontSize = ctx.Optional<int>(j, "fontSize", fontSize);
   if (fontSize < 4 || fontSize > 256) ctx.Fail("fontSize", "must lie in 4 to 256");
   color = ctx.OptionalColor(j, "color", color);
+  backing = ctx.OptionalColor(j, "backing", backing);
 }
 
 }  // namespace platform

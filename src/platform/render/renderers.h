@@ -86,7 +86,10 @@ class TextMesh : public ComponentOf<TextMesh, Renderer> {
   int fontSize = 48;            // pixels of the glyph atlas
   TextAnchor anchor = TextAnchor::MiddleCenter;
   Vec4 color{1.f};
-  // Adds "text", "characterSize", "fontSize", "color".
+  // A box of this colour behind the text, a little larger than it (transparent: none), so that
+  // it reads on a pale or busy ground.
+  Vec4 backing{0.f};
+  // Adds "text", "characterSize", "fontSize", "color", "backing".
   void Load(const nlohmann::json& data, LoadContext& ctx) override;
 };
 

@@ -18,7 +18,7 @@ struct Texture {
   TextureWrap wrapU = TextureWrap::Repeat;
   TextureWrap wrapV = TextureWrap::Repeat;
   bool smooth = true;  // false: nearest texel, no mipmaps (pixel art, lookup tables)
-  int mipLevels = 0;  // mip levels sampled: 0 all, 1 none below the picture itself
+  int mipLevels = 0;   // mip levels sampled: 0 all, 1 none below the picture itself
   uint64_t version = 1;
   void Touch() { ++version; }
   void SetWrap(TextureWrap w) { wrapU = wrapV = w; }

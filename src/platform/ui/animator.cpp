@@ -1,5 +1,7 @@
 #include "platform/ui/animator.h"
 
+#include "platform/ui/canvas.h"
+
 #include <cmath>
 #include <stdexcept>
 
@@ -7,6 +9,7 @@
 #include "platform/log/log.h"
 #include "platform/runtime/world.h"
 #include "platform/scene/node.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/clip_player.h"
 
 namespace platform {
@@ -165,7 +168,15 @@ void Animator::Enter(const std::string& state) {
 
 void Animator::ApplyOffset() {
   if (!node() || !controller) return;
-  const Vec2 px = offset_ * controller->referenceSize;
+  // A slide of a whole screen clears the screen: on a canvas larger than the reference size
+  // (a taller phone, a tablet) it goes as far as the canvas is large.
+  Vec2 unit = controller->referenceSize;
+  for (const Node* n = node()->parent(); n; n = n->parent())
+    if (const auto* canvas = n->GetComponent<Canvas>(); canvas && canvas->isRootCanvas()) {
+      unit = glm::max(unit, canvas->size());
+      break;
+    }
+  const Vec2 px = offset_ * unit;
   node()->SetLocalPosition(restPosition + Vec3(px.x, px.y, 0.f));
 }
 

@@ -1,5 +1,6 @@
 #include "platform/ui/canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <nlohmann/json.hpp>
@@ -47,6 +48,13 @@ void CanvasScaler::Load(const nlohmann::json& data, LoadContext& ctx) {
   referenceResolution_ = ctx.OptionalVec2(data, "referenceResolution", referenceResolution_);
   if (referenceResolution_.x <= 0.f || referenceResolution_.y <= 0.f)
     ctx.Fail("referenceResolution", "must be above 0");
+  const auto match = ctx.Optional<std::string>(data, "screenMatchMode", "matchWidthOrHeight");
+  if (match == "matchWidthOrHeight")
+    matchMode_ = ScreenMatchMode::MatchWidthOrHeight;
+  else if (match == "expand")
+    matchMode_ = ScreenMatchMode::Expand;
+  else
+    ctx.Fail("screenMatchMode", "expected matchWidthOrHeight or expand, got '" + match + "'");
   SetMatchWidthOrHeight(ctx.Optional<float>(data, "matchWidthOrHeight", match_));
   constantScale_ = ctx.Optional<float>(data, "scaleFactor", constantScale_);
   if (constantScale_ <= 0.f) ctx.Fail("scaleFactor", "must be above 0");
@@ -56,6 +64,8 @@ float CanvasScaler::ScaleFactorFor(Vec2 screen) const {
   if (mode_ == ScaleMode::ConstantPixelSize) return constantScale_;
   if (referenceResolution_.x <= 0.f || referenceResolution_.y <= 0.f || screen.x <= 0.f || screen.y <= 0.f)
     return 1.f;
+  if (matchMode_ == ScreenMatchMode::Expand)
+    return std::min(screen.x / referenceResolution_.x, screen.y / referenceResolution_.y);
   // Blend in log space so that halving one side and doubling the other cancel out.
   const float lw = std::log2(screen.x / referenceResolution_.x);
   const float lh = std::log2(screen.y / referenceResolution_.y);

@@ -35,6 +35,10 @@ class Canvas : public ComponentOf<Canvas> {
 class CanvasScaler : public ComponentOf<CanvasScaler> {
  public:
   enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
+  // How a screen of another aspect than the reference is matched: by `matchWidthOrHeight`, or
+  // by expanding the canvas so that the reference resolution fits inside it (the smaller of the
+  // two scales): a layout made for the reference then fits any aspect.
+  enum class ScreenMatchMode { MatchWidthOrHeight, Expand };
 
   void Load(const nlohmann::json& data, LoadContext& ctx) override;
 
@@ -43,6 +47,8 @@ class CanvasScaler : public ComponentOf<CanvasScaler> {
   Vec2 referenceResolution() const { return referenceResolution_; }
   void SetReferenceResolution(Vec2 r) { referenceResolution_ = r; }
   // 0 follows the width, 1 the height, between them a geometric blend.
+  ScreenMatchMode screenMatchMode() const { return matchMode_; }
+  void SetScreenMatchMode(ScreenMatchMode m) { matchMode_ = m; }
   float matchWidthOrHeight() const { return match_; }
   void SetMatchWidthOrHeight(float m) { match_ = math::Clamp01(m); }
   float constantScaleFactor() const { return constantScale_; }
@@ -53,6 +59,7 @@ class CanvasScaler : public ComponentOf<CanvasScaler> {
  private:
   ScaleMode mode_ = ScaleMode::ScaleWithScreenSize;
   Vec2 referenceResolution_{1080.f, 1920.f};
+  ScreenMatchMode matchMode_ = ScreenMatchMode::MatchWidthOrHeight;
   float match_ = 0.f;
   float constantScale_ = 1.f;
 };

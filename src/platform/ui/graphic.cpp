@@ -54,12 +54,14 @@ void Sprite::Load(const nlohmann::json& data, LoadContext& ctx) {
 void Image::Load(const nlohmann::json& data, LoadContext& ctx) {
   LoadGraphic(data, ctx);
   sprite = ctx.OptionalAssetRef<Sprite>(data, "sprite");
+  bleed = ctx.Optional<bool>(data, "bleed", bleed);
 }
 
 void RawImage::Load(const nlohmann::json& data, LoadContext& ctx) {
   LoadGraphic(data, ctx);
   uvMin = ctx.OptionalVec2(data, "uvMin", uvMin);
   uvMax = ctx.OptionalVec2(data, "uvMax", uvMax);
+  bleed = ctx.Optional<bool>(data, "bleed", bleed);
 }
 
 std::shared_ptr<Texture> RawImage::FromPicture(const RgbImage& picture, std::string name) {

@@ -40,6 +40,9 @@ class Image : public ComponentOf<Image, Graphic> {
  public:
   void Load(const nlohmann::json& data, LoadContext& ctx) override;
   const Sprite* sprite = nullptr;  // none: plain colour
+  // A background: where its rectangle, as laid out, meets an edge of the screen's safe area, it
+  // is drawn on over the unsafe strip to the screen's edge (under a notch, a gesture bar).
+  bool bleed = false;
 };
 
 // Shows a texture made at run time, such as a captured screenshot or a video frame.
@@ -51,6 +54,7 @@ class RawImage : public ComponentOf<RawImage, Graphic> {
   std::shared_ptr<Texture> texture;
   Vec2 uvMin{0.f};
   Vec2 uvMax{1.f};
+  bool bleed = false;  // as an Image's
 };
 
 // A label. The text may hold the bold markup <b>...</b>; with a term key it shows the term's

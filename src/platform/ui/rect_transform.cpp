@@ -50,6 +50,13 @@ UiTransform RectTransform::ToParent(const UiBox& parentRect) const {
   return {Vec2(ls.x, ls.y), pivotPos + Vec2(lp.x, lp.y)};
 }
 
+UiTransform RectTransform::ToParentAtRest(const UiBox& parentRect) const {
+  const Vec2 psize = parentRect.size();
+  const Vec2 amin = parentRect.min + psize * anchorMin_;
+  const Vec2 amax = parentRect.min + psize * anchorMax_;
+  return {Vec2(1.f), amin + (amax - amin) * pivot_ + anchoredPosition_};
+}
+
 bool ResolveUiLayout(const Node& node, UiBox& localRect, UiTransform& toCanvas) {
   std::vector<const Node*> chain;
   const Node* canvasNode = nullptr;

@@ -51,6 +51,8 @@ class RectTransform : public ComponentOf<RectTransform> {
   UiBox LocalRect(const UiBox& parentRect) const;
   // Where the local space sits in the parent's rectangle space.
   UiTransform ToParent(const UiBox& parentRect) const;
+  // The same as laid out, without the node's own motion (local position and scale).
+  UiTransform ToParentAtRest(const UiBox& parentRect) const;
 
   // Rectangle in canvas units (origin at the canvas's lower left); empty when not under a canvas.
   UiBox CanvasRect() const;

@@ -158,6 +158,19 @@ void UiSystem::UpdateLayout() {
   for (Canvas* c : RootCanvases()) Layout(*c->node());
 }
 
+void UiSystem::Bleed(const UiBox& atRest, float k, UiRect& item) const {
+  // Edges laid out on the safe area's edge (or beyond it) reach on to the screen's; the motion
+  // of a sliding screen carries the drawn box along.
+  const PixelRect& safe = screen_->safeArea();
+  const Vec2 lo = atRest.min * k, hi = atRest.max * k;
+  const Vec2 size = screen_->size();
+  constexpr float kNear = 1.f;
+  if (lo.x <= safe.x + kNear) item.min.x -= lo.x;
+  if (lo.y <= safe.y + kNear) item.min.y -= lo.y;
+  if (hi.x >= safe.x + safe.width - kNear) item.max.x += size.x - hi.x;
+  if (hi.y >= safe.y + safe.height - kNear) item.max.y += size.y - hi.y;
+}
+
 void UiSystem::Visit(Canvas& canvas, float k, bool draw, std::vector<Target>* targets, Node& n, WalkState s) {
   if (!n.activeSelf()) return;
   const NodeUi& info = Info(n);
@@ -165,6 +178,7 @@ void UiSystem::Visit(Canvas& canvas, float k, bool draw, std::vector<Target>* ta
     s.rect = UiBox{Vec2(0.f), canvas.size()};
   } else if (const RectTransform* rt = info.rect) {
     s.toCanvas = s.toCanvas.Then(rt->ToParent(s.rect));
+    s.atRest = s.atRest.Then(rt->ToParentAtRest(s.rect));
     s.rect = rt->LocalRect(s.rect);
   } else {
     const Vec3 lp = n.localPosition();
@@ -222,12 +236,15 @@ void UiSystem::Visit(Canvas& canvas, float k, bool draw, std::vector<Target>* ta
       item.max = pixels.max;
       item.color = color;
       if (kind == NodeUi::Kind::Image) {
-        if (const Sprite* sprite = static_cast<const Image*>(g)->sprite) item.texture = sprite->texture();
+        const auto* image = static_cast<const Image*>(g);
+        if (const Sprite* sprite = image->sprite) item.texture = sprite->texture();
+        if (image->bleed) Bleed(s.atRest.Apply(s.rect), k, item);
       } else if (kind == NodeUi::Kind::RawImage) {
         const auto* raw = static_cast<const RawImage*>(g);
         item.texture = raw->texture;
         item.uvMin = raw->uvMin;
         item.uvMax = raw->uvMax;
+        if (raw->bleed) Bleed(s.atRest.Apply(s.rect), k, item);
       }
       if (info.rect) {
         // A turned node (its roll about the axis into the screen) turns its own pictures about
@@ -268,6 +285,21 @@ const UiDrawList& UiSystem::BuildDrawList() {
   UpdateLayout();
   Walk(true, nullptr);
   return drawList_;
+}
+
+std::vector<UiControlBox> UiSystem::ControlBoxes() {
+  UpdateLayout();
+  std::vector<Target> targets;
+  Walk(false, &targets);
+  std::vector<UiControlBox> out;
+  for (const Target& t : targets) {
+    const auto& selectables = Info(*t.node).selectables;
+    if (selectables.empty() || !selectables.front()->IsInteractable()) continue;
+    const UiBox box = t.clipped ? Intersect(t.pixels, t.clip) : t.pixels;
+    if (box.max.x <= box.min.x || box.max.y <= box.min.y) continue;
+    out.push_back({t.node, box});
+  }
+  return out;
 }
 
 UiHit UiSystem::Raycast(Vec2 pixel) {

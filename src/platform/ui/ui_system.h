@@ -32,6 +32,13 @@ struct UiHit {
   explicit operator bool() const { return node != nullptr; }
 };
 
+// An interactable control that takes touches, with the part of its graphic that is not clipped
+// away (pixels).
+struct UiControlBox {
+  Node* node = nullptr;
+  UiBox pixels;
+};
+
 class UiSystem {
  public:
   UiSystem(World& world, const Screen& screen);
@@ -58,6 +65,8 @@ class UiSystem {
   const UiDrawList& drawList() const { return drawList_; }
 
   UiHit Raycast(Vec2 pixel);
+  // Every control a finger could press now, in drawing order, without drawing.
+  std::vector<UiControlBox> ControlBoxes();
   // The seam for touch input: a finger here is over an interactable control.
   bool IsOverControl(Vec2 pixel);
   // The centre of a node's rectangle in pixels; false when it is not under an active canvas.
@@ -101,6 +110,7 @@ class UiSystem {
   struct WalkState {
     UiBox rect;
     UiTransform toCanvas;
+    UiTransform atRest;  // toCanvas without the motions of the nodes above
     float alpha = 1.f;
     UiBox clip;
     bool clipped = false;
@@ -109,6 +119,7 @@ class UiSystem {
   };
   void Visit(Canvas& canvas, float k, bool draw, std::vector<Target>* targets, Node& n, WalkState s);
   void Walk(bool draw, std::vector<Target>* targets);
+  void Bleed(const UiBox& atRest, float k, UiRect& item) const;
   PointerEvent MakeEvent(int finger, Vec2 pixel, Vec2 previous, const Canvas* canvas) const;
   void Focus(Selectable* control);
 

@@ -114,6 +114,7 @@ struct GpuText {
   GLuint vao = 0, vbo = 0;
   GLsizei count = 0;
   int unused = 0;
+  std::vector<SpriteVertex> backing;  // the box behind it, if any
 };
 
 void SetupSpriteAttributes() {
@@ -941,7 +942,9 @@ struct GlesBackend::Impl {
       const std::string key =
           t.text + '\x1f' + std::to_string(t.fontSize) + '\x1f' + std::to_string(t.characterSize) + '\x1f' +
           std::to_string(static_cast<int>(t.anchor)) + '\x1f' + std::to_string(t.color.x) +
-          std::to_string(t.color.y) + std::to_string(t.color.z) + std::to_string(t.color.w);
+          std::to_string(t.color.y) + std::to_string(t.color.z) + std::to_string(t.color.w) + '\x1f' +
+          std::to_string(t.backing.x) + std::to_string(t.backing.y) + std::to_string(t.backing.z) +
+          std::to_string(t.backing.w);
       if (!g.vao || g.key != key || g.generation != a.generation()) {
         std::vector<SpriteVertex> v;
         const float px = static_cast<float>(std::max(t.fontSize, 4));
@@ -961,13 +964,27 @@ struct GlesBackend::Impl {
         const float lh = a.LineHeight(px), height = lh * static_cast<float>(lines.size());
         const int col = static_cast<int>(t.anchor) % 3, row = static_cast<int>(t.anchor) / 3;
         const float top = row == 0 ? 0.f : row == 1 ? height * 0.5f : height;
+        // Laid out again when a glyph of it grew or cleared the atlas.
         std::vector<GlyphQuad> quads;
-        for (size_t i = 0; i < lines.size(); ++i) {
-          const float x = col == 0 ? 0.f : col == 1 ? -widths[i] * 0.5f : -widths[i];
-          a.AddRun(lines[i], false, px, Vec2(x, top - static_cast<float>(i) * lh - a.Ascender(px)), quads);
+        for (int pass = 0; pass < 2; ++pass) {
+          const int generation = a.generation();
+          quads.clear();
+          for (size_t i = 0; i < lines.size(); ++i) {
+            const float x = col == 0 ? 0.f : col == 1 ? -widths[i] * 0.5f : -widths[i];
+            a.AddRun(lines[i], false, px, Vec2(x, top - static_cast<float>(i) * lh - a.Ascender(px)), quads);
+          }
+          if (a.generation() == generation) break;
         }
         for (const auto& q : quads)
           AddQuad(v, q.min * scale, q.max * scale, FlipV(q.uvMin), FlipV(q.uvMax), t.color);
+        g.backing.clear();
+        if (t.backing.w > 0.f) {
+          // The box around the lines, padded by a third of a line.
+          const float x0 = col == 0 ? 0.f : col == 1 ? -widest * 0.5f : -widest;
+          const float pad = lh / 3.f;
+          AddQuad(g.backing, Vec2(x0 - pad, top - height - pad * 0.5f) * scale,
+                  Vec2(x0 + widest + pad, top + pad * 0.5f) * scale, {0.5f, 0.5f}, {0.5f, 0.5f}, t.backing);
+        }
         if (!g.vao) {
           glGenVertexArrays(1, &g.vao);
           glGenBuffers(1, &g.vbo);
@@ -983,8 +1000,9 @@ struct GlesBackend::Impl {
         g.key = key;
         g.generation = a.generation();
       }
-      Program& sprite = Use({ProgramKind::Sprite, sprite_feature::kGlyphs});
       const Mat4 mvp = vp * t.model;
+      if (!g.backing.empty()) DrawSprites(g.backing, mvp, white);
+      Program& sprite = Use({ProgramKind::Sprite, sprite_feature::kGlyphs});
       glUniformMatrix4fv(sprite["uMvp"], 1, GL_FALSE, glm::value_ptr(mvp));
       glActiveTexture(GL_TEXTURE0);
       glBindTexture(GL_TEXTURE_2D, TextureId(a.texture()));
@@ -1041,15 +1059,15 @@ struct GlesBackend::Impl {
       clipMin = cmin;
       clipMax = cmax;
     };
-    for (const UiDrawItem& item : f.ui->items) {
-      if (item.kind == UiDrawItem::Kind::Rect) {
-        const UiRect& r = item.rect;
-        use(r.texture ? TextureId(r.texture) : white, r.clipped, r.clipMin, r.clipMax);
-        if (r.rotation != 0.f)
-          AddTurnedQuad(batch, r.min, r.max, r.uvMin, r.uvMax, r.color, r.rotation, r.pivot);
-        else
-          AddQuad(batch, r.min, r.max, r.uvMin, r.uvMax, r.color);
-      } else {
+    // Every text of the frame is laid out before any is drawn: a glyph added for a later text
+    // may grow or clear the atlas and void the quads of the earlier ones, which are then laid
+    // out again, so that every text on the screen is drawn from the atlas as it is uploaded.
+    std::vector<std::vector<GlyphQuad>> textQuads(f.ui->items.size());
+    for (int pass = 0; pass < 2; ++pass) {
+      const int generation = Atlas().generation();
+      for (size_t i = 0; i < f.ui->items.size(); ++i) {
+        const UiDrawItem& item = f.ui->items[i];
+        if (item.kind != UiDrawItem::Kind::Text) continue;
         const UiText& t = item.text;
         TextBlock block;
         for (const auto& r : t.runs) block.runs.emplace_back(r.text, r.bold);
@@ -1059,9 +1077,24 @@ struct GlesBackend::Impl {
         block.align = static_cast<int>(t.align);
         block.valign = static_cast<int>(t.verticalAlign);
         block.wrap = t.wrap;
-        const auto quads = LayoutTextBlock(Atlas(), block);
+        textQuads[i] = LayoutTextBlock(Atlas(), block);
+      }
+      if (Atlas().generation() == generation) break;
+    }
+    for (size_t i = 0; i < f.ui->items.size(); ++i) {
+      const UiDrawItem& item = f.ui->items[i];
+      if (item.kind == UiDrawItem::Kind::Rect) {
+        const UiRect& r = item.rect;
+        use(r.texture ? TextureId(r.texture) : white, r.clipped, r.clipMin, r.clipMax);
+        if (r.rotation != 0.f)
+          AddTurnedQuad(batch, r.min, r.max, r.uvMin, r.uvMax, r.color, r.rotation, r.pivot);
+        else
+          AddQuad(batch, r.min, r.max, r.uvMin, r.uvMax, r.color);
+      } else {
+        const UiText& t = item.text;
         use(TextureId(Atlas().texture()), t.clipped, t.clipMin, t.clipMax);
-        for (const auto& q : quads) AddQuad(batch, q.min, q.max, FlipV(q.uvMin), FlipV(q.uvMax), t.color);
+        for (const auto& q : textQuads[i])
+          AddQuad(batch, q.min, q.max, FlipV(q.uvMin), FlipV(q.uvMax), t.color);
       }
     }
     flush();
