@@ -11,7 +11,7 @@ endif()
 # system's C and C++ headers stay out of the browser build.
 set(host_headers "${CMAKE_BINARY_DIR}/host-headers")
 file(MAKE_DIRECTORY "${host_headers}")
-foreach(h glm nlohmann fmt tiny_gltf.h stb/stb_image.h stb/stb_image_write.h)
+foreach(h glm nlohmann fmt tiny_gltf.h stb/stb_image.h stb/stb_image_write.h eigen3/Eigen)
   get_filename_component(leaf "${h}" NAME)
   if(NOT EXISTS "/usr/include/${h}")
     message(FATAL_ERROR "/usr/include/${h} is missing (scripts/setup.sh installs it)")
@@ -31,7 +31,10 @@ foreach(native
     platform/net/http_client.cpp
     platform/net/smtp_client.cpp
     platform/net/open_url.cpp
-    platform/render/gles/egl_context.cpp)
+    platform/render/gles/egl_context.cpp
+    platform/photo/photo_file.cpp
+    platform/photo/photo_exif.cpp
+    platform/photo/photo_writer.cpp)
   list(REMOVE_ITEM PARVEL_SOURCES "${CMAKE_SOURCE_DIR}/src/${native}")
 endforeach()
 
@@ -63,8 +66,10 @@ set(web_link
   -sENVIRONMENT=web -sEXIT_RUNTIME=0
   "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','addRunDependency','removeRunDependency']"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content@/content"
-  # The test scenarios and the notes are no part of the page: a check serves its scenario beside it.
+  # The test scenarios, the sample photo and the notes are no part of the page: a check serves its
+  # scenario beside it.
   "SHELL:--exclude-file ${CMAKE_SOURCE_DIR}/content/scenarios"
+  "SHELL:--exclude-file ${CMAKE_SOURCE_DIR}/content/photos"
   "SHELL:--exclude-file *.md"
   "SHELL:--preload-file /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf@/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
   "SHELL:--preload-file /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf@/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf")
@@ -73,9 +78,10 @@ target_link_options(parvel_web PRIVATE ${web_link})
 file(GLOB_RECURSE content_files CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/content/*")
 set_property(TARGET parvel_web APPEND PROPERTY LINK_DEPENDS ${content_files})
 
-# The served folder (site/) holds the page's own files and nothing else: the program, its data,
-# the page, its poster, and a compressed copy of each (.br and .gz, served with their
-# Content-Encoding).
+# The page and the program in a folder of their own (site/), the one that is served: nothing of
+# the build (its cache, its command lines) is ever reachable from the page's address. It holds
+# the program, its data, the page, its poster, and a compressed copy of each (.br and .gz,
+# served with their Content-Encoding).
 set(site "${CMAKE_BINARY_DIR}/site")
 set_target_properties(parvel_web PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${site}")
 set(page_files)

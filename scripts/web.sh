@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The browser build: installs what is missing (emscripten, chromium), builds the six libraries
 # the app links from Debian's source packages into build/web-deps once, builds the app into
-# build/web and serves its page (build/web/site) on loopback.
+# build/web and serves the page's own folder (build/web/site: the page and the program, nothing
+# of the build) on loopback, without folder listings.
 #
 #   bash scripts/web.sh            install, build, serve on http://127.0.0.1:8080/
 #   bash scripts/web.sh build      install and build only
@@ -131,44 +132,9 @@ build_app() {
 serve() {
   local port=${PARVEL_WEB_PORT:-8080} bind=${PARVEL_WEB_BIND:-127.0.0.1} site="$out/site"
   [ -f "$site/index.html" ] || { echo "web.sh: nothing built in $site" >&2; exit 1; }
-  local scheme=http
-  [ -n "${PARVEL_WEB_CERT:-}" ] && scheme=https
-  echo "web.sh: serving $site on $scheme://$bind:$port/ (Ctrl-C stops)" >&2
-  # Only the page's own folder, each file in its compressed copy where the browser takes one.
-  # HTTPS (a phone's browser offers WebXR only to a secure page) with the certificate and key.
-  exec /usr/bin/python3 - "$site" "$bind" "$port" "${PARVEL_WEB_CERT:-}" "${PARVEL_WEB_KEY:-${PARVEL_WEB_CERT:-}}" <<'PY'
-import functools, http.server, os, ssl, sys
-folder, bind, port, cert, key = sys.argv[1:6]
-
-class Handler(http.server.SimpleHTTPRequestHandler):
-    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, ".wasm": "application/wasm",
-                      ".js": "text/javascript", ".data": "application/octet-stream"}
-
-    def send_head(self):
-        path = self.translate_path(self.path)
-        if os.path.isdir(path):
-            path = os.path.join(path, "index.html")
-        accepted = [e.split(";")[0].strip() for e in self.headers.get("Accept-Encoding", "").split(",")]
-        for encoding, suffix in (("br", ".br"), ("gzip", ".gz")):
-            if encoding in accepted and os.path.isfile(path + suffix):
-                f = open(path + suffix, "rb")
-                self.send_response(200)
-                self.send_header("Content-Type", self.guess_type(path))
-                self.send_header("Content-Encoding", encoding)
-                self.send_header("Content-Length", str(os.fstat(f.fileno()).st_size))
-                self.send_header("Vary", "Accept-Encoding")
-                self.end_headers()
-                return f
-        return super().send_head()
-
-handler = functools.partial(Handler, directory=folder)
-server = http.server.ThreadingHTTPServer((bind, int(port)), handler)
-if cert:
-    context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
-    context.load_cert_chain(cert, key)
-    server.socket = context.wrap_socket(server.socket, server_side=True)
-server.serve_forever()
-PY
+  # HTTPS (a phone's browser offers WebXR only to a secure page) with the certificate and key files.
+  exec /usr/bin/python3 "$root/scripts/serve_page.py" "$site" "$bind" "$port" "${PARVEL_WEB_CERT:-}" \
+    "${PARVEL_WEB_KEY:-${PARVEL_WEB_CERT:-}}"
 }
 
 case "${1:-all}" in

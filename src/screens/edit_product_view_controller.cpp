@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "app/app_controller.h"
 #include "app/tutorial_step_model.h"
 #include "ar/wall_controller.h"
 #include "ar/wall_renderer.h"
@@ -19,6 +18,7 @@
 #include "screens/screen_services.h"
 #include "screens/tutorial_view_controller.h"
 #include "screens/wall_point_button.h"
+#include "state/app_controller.h"
 #include "ui/ui_flow_controller.h"
 
 namespace parvel {

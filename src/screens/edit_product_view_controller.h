@@ -4,7 +4,7 @@
 // slider where the family has a depth, lets the user drag either wall point again, and plays a
 // first-time hint sequence once per run. Done opens the product screen.
 #include "platform/math/math.h"
-#include "platform/runtime/task.h"
+#include "platform/scene/task.h"
 #include "ui/ui_view_controller.h"
 
 namespace platform {

@@ -1,4 +1,5 @@
-// Starts a loopback server for build/web and headless Chromium on it (shared by the checks).
+// Starts a loopback server for the page's folder (build/web/site) and headless Chromium on it
+// (shared by the checks).
 "use strict";
 const http = require("http");
 const fs = require("fs");
@@ -12,29 +13,58 @@ const types = { ".html": "text/html", ".js": "text/javascript", ".css": "text/cs
 // The test scenarios, which the page's data leaves out: served beside the page for the checks.
 const kScenarios = path.join(__dirname, "..", "..", "content", "scenarios");
 
-// Serves the page's folder on 127.0.0.1 at a free port as scripts/web.sh does (each file in its
-// compressed copy where the browser takes one), with the scenarios under scenarios/; resolves to
-// { url, close, sent() } where sent() counts the bytes of the answers since the last reset(sent).
+// Serves the page's folder on 127.0.0.1 at a free port as scripts/web.sh does (its own files
+// only, each in its compressed copy where the browser takes one), with the scenarios under
+// scenarios/; resolves to { url, close, sent(), reset() }: sent() counts the bytes of the
+// answers since the last reset().
 function serve(folder) {
   const root = path.resolve(folder);
+  const realRoot = fs.realpathSync(root);
   let sent = 0;
   const server = http.createServer((req, res) => {
-    const name = decodeURIComponent(new URL(req.url, "http://x").pathname);
-    const scenario = /^\/scenarios\/([A-Za-z0-9_-]+\.json)$/.exec(name);
-    const file = scenario ? path.join(kScenarios, scenario[1])
-      : path.resolve(root, "." + (name.endsWith("/") ? name + "index.html" : name));
-    if (!scenario && !file.startsWith(root + path.sep)) {
-      res.writeHead(403).end();
+    // A malformed escape or a NUL byte is a bad request, not the end of the server.
+    let name;
+    try {
+      name = decodeURIComponent(new URL(req.url, "http://x").pathname);
+    } catch {
+      res.writeHead(400).end();
       return;
     }
+    if (name.includes("\0")) {
+      res.writeHead(400).end();
+      return;
+    }
+    const scenario = /^\/scenarios\/([A-Za-z0-9_-]+\.json)$/.exec(name);
+    let real;
+    if (scenario) {
+      real = path.join(kScenarios, scenario[1]);
+    } else {
+      const file = path.resolve(root, "." + (name.endsWith("/") ? name + "index.html" : name));
+      if (!file.startsWith(root + path.sep)) {
+        res.writeHead(403).end();
+        return;
+      }
+      // Only the page's own files: nothing hidden, nothing a link leads to outside the folder.
+      try {
+        real = fs.realpathSync(file);
+      } catch {
+        res.writeHead(404).end();
+        return;
+      }
+      const hidden = path.relative(realRoot, real).split(path.sep).some((part) => part.startsWith("."));
+      if (!real.startsWith(realRoot + path.sep) || hidden) {
+        res.writeHead(404).end();
+        return;
+      }
+    }
     const accepted = (req.headers["accept-encoding"] || "").split(",").map((e) => e.split(";")[0].trim());
-    const encoding = [["br", ".br"], ["gzip", ".gz"]].find(([e, suffix]) => accepted.includes(e) && fs.existsSync(file + suffix));
-    fs.readFile(encoding ? file + encoding[1] : file, (err, data) => {
+    const encoding = [["br", ".br"], ["gzip", ".gz"]].find(([e, suffix]) => accepted.includes(e) && fs.existsSync(real + suffix));
+    fs.readFile(encoding ? real + encoding[1] : real, (err, data) => {
       if (err) {
         res.writeHead(404).end();
         return;
       }
-      const headers = { "Content-Type": types[path.extname(file)] || "application/octet-stream", "Content-Length": data.length };
+      const headers = { "Content-Type": types[path.extname(real)] || "application/octet-stream", "Content-Length": data.length };
       if (encoding) headers["Content-Encoding"] = encoding[0];
       res.writeHead(200, headers);
       sent += data.length;
