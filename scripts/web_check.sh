@@ -37,6 +37,6 @@ fi
 echo "web: the page's analytics.jsonl equals the native run's ($(wc -l <"$out/web/analytics.jsonl") events)"
 node "$root/web/checks/compare_pictures.js" "$out/native/frames" "$out/web/frames"
 mkdir -p "$out/page"
-node "$root/web/checks/page_controls.js" "$site" "$out/page"
+node "$root/web/checks/page_controls.js" "$site" "$out/page" "$out/page/performance.json"
 node "$root/web/checks/webxr.js" "$site" "$out/page"
 echo "web check: passed in $(($(date +%s) - started)) s"
