@@ -66,6 +66,11 @@ set(web_link
   -sENVIRONMENT=web -sEXIT_RUNTIME=0
   "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','addRunDependency','removeRunDependency']"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content@/content"
+  # The test scenarios, the sample photo and the notes are no part of the page: a check serves its
+  # scenario beside it.
+  "SHELL:--exclude-file ${CMAKE_SOURCE_DIR}/content/scenarios"
+  "SHELL:--exclude-file ${CMAKE_SOURCE_DIR}/content/photos"
+  "SHELL:--exclude-file *.md"
   "SHELL:--preload-file /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf@/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
   "SHELL:--preload-file /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf@/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf")
 target_link_options(parvel_web PRIVATE ${web_link})
@@ -74,14 +79,21 @@ file(GLOB_RECURSE content_files CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/content/*
 set_property(TARGET parvel_web APPEND PROPERTY LINK_DEPENDS ${content_files})
 
 # The page and the program in a folder of their own (site/), the one that is served: nothing of
-# the build (its cache, its command lines) is ever reachable from the page's address.
+# the build (its cache, its command lines) is ever reachable from the page's address. It holds
+# the program, its data, the page, its poster, and a compressed copy of each (.br and .gz,
+# served with their Content-Encoding).
 set(site "${CMAKE_BINARY_DIR}/site")
 set_target_properties(parvel_web PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${site}")
 set(page_files)
-foreach(page index.html page.js page.css xr.js)
+foreach(page index.html page.js page.css xr.js poster.jpg)
   add_custom_command(OUTPUT "${site}/${page}"
     COMMAND ${CMAKE_COMMAND} -E copy "${CMAKE_SOURCE_DIR}/web/${page}" "${site}/${page}"
     DEPENDS "${CMAKE_SOURCE_DIR}/web/${page}")
   list(APPEND page_files "${site}/${page}")
 endforeach()
-add_custom_target(parvel_page ALL DEPENDS ${page_files})
+find_program(PARVEL_NODE node REQUIRED)
+add_custom_command(OUTPUT "${site}/.compressed"
+  COMMAND "${PARVEL_NODE}" "${CMAKE_SOURCE_DIR}/web/compress.js" "${site}"
+  COMMAND ${CMAKE_COMMAND} -E touch "${site}/.compressed"
+  DEPENDS parvel_web ${page_files} "${CMAKE_SOURCE_DIR}/web/compress.js")
+add_custom_target(parvel_page ALL DEPENDS ${page_files} "${site}/.compressed")

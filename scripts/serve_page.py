@@ -1,5 +1,7 @@
 #!/usr/bin/env python3
-"""Serves the page's folder: its files only, no folder listings, nothing outside it.
+"""Serves the page's folder: its files only, no folder listings, nothing outside it. A file with
+a compressed copy beside it (NAME.br, NAME.gz, made at the build) is sent as that copy, with its
+Content-Encoding, to a browser that takes it.
 
     serve_page.py FOLDER BIND PORT [CERT KEY]   (with CERT and KEY: HTTPS)
 """
@@ -33,6 +35,19 @@ class PageHandler(http.server.SimpleHTTPRequestHandler):
         if any(part.startswith(".") for part in os.path.relpath(real, root).split(os.sep) if part != "."):
             self.send_error(404, "Not found")
             return None
+        if os.path.isdir(real):
+            real = os.path.join(real, "index.html")
+        accepted = [e.split(";")[0].strip() for e in self.headers.get("Accept-Encoding", "").split(",")]
+        for encoding, suffix in (("br", ".br"), ("gzip", ".gz")):
+            if encoding in accepted and os.path.isfile(real) and os.path.isfile(real + suffix):
+                f = open(real + suffix, "rb")
+                self.send_response(200)
+                self.send_header("Content-Type", self.guess_type(real))
+                self.send_header("Content-Encoding", encoding)
+                self.send_header("Content-Length", str(os.fstat(f.fileno()).st_size))
+                self.send_header("Vary", "Accept-Encoding")
+                self.end_headers()
+                return f
         return super().send_head()
 
 

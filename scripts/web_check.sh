@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # The browser check of the test command: builds the browser build (scripts/web.sh), plays the
 # typical run in the page in headless Chromium and compares it with the native run (the same
-# analytics.jsonl, pictures within the tolerance of web/checks/compare_pictures.js), then
-# drives the page with synthetic mouse and key events, and plays the wall flow in an emulated
-# AR session (iwer). Without the web toolchain it says so and ends well; with it, any failure
-# fails.
+# analytics.jsonl; the pictures, as the page's canvas shows them, within the tolerance of
+# web/checks/compare_pictures.js), then drives the page through real input events (a phone's
+# fingers through the whole journey, a desktop's mouse and keys) and measures it, and plays the
+# wall flow in an emulated AR session (iwer). Without the web toolchain it says so and ends
+# well; with it, any failure fails.
 #   bash scripts/web_check.sh NATIVE_PARVEL
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -26,7 +27,8 @@ mkdir -p "$out"
 # The reference: the same typical run natively (a sanitized build need not check leaks here).
 ASAN_OPTIONS=detect_leaks=0 "$native" run --out "$out/native" >"$out/native.txt" 2>&1 ||
   { cat "$out/native.txt"; echo "web check: the native typical run failed"; exit 1; }
-node "$root/web/checks/play_scenario.js" "$root/build/web/site" typical_run "$out/web"
+site="$root/build/web/site"
+node "$root/web/checks/play_scenario.js" "$site" typical_run "$out/web"
 if ! cmp -s "$out/native/analytics.jsonl" "$out/web/analytics.jsonl"; then
   diff "$out/native/analytics.jsonl" "$out/web/analytics.jsonl" | head -20
   echo "web check: FAILED: the page's analytics.jsonl differs from the native run's"
@@ -35,6 +37,6 @@ fi
 echo "web: the page's analytics.jsonl equals the native run's ($(wc -l <"$out/web/analytics.jsonl") events)"
 node "$root/web/checks/compare_pictures.js" "$out/native/frames" "$out/web/frames"
 mkdir -p "$out/page"
-node "$root/web/checks/page_controls.js" "$root/build/web/site" "$out/page"
-node "$root/web/checks/webxr.js" "$root/build/web/site" "$out/page"
+node "$root/web/checks/page_controls.js" "$site" "$out/page" "$out/page/performance.json"
+node "$root/web/checks/webxr.js" "$site" "$out/page"
 echo "web check: passed in $(($(date +%s) - started)) s"

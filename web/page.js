@@ -1,13 +1,17 @@
-// The page around the app: the canvas kept in the phone's aspect and as large as the window
-// allows, mouse and keys turned into the app's events, the loading bar, the picture a share
-// opens, and the data folder kept in IndexedDB. parvel.js (the app) reads Module.parvelPage.
+// The page around the app: the canvas filling the phone's screen (or the desktop window's
+// height), every pointer turned into the app's fingers, real text fields over the app's so
+// that a phone's keyboard opens, the app's controls mirrored for screen readers and the Tab key,
+// the poster until the first frame, the loading bar, the picture a share opens, and the data
+// folder kept in IndexedDB. parvel.js (the app) reads Module.parvelPage.
 "use strict";
 
 (function () {
   const texts = {
     en: {
-      loading: "Loading", starting: "Starting", helpTitle: "Trying it on a desktop",
-      helpMouse: "Mouse: one finger (click to tap, drag to move); a tapped text field takes what you type.",
+      loading: "Loading", starting: "Starting", helpTitle: "How to try it", helpButton: "Help",
+      helpFinger: "Tap, drag and pinch with your fingers as in any app.",
+      helpLook: "While marking the wall, drag the picture to look around the yard.",
+      helpMouse: "Mouse: one finger (click to tap, drag to move); a clicked text field takes what you type.",
       helpPinch: "Wheel or right-drag: pinch (Shift or a vertical drag pinches vertically).",
       helpWalk: "W/S or \u2191/\u2193: walk forward and back; A/D: step aside.",
       helpTurn: "\u2190/\u2192: turn; R/F: tilt the phone up and down.",
@@ -16,8 +20,10 @@
       save: "Save", share: "Share\u2026", close: "Close", failed: "The app could not start",
     },
     de: {
-      loading: "Wird geladen", starting: "Wird gestartet", helpTitle: "Am Computer ausprobieren",
-      helpMouse: "Maus: ein Finger (Klick tippt, Ziehen verschiebt); ein angetipptes Textfeld nimmt Getipptes auf.",
+      loading: "Wird geladen", starting: "Wird gestartet", helpTitle: "So probieren Sie es aus", helpButton: "Hilfe",
+      helpFinger: "Tippen, ziehen und mit zwei Fingern zoomen wie in jeder App.",
+      helpLook: "Beim Markieren der Wand das Bild ziehen, um sich im Garten umzusehen.",
+      helpMouse: "Maus: ein Finger (Klick tippt, Ziehen verschiebt); ein angeklicktes Textfeld nimmt Getipptes auf.",
       helpPinch: "Mausrad oder Ziehen mit der rechten Taste: zwei Finger (Umschalt oder senkrechtes Ziehen: senkrecht).",
       helpWalk: "W/S oder \u2191/\u2193: vor und zur\u00fcck gehen; A/D: zur Seite.",
       helpTurn: "\u2190/\u2192: drehen; R/F: das Telefon nach oben und unten neigen.",
@@ -32,8 +38,12 @@
   const t = texts[lang];
   document.documentElement.lang = lang;
   for (const el of document.querySelectorAll("[data-text]")) el.textContent = t[el.dataset.text];
+  for (const el of document.querySelectorAll("[data-label]")) el.setAttribute("aria-label", t[el.dataset.label]);
 
   const canvas = document.getElementById("canvas");
+  const poster = document.getElementById("poster");
+  const overlay = document.getElementById("overlay");
+  const probe = document.getElementById("probe");
   const loading = document.getElementById("loading");
   const loadingText = document.getElementById("loading-text");
   const loadingBar = document.getElementById("loading-bar");
@@ -42,18 +52,60 @@
   const help = document.getElementById("help");
   // A played scenario (a test) opens nothing outside the page.
   const playing = !!query.get("scenario");
+  // ?device= shows that profile's screen whole, in its aspect; otherwise the app lays out for
+  // the page.
+  const fixedScreen = !!query.get("device") || playing;
+  // A touch screen (a phone, a tablet) rather than a mouse.
+  const touchScreen = window.matchMedia("(pointer: coarse)").matches;
+  document.body.classList.toggle("touch", touchScreen);
+  // The widest the screens lay out for (portrait 3:4); a wider window shows a strip of its height.
+  const kWidestAspect = 3 / 4;
 
-  // The canvas as large as the window allows in the aspect of its pixels (the phone's screen).
-  function fit() {
-    const aspect = canvas.width / canvas.height;
+  // The canvas's box in CSS pixels.
+  function layout() {
     const w = window.innerWidth, h = window.innerHeight;
-    const width = Math.min(w, h * aspect);
-    canvas.style.width = Math.floor(width) + "px";
-    canvas.style.height = Math.floor(width / aspect) + "px";
+    let width = w, height = h;
+    if (fixedScreen) {
+      const aspect = canvas.width / canvas.height;
+      width = Math.min(w, h * aspect);
+      height = width / aspect;
+    } else if (w / h > kWidestAspect) {
+      width = Math.round(h * kWidestAspect);
+    }
+    for (const el of [canvas, poster]) {
+      el.style.width = width + "px";
+      el.style.height = height + "px";
+    }
   }
-  window.addEventListener("resize", fit);
-  new MutationObserver(fit).observe(canvas, { attributes: true, attributeFilter: ["width", "height"] });
-  fit();
+  window.addEventListener("resize", layout);
+  if (fixedScreen) new MutationObserver(layout).observe(canvas, { attributes: true, attributeFilter: ["width", "height"] });
+  layout();
+
+  // What the app lays its screen out for: the canvas's CSS size, the device pixels per CSS
+  // pixel, the safe area's insets where the canvas reaches the screen's edges, and the AR
+  // session's layer while one runs.
+  function viewport() {
+    const r = canvas.getBoundingClientRect();
+    const s = getComputedStyle(probe);
+    const inset = (v) => parseFloat(v) || 0;
+    const edge = (near) => (near ? 1 : 0);
+    const xr = Module.parvelXr && Module.parvelXr.session && Module.parvelXr.layer ? Module.parvelXr.layer : null;
+    if (xr) {
+      return {
+        width: window.innerWidth, height: window.innerHeight, pixelRatio: window.devicePixelRatio || 1,
+        insets: [inset(s.paddingTop), inset(s.paddingRight), inset(s.paddingBottom), inset(s.paddingLeft)],
+        xr: [xr.framebufferWidth, xr.framebufferHeight],
+      };
+    }
+    return {
+      width: r.width, height: r.height, pixelRatio: window.devicePixelRatio || 1,
+      insets: [
+        inset(s.paddingTop) * edge(r.top <= 0.5), inset(s.paddingRight) * edge(r.right >= window.innerWidth - 0.5),
+        inset(s.paddingBottom) * edge(r.bottom >= window.innerHeight - 0.5), inset(s.paddingLeft) * edge(r.left <= 0.5),
+      ],
+      xr: null,
+    };
+  }
 
   function progress(fraction, text) {
     if (fraction < 0) {
@@ -67,43 +119,73 @@
   }
   progress(0, t.loading);
 
-  // Events for the app, in the screen's pixels with the origin at the lower left.
-  const events = [];
-  function at(e) {
+  // The screen's pixels (origin lower left) of a point of the window, and back: through the
+  // canvas, or the AR session's full-screen view.
+  function screenBox() {
+    const xr = Module.parvelXr && Module.parvelXr.session && Module.parvelXr.layer;
+    if (xr) {
+      return { left: 0, top: 0, width: window.innerWidth, height: window.innerHeight };
+    }
     const r = canvas.getBoundingClientRect();
-    return {
-      x: ((e.clientX - r.left) * canvas.width) / r.width,
-      y: ((r.bottom - e.clientY) * canvas.height) / r.height,
-    };
+    return { left: r.left, top: r.top, width: r.width, height: r.height };
   }
-  let buttons = 0;
-  canvas.addEventListener("mousedown", (e) => {
-    canvas.focus();
-    if (e.button !== 0 && e.button !== 2) return;
-    buttons |= 1 << e.button;
-    events.push({ type: "down", button: e.button, shift: e.shiftKey, ...at(e) });
+  // Shares of the screen from its lower left: the app's screen may change its pixels (a still
+  // picture drawn larger) between the event and the frame that takes it.
+  function at(e) {
+    const b = screenBox();
+    return { x: (e.clientX - b.left) / b.width, y: (b.top + b.height - e.clientY) / b.height };
+  }
+
+  // Events for the app.
+  const events = [];
+  // Every pointer of the overlay (the page's own buttons and fields aside) is a finger.
+  const mine = (e) => e.target.closest && e.target.closest("button, a, input, #help, #share, #status");
+  const down = new Set();
+  overlay.addEventListener("pointerdown", (e) => {
+    if (mine(e)) return;
+    if (document.activeElement && document.activeElement.tagName === "INPUT") document.activeElement.blur();
+    const mouse = e.pointerType === "mouse";
+    if (mouse && e.button !== 0 && e.button !== 2) return;
+    down.add(e.pointerId);
+    try {
+      overlay.setPointerCapture(e.pointerId);
+    } catch (err) {}
+    events.push({ type: "down", pointer: e.pointerId, mouse, button: e.button, shift: e.shiftKey, ...at(e) });
     e.preventDefault();
   });
-  window.addEventListener("mousemove", (e) => {
-    if (buttons) events.push({ type: "move", shift: e.shiftKey, ...at(e) });
+  overlay.addEventListener("pointermove", (e) => {
+    if (!down.has(e.pointerId)) return;
+    // Every position the browser saw since the last event, not only the last.
+    const list = e.getCoalescedEvents ? e.getCoalescedEvents() : [];
+    for (const c of list.length ? list : [e])
+      events.push({ type: "move", pointer: e.pointerId, mouse: e.pointerType === "mouse", shift: e.shiftKey, ...at(c) });
   });
-  window.addEventListener("mouseup", (e) => {
-    if (!(buttons & (1 << e.button))) return;
-    buttons &= ~(1 << e.button);
-    events.push({ type: "up", button: e.button, ...at(e) });
-  });
-  canvas.addEventListener("contextmenu", (e) => e.preventDefault());
-  canvas.addEventListener("wheel", (e) => {
+  const up = (type) => (e) => {
+    if (!down.delete(e.pointerId)) return;
+    events.push({ type, pointer: e.pointerId, mouse: e.pointerType === "mouse", button: e.button, ...at(e) });
+  };
+  overlay.addEventListener("pointerup", up("up"));
+  overlay.addEventListener("pointercancel", up("cancel"));
+  overlay.addEventListener("contextmenu", (e) => e.preventDefault());
+  overlay.addEventListener("wheel", (e) => {
+    if (mine(e)) return;
     // Lines, whatever the browser counts in.
     const lines = e.deltaMode === 1 ? e.deltaY : e.deltaMode === 2 ? e.deltaY * 20 : e.deltaY / 40;
-    events.push({ type: "wheel", wheel: lines, shift: e.shiftKey, ...at(e) });
+    events.push({ type: "wheel", wheel: lines, shift: e.shiftKey, mouse: true, ...at(e) });
     e.preventDefault();
   }, { passive: false });
-  // The phone's keys, and what is typed (the app decides: a focused text field takes it all).
+  // No page scroll, zoom or pull-to-refresh takes a finger from the app.
+  for (const type of ["touchstart", "touchmove", "gesturestart"])
+    overlay.addEventListener(type, (e) => {
+      if (!mine(e)) e.preventDefault();
+    }, { passive: false });
+
+  // The phone's keys, and what is typed into the app's field without a page field focused.
   const keys = new Set(["KeyW", "KeyA", "KeyS", "KeyD", "KeyQ", "KeyE", "KeyR", "KeyF",
     "ArrowUp", "ArrowDown", "ArrowLeft", "ArrowRight", "Backspace"]);
   window.addEventListener("keydown", (e) => {
     if (e.ctrlKey || e.metaKey || e.altKey || !shareBox.hidden) return;
+    if (e.target.closest && e.target.closest("input, button, a")) return;
     events.push({ type: "keydown", key: e.code, text: e.key.length === 1 ? e.key : e.key === "Enter" ? "\n" : "" });
     if (keys.has(e.code)) e.preventDefault();
   });
@@ -111,16 +193,110 @@
     events.push({ type: "keyup", key: e.code });
   });
   window.addEventListener("blur", () => {
-    buttons = 0;
+    down.clear();
     events.push({ type: "blur" });
   });
 
-  // The help shows until the user closes it once.
+  // The app's screen as the page mirrors it: a real, invisible text field over each of the
+  // app's (the phone's keyboard, autofill, any script or accent), and a button for each
+  // control, in a layer a screen reader and the Tab key reach. The app's text is the one source.
+  const reachTitle = document.getElementById("reach-title");
+  const reachStep = document.getElementById("reach-step");
+  const reachControls = document.getElementById("reach-controls");
+  const mirrored = new Map();  // control id -> element
+  let described = null;
+  function place(el, rect, size) {
+    const b = screenBox();
+    const kx = b.width / size[0], ky = b.height / size[1];
+    el.style.left = b.left + rect[0] * kx + "px";
+    el.style.top = b.top + (size[1] - rect[3]) * ky + "px";
+    el.style.width = Math.max(1, (rect[2] - rect[0]) * kx) + "px";
+    el.style.height = Math.max(1, (rect[3] - rect[1]) * ky) + "px";
+  }
+  function field(c) {
+    const input = document.createElement("input");
+    input.className = "app-field";
+    input.autocomplete = c.type === "email" ? "email" : c.type === "tel" ? "tel" : "off";
+    input.addEventListener("focus", () => events.push({ type: "fieldfocus", target: input.dataset.id }));
+    input.addEventListener("input", () => {
+      if (!input.composing) events.push({ type: "fieldtext", target: input.dataset.id, text: input.value });
+    });
+    input.addEventListener("compositionstart", () => (input.composing = true));
+    input.addEventListener("compositionend", () => {
+      input.composing = false;
+      events.push({ type: "fieldtext", target: input.dataset.id, text: input.value });
+    });
+    input.addEventListener("keydown", (e) => {
+      if (e.key === "Enter" || e.key === "Escape") input.blur();
+    });
+    input.addEventListener("blur", () => events.push({ type: "fieldblur", target: input.dataset.id }));
+    return input;
+  }
+  function control(c) {
+    const b = document.createElement("button");
+    b.type = "button";
+    b.className = "app-control";
+    b.addEventListener("click", () => events.push({ type: "activate", target: b.dataset.id }));
+    return b;
+  }
+  function screen(view) {
+    described = view;
+    if (reachTitle.textContent !== view.title) {
+      reachTitle.textContent = view.title;
+      reachStep.textContent = view.title;
+    }
+    const seen = new Set();
+    for (const c of view.controls) {
+      seen.add(c.id);
+      const isField = c.kind === "field";
+      let el = mirrored.get(c.id);
+      if (el && (el.tagName === "INPUT") !== isField) {
+        el.remove();
+        el = null;
+      }
+      if (!el) {
+        el = isField ? field(c) : control(c);
+        el.dataset.id = c.id;
+        mirrored.set(c.id, el);
+        reachControls.appendChild(el);
+      }
+      place(el, c.rect, view.size);
+      el.setAttribute("aria-label", c.label);
+      if (isField) {
+        const type = c.type === "standard" ? "text" : c.type;
+        if (el.type !== type) el.type = type;
+        if (document.activeElement !== el || (!el.composing && el.value !== c.text)) {
+          if (!el.composing && el.value !== c.text) el.value = c.text;
+        }
+        if (c.focused && document.activeElement !== el) el.focus({ preventScroll: true });
+      } else {
+        el.textContent = c.label;
+        if (c.kind === "toggle") el.setAttribute("aria-pressed", c.on ? "true" : "false");
+        if (c.kind === "slider") {
+          el.setAttribute("role", "slider");
+          el.setAttribute("aria-valuenow", String(Math.round(c.value * 100)));
+          el.setAttribute("aria-valuemin", "0");
+          el.setAttribute("aria-valuemax", "100");
+        }
+      }
+    }
+    for (const [id, el] of mirrored)
+      if (!seen.has(id)) {
+        mirrored.delete(id);
+        el.remove();
+      }
+    window.parvelScreen = view;
+  }
+  window.addEventListener("resize", () => described && screen(described));
+
+  // The help shows until the user closes it once; on a touch screen it speaks of fingers.
   let helpSeen = false;
   try {
     helpSeen = localStorage.getItem("parvel.helpSeen") === "1";
   } catch (e) {}
-  help.hidden = helpSeen || !!query.get("scenario");
+  // It opens by itself once on a desktop; on a touch screen, where the app's own tutorials
+  // speak of fingers, only from its button.
+  help.hidden = helpSeen || playing || touchScreen;
   document.getElementById("help-button").addEventListener("click", () => {
     help.hidden = !help.hidden;
     try {
@@ -150,7 +326,6 @@
   });
   document.getElementById("share-close").addEventListener("click", () => {
     shareBox.hidden = true;
-    canvas.focus();
   });
 
   function openUrl(url) {
@@ -193,16 +368,27 @@
     statusBox.hidden = !text;
   }
 
+  // The poster (the menu's picture) shows at once; the first frame drawn takes its place.
+  const posterShown = () => (window.parvelPosterShown = window.parvelPosterShown || performance.now());
+  if (poster.complete && poster.naturalWidth) posterShown();
+  else poster.addEventListener("load", posterShown, { once: true });
+  function frames(drawn) {
+    if (drawn > 0 && !poster.hidden) {
+      poster.hidden = true;
+      window.parvelFirstFrame = performance.now();
+    }
+  }
+
   window.Module = {
     canvas,
     parvelPage: {
-      events, progress, status, persist, share, openUrl,
+      events, progress, status, persist, share, openUrl, viewport, screen, frames,
       sessionEnded(ok, summary) {
         window.parvelSession = { ok, summary };
       },
     },
-    // The data folder lives in IndexedDB: read back before the app starts.
     preRun: [
+      // The data folder lives in IndexedDB: read back before the app starts.
       function () {
         if (playing) return;
         Module.FS.mkdir("/data");
@@ -212,6 +398,22 @@
           if (err) console.warn("Parvel: the data folder could not be read", err);
           Module.removeRunDependency("parvel-data");
         });
+      },
+      // A scenario to play is no part of the page's data: it comes beside the page, where a
+      // test serves it (scenarios/NAME.json).
+      function () {
+        const name = query.get("scenario");
+        if (!name || !/^[A-Za-z0-9_-]+$/.test(name)) return;
+        Module.addRunDependency("parvel-scenario");
+        fetch("scenarios/" + name + ".json").then((r) => (r.ok ? r.text() : Promise.reject(new Error(r.status))))
+          .then((text) => {
+            for (const dir of ["/content", "/content/scenarios"])
+              try {
+                Module.FS.mkdir(dir);
+              } catch (e) {}
+            Module.FS.writeFile("/content/scenarios/" + name + ".json", text);
+          }, (err) => console.warn("Parvel: no scenario " + name, err))
+          .finally(() => Module.removeRunDependency("parvel-scenario"));
       },
     ],
     // "Downloading data... (1234/5678)" while the content loads.

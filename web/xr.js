@@ -1,8 +1,10 @@
 // The phone's AR session (WebXR immersive-ar) for the app: a "Start AR" button where the browser
 // offers one; while it runs, the session's frames drive the app (Module.parvelFrames) and each
 // frame's viewer pose, screen-centre hit tests and detected planes wait in Module.parvelXr for
-// the app to take. The app draws into the session's layer, cleared to transparent over the
-// browser's camera image. Without a session the app stays in its simulated yard.
+// the app to take. The app lays its screen out for the session's layer and draws into it at its
+// size, cleared to transparent over the browser's camera image; the page's transparent overlay
+// (#overlay) is the session's DOM overlay and carries the fingers. Without a session the app
+// stays in its simulated yard.
 "use strict";
 
 (function () {
@@ -20,7 +22,7 @@
   }
 
   // Emscripten draws the frame into "the default framebuffer" (null): the session's layer while
-  // it runs, stretched to the layer's size.
+  // it runs. The app draws at the layer's size, so the copy is one to one.
   function redirect(gl) {
     if (gl.parvelXrPatched) return;
     gl.parvelXrPatched = true;
@@ -34,7 +36,8 @@
     };
     gl.blitFramebuffer = (sx0, sy0, sx1, sy1, dx0, dy0, dx1, dy1, mask, filter) => {
       if (drawToLayer && xr.layer) {
-        blit(sx0, sy0, sx1, sy1, 0, 0, xr.layer.framebufferWidth, xr.layer.framebufferHeight, mask, gl.LINEAR);
+        const w = xr.layer.framebufferWidth, h = xr.layer.framebufferHeight;
+        blit(sx0, sy0, sx1, sy1, 0, 0, w, h, mask, sx1 - sx0 === w && sy1 - sy0 === h ? gl.NEAREST : gl.LINEAR);
       } else {
         blit(sx0, sy0, sx1, sy1, dx0, dy0, dx1, dy1, mask, filter);
       }
@@ -48,7 +51,7 @@
     const session = await navigator.xr.requestSession("immersive-ar", {
       requiredFeatures: ["hit-test"],
       optionalFeatures: ["local-floor", "plane-detection", "dom-overlay"],
-      domOverlay: { root: document.body },
+      domOverlay: { root: document.getElementById("overlay") },
     });
     await gl.makeXRCompatible();
     redirect(gl);
@@ -65,12 +68,15 @@
     const ids = new Map();
     let nextId = 1;
     xr.session = session;
+    xr.overlay = session.domOverlayState ? session.domOverlayState.type : null;
     button.hidden = true;
+    document.body.classList.add("in-xr");
     session.addEventListener("end", () => {
       xr.session = null;
       xr.layer = null;
       xr.frame = null;
       button.hidden = false;
+      document.body.classList.remove("in-xr");
       window.Module.parvelFrames.resumeWindow();
     });
     function onFrame(now, frame) {
@@ -107,6 +113,8 @@
   if (navigator.xr && navigator.xr.isSessionSupported) {
     navigator.xr.isSessionSupported("immersive-ar").then((yes) => {
       button.hidden = !yes;
+      // The app's canvas keeps an alpha channel then (it may become the session's layer).
+      window.Module.parvelXrSupported = yes;
     }, () => {});
   }
   button.addEventListener("click", () => {

@@ -387,6 +387,7 @@ void SessionDriver::Picture(const ScenarioStep& s) {
   WriteFrame(out_ / "frames" / (name + ".png"));
   ++pictureCount_;
   platform::LogLine("Picture taken: frames/" + name + ".png");
+  if (pictureTaken) pictureTaken(name);
 }
 
 void SessionDriver::Expect(const ScenarioStep& s) {

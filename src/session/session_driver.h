@@ -61,6 +61,8 @@ class SessionDriver {
 
   // One progress line per step (stderr by default).
   std::function<void(const std::string&)> progress;
+  // Told the name of each picture once it is taken (the frame is still on screen).
+  std::function<void(const std::string&)> pictureTaken;
   // Where the phone is and how it is held; by default the phone camera's node. With AR tracking
   // the pose goes to the tracker, which places the camera.
   std::function<void(platform::Vec3& position, platform::Quat& rotation)> getPhonePose;

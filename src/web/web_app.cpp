@@ -1,8 +1,11 @@
 #include "web/web_app.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+
+#include <nlohmann/json.hpp>
 #include <optional>
 
 #include "composition/application.h"
@@ -22,6 +25,8 @@
 #include "platform/services/web/page_share_sheet.h"
 #include "platform/storage/data_folder.h"
 #include "platform/storage/files.h"
+#include "platform/ui/screen.h"
+#include "platform/ui/selectable.h"
 #include "platform/ui/ui_system.h"
 #include "platform/web/page.h"
 #include "session/renderer_pictures.h"
@@ -40,8 +45,18 @@ namespace {
 const fs::path kOut = "/out";
 // The persistent data folder, copied to IndexedDB by the page.
 const fs::path kData = "/data";
-// No more simulated frames than this in one animation frame: a slow machine runs slower.
-constexpr int kMaxFramesPerAnimationFrame = 3;
+// Real time caught up at most in one animation frame: after a hidden page or a stall the rest
+// is let go rather than simulated in one long frame.
+constexpr double kMaxCatchUp = 0.5;
+// The pixels a frame starts with at most (a phone's full resolution costs a software renderer
+// too much); the budget takes it lower where even that is slow.
+constexpr double kMaxPixels = 1.2e6;
+// The samples of a still picture and of a screenshot.
+constexpr int kFullSamples = 4;
+// A picture unchanged this long is still: drawn once more with every sample.
+constexpr double kStillAfter = 0.25;
+// The screen's description goes to the page at most this often.
+constexpr double kScreenReportEvery = 0.1;
 
 // A name made of letters, digits, '_' and '-' only: it picks a file, it is no path.
 bool IsPlainName(const std::string& name) {
@@ -80,8 +95,10 @@ WebApp::WebApp() {
   ApplicationOptions options;
   options.contentRoot = Application::DefaultContentRoot();
   options.language = PickLanguage(options.contentRoot);
-  if (const std::string device = platform::web::QueryParameter("device"); !device.empty())
+  if (const std::string device = platform::web::QueryParameter("device"); !device.empty()) {
     options.deviceProfile = device;
+    fixedScreen_ = true;
+  }
   // The development panels (?scene=debug or test, with ?family= and ?product=) in place of the
   // release screens.
   if (const std::string scene = platform::web::QueryParameter("scene"); !scene.empty())
@@ -108,6 +125,20 @@ WebApp::WebApp() {
     options.systemLinks = true;
   }
   app_ = std::make_unique<Application>(options);
+  // A played scenario keeps its profile's screen, as `parvel run` does.
+  if (scenario_) fixedScreen_ = true;
+  steps_ = platform::RealTimeSteps(app_->world().clock().Step(), kMaxCatchUp);
+  app_->renderSettings().msaaSamples = kFullSamples;
+  budget_ = platform::DrawBudget(kFullSamples);
+  // The steps in which a drag of the scene aims the phone (content/web/page.json).
+  {
+    const auto page = nlohmann::json::parse(
+        platform::ReadFileBytes(options.contentRoot / "web" / "page.json"), nullptr, false);
+    if (page.is_object() && page.contains("lookAroundStates") && page["lookAroundStates"].is_array())
+      for (const auto& s : page["lookAroundStates"])
+        if (s.is_string()) lookAroundStates_.insert(s.get<std::string>());
+  }
+  if (!fixedScreen_) FollowViewport();
 
   backend_ = std::make_unique<platform::gles::GlesBackend>();
   renderer_ = std::make_unique<platform::RenderSystem>(app_->world(), *backend_, app_->renderSettings());
@@ -115,8 +146,9 @@ WebApp::WebApp() {
   cameraImage_ = std::make_unique<platform::SyntheticEnvironmentImage>(
       platform::SyntheticEnvironment::FromYard(app_->arProvider().environment()));
   renderer_->SetCameraImage(cameraImage_.get());
-  // A played scenario draws only the frames that become pictures, as a headless run does.
-  renderer_->SetDrawOnlyWhenAsked(scenario_ != nullptr);
+  // Simulated frames are drawn only when someone reads them (a screenshot, a scenario's
+  // picture); the page's own drawing (Draw) draws what changed.
+  renderer_->SetDrawOnlyWhenAsked(true);
   renderer_->Attach();
   platform::Registry::Get().project().BindInstance(renderer_.get());
   pictures_ = std::make_unique<RendererPictures>(*renderer_, app_->world());
@@ -130,6 +162,12 @@ WebApp::WebApp() {
       const double done = slash == std::string::npos ? 0.0 : std::atof(line.c_str() + 1);
       platform::web::ShowProgress(total ? done / static_cast<double>(total) : 1.0, line);
     };
+    canvasPictures_ = platform::web::QueryParameter("canvasPictures") == "1";
+    if (canvasPictures_)
+      driver_->pictureTaken = [this](const std::string& name) {
+        pictureOnCanvas_ = name;
+        platform::web::ReportPicture(name);
+      };
     driver_->Begin(*scenario_);
   } else {
     controls_ = std::make_unique<PageControls>(app_->touch(), app_->arProvider(), app_->ui());
@@ -145,23 +183,203 @@ WebApp::~WebApp() {
 
 bool WebApp::Frame(double milliseconds) {
   if (driver_) {
-    if (driver_->Next()) return true;
+    // The picture stays on the canvas until it has been taken from the screen.
+    if (!pictureOnCanvas_.empty()) {
+      if (!platform::web::PictureTakenFromCanvas(pictureOnCanvas_)) return true;
+      pictureOnCanvas_.clear();
+    }
+    const bool more = driver_->Next();
+    // The first frame drawn takes the poster's place.
+    if (renderer_->lastDrawnFrame() > 0 && drawn_ == 0)
+      platform::web::ReportFrames(++drawn_, app_->screen().width(), app_->screen().height(), kFullSamples);
+    if (more) return true;
     EndSession();
     return false;
   }
-  const float step = app_->world().clock().Step();
-  // Real time drives the simulated clock's fixed steps: at most a few frames to catch up.
-  behind_ =
-      std::min(behind_ + milliseconds / 1000.0, static_cast<double>(step) * kMaxFramesPerAnimationFrame);
-  const int frames = static_cast<int>(behind_ / step);
-  controls_->Apply(platform::web::TakePageEvents(), static_cast<float>(frames) * step);
+  const double seconds = milliseconds / 1000.0;
   FollowXrSession();
+  FollowViewport();
+  // The simulation keeps to real time in whole steps; the drawing is what thins out.
+  const int frames = steps_.Advance(seconds);
+  FollowPageEvents(frames);
   if (frames > 0) {
     app_->RunFrames(frames);
-    behind_ -= frames * static_cast<double>(step);
     ReportView();
   }
+  Draw(seconds, frames);
+  sinceScreenReport_ += seconds;
+  if (frames > 0 && sinceScreenReport_ >= kScreenReportEvery) {
+    sinceScreenReport_ = 0.0;
+    ReportScreen();
+  }
   return true;
+}
+
+platform::Camera* WebApp::SceneCamera() const {
+  platform::World& w = app_->world();
+  for (const auto& g : w.GroupNames()) {
+    platform::Container* c = platform::Registry::Get().FindContainer(g);
+    if (auto* camera = c ? c->TryResolve<platform::Camera>() : nullptr) return camera;
+  }
+  return nullptr;
+}
+
+void WebApp::FollowViewport() {
+  const platform::web::PageViewport v = platform::web::ReadViewport();
+  const bool xr = inXr_ && v.xrWidth > 0 && v.xrHeight > 0;
+  platform::Screen& screen = app_->screen();
+  if ((fixedScreen_ && !xr) || v.width < 1.f || v.height < 1.f) {
+    if (platform::Camera* camera = SceneCamera()) {
+      camera->pixelWidth = screen.width();
+      camera->pixelHeight = screen.height();
+    }
+    return;
+  }
+  // A moving picture at the budget's size, a still one (and a screenshot of it) at the full size.
+  const double scale = moving_ ? budget_.scale() : 1.0;
+  if (v == viewport_ && scale == budgetScale_ && !xr) {
+    if (platform::Camera* camera = SceneCamera()) {
+      camera->pixelWidth = screen.width();
+      camera->pixelHeight = screen.height();
+    }
+    return;
+  }
+  viewport_ = v;
+  budgetScale_ = scale;
+  // Device pixels per CSS pixel: the AR view's own, or the page's within the pixel budget.
+  double k = 1.0;
+  int width = 0, height = 0;
+  if (xr) {
+    width = v.xrWidth;
+    height = v.xrHeight;
+    k = static_cast<double>(width) / v.width;
+  } else {
+    k = std::min<double>(v.pixelRatio, std::sqrt(kMaxPixels / (static_cast<double>(v.width) * v.height)));
+    k *= scale;
+    width = std::max(1, static_cast<int>(std::lround(v.width * k)));
+    height = std::max(1, static_cast<int>(std::lround(v.height * k)));
+  }
+  const auto kf = static_cast<float>(k);
+  platform::PixelRect safe{v.insetLeft * kf, v.insetBottom * kf, 0.f, 0.f};
+  safe.width = std::max(0.f, static_cast<float>(width) - (v.insetLeft + v.insetRight) * kf);
+  safe.height = std::max(0.f, static_cast<float>(height) - (v.insetTop + v.insetBottom) * kf);
+  const platform::PixelRect& was = screen.safeArea();
+  if (width != screen.width() || height != screen.height() || safe.x != was.x || safe.y != was.y ||
+      safe.width != was.width || safe.height != was.height) {
+    // A profile made from the viewport: the screens lay out for its size and aspect.
+    screen = platform::Screen(width, height, "Browser");
+    screen.SetSafeArea(safe);
+    resized_ = true;
+  }
+  if (platform::Camera* camera = SceneCamera()) {
+    camera->pixelWidth = width;
+    camera->pixelHeight = height;
+  }
+}
+
+void WebApp::FollowPageEvents(int frames) {
+  std::vector<platform::web::PageEvent> events = platform::web::TakePageEvents();
+  using K = platform::web::PageEvent::Kind;
+  // The page's fields and its reachable layer name the app's controls by id.
+  platform::UiScreenView view;
+  bool described = false;
+  auto control = [&](uint64_t id) -> const platform::UiControlView* {
+    if (!described) view = app_->ui().Describe(), described = true;
+    for (const auto& c : view.controls)
+      if (c.control->instanceId() == id) return &c;
+    return nullptr;
+  };
+  for (const auto& e : events) {
+    if (e.kind != K::FieldFocus && e.kind != K::FieldText && e.kind != K::FieldBlur && e.kind != K::Activate)
+      continue;
+    const platform::UiControlView* c = control(e.target);
+    if (!c) continue;
+    auto* field = dynamic_cast<platform::InputField*>(c->control);
+    if (e.kind == K::Activate || (e.kind == K::FieldFocus && field && !field->isFocused())) {
+      controls_->Tap(c->pixels.center());
+    } else if (e.kind == K::FieldText && field) {
+      // The page's field holds what was typed; the app's field takes it (its limits apply) and
+      // stays the one text.
+      field->SetText(e.text);
+    } else if (e.kind == K::FieldBlur && field) {
+      field->DeactivateInputField();
+    }
+  }
+  controls_->SetLookAround(!inXr_ && lookAroundStates_.count(reportedState_) > 0);
+  controls_->Apply(events, frames, app_->world().clock().Step());
+}
+
+void WebApp::Draw(double seconds, int frames) {
+  platform::RenderSettings& settings = app_->renderSettings();
+  bool drawn = false;
+  int samples = kFullSamples;
+  if (inXr_) {
+    // The session's layer is cleared for every frame of its own: it is drawn every frame.
+    renderer_->RenderNow();
+    drawn = true;
+  } else {
+    if (frames > 0 || resized_) {
+      // A moving picture with what the budget allows.
+      resized_ = false;
+      samples = budget_.SamplesFor(false);
+      settings.msaaSamples = samples;
+      drawn = renderer_->RenderIfChanged();
+      if (drawn) {
+        // Two drawn in a row: what the screen could show while moving.
+        if (drewLast_) budget_.Measured(samples, seconds);
+        stillFor_ = 0.0;
+        refined_ = false;
+        moving_ = true;
+      }
+    }
+    if (!drawn && !refined_ && (stillFor_ += seconds) >= kStillAfter) {
+      // The picture has come to rest: drawn once more at the full size with every sample (a
+      // picture that was drawn so already is not drawn again).
+      refined_ = true;
+      if (moving_) {
+        moving_ = false;
+        FollowViewport();
+      }
+      samples = kFullSamples;
+      settings.msaaSamples = samples;
+      drawn = renderer_->RenderIfChanged();
+    }
+    // A screenshot drawn within the frames has every sample.
+    settings.msaaSamples = kFullSamples;
+  }
+  drewLast_ = drawn;
+  if (drawn) {
+    ++drawn_;
+    platform::web::ReportFrames(drawn_, app_->screen().width(), app_->screen().height(), samples);
+  }
+}
+
+void WebApp::ReportScreen() {
+  const platform::UiScreenView view = app_->ui().Describe();
+  nlohmann::json controls = nlohmann::json::array();
+  static const char* const kinds[] = {"button", "toggle", "slider", "field", "other"};
+  for (const auto& c : view.controls) {
+    nlohmann::json j = {{"id", std::to_string(c.control->instanceId())},
+                        {"kind", kinds[static_cast<int>(c.kind)]},
+                        {"label", c.label},
+                        {"rect", {c.pixels.min.x, c.pixels.min.y, c.pixels.max.x, c.pixels.max.y}}};
+    if (c.kind == platform::UiControlView::Kind::Toggle) j["on"] = c.on;
+    if (c.kind == platform::UiControlView::Kind::Slider) j["value"] = c.value;
+    if (auto* field = dynamic_cast<platform::InputField*>(c.control)) {
+      j["text"] = c.text;
+      j["type"] = field->contentType;
+      j["focused"] = field->isFocused();
+    }
+    controls.push_back(std::move(j));
+  }
+  const nlohmann::json screen = {{"title", view.title},
+                                 {"state", reportedState_},
+                                 {"size", {app_->screen().width(), app_->screen().height()}},
+                                 {"controls", std::move(controls)}};
+  std::string text = screen.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  if (text == reportedScreen_) return;
+  reportedScreen_ = std::move(text);
+  platform::web::ReportScreen(reportedScreen_);
 }
 
 void WebApp::FollowXrSession() {
@@ -203,14 +421,12 @@ void WebApp::ReportView() {
     if (!camera) camera = root->GetComponentInChildren<platform::Camera>();
   }
   const platform::Vec3 at = camera ? camera->node()->position() : platform::Vec3(0.f);
-  if (state == reportedState_ && at.x == reportedCamera_[0] && at.y == reportedCamera_[1] &&
-      at.z == reportedCamera_[2])
-    return;
+  const platform::Vec3 ahead = camera ? camera->node()->forward() : platform::math::kForward;
+  if (state == reportedState_ && at == reportedCamera_ && ahead == reportedForward_) return;
   reportedState_ = state;
-  reportedCamera_[0] = at.x;
-  reportedCamera_[1] = at.y;
-  reportedCamera_[2] = at.z;
-  platform::web::ReportView(app_->options().language, state, at);
+  reportedCamera_ = at;
+  reportedForward_ = ahead;
+  platform::web::ReportView(app_->options().language, state, at, ahead);
 }
 
 void WebApp::EndSession() {

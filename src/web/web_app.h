@@ -6,9 +6,16 @@
 // ?scene=debug (or test, with ?family=N&product=N) opens the development panels, ?lang= and
 // ?device= pick the language and the device profile.
 #include <memory>
+#include <set>
 #include <string>
 
+#include "platform/math/math.h"
+#include "platform/render/draw_budget.h"
+#include "platform/runtime/real_time_steps.h"
+#include "platform/web/page.h"
+
 namespace platform {
+class Camera;
 class SyntheticEnvironmentImage;
 class WebXrProvider;
 class RenderSystem;
@@ -39,6 +46,15 @@ class WebApp {
  private:
   void EndSession();
   void ReportView();
+  // The screen the page shows the app on: the canvas's size in device pixels (within the draw
+  // budget), its safe area, or the AR session's view; the app's camera sees that size.
+  void FollowViewport();
+  void FollowPageEvents(int frames);
+  // Draws the frame when its picture changed (in an AR session: every frame, the layer wants
+  // one), with the samples the budget allows.
+  void Draw(double seconds, int frames);
+  void ReportScreen();
+  platform::Camera* SceneCamera() const;
   // The phone's AR session (the page's "Start AR"): its tracker in place of the simulated
   // yard's, and the frame see-through over the browser's camera image; back when it ends.
   void FollowXrSession();
@@ -53,9 +69,26 @@ class WebApp {
   std::unique_ptr<PageControls> controls_;
   std::unique_ptr<platform::WebXrProvider> xr_;
   bool inXr_ = false;
-  double behind_ = 0.0;  // seconds of real time not yet simulated
+  platform::RealTimeSteps steps_{1.0 / 45.0, 0.5};
+  platform::DrawBudget budget_;
+  // ?device= keeps that profile's screen; otherwise the page's viewport makes it.
+  bool fixedScreen_ = false;
+  platform::web::PageViewport viewport_;
+  double budgetScale_ = 1.0;
+  bool moving_ = false;   // the picture changed lately: drawn at the budget's size
+  bool refined_ = false;  // the still picture has had its full size and samples
+  bool resized_ = false;
+  double stillFor_ = 0.0;  // seconds since the picture last changed
+  bool drewLast_ = false;
+  long long drawn_ = 0;
+  double sinceScreenReport_ = 0.0;
+  std::string reportedScreen_;
+  std::set<std::string> lookAroundStates_;
+  // A played scenario's picture that waits on the canvas to be taken from the screen.
+  bool canvasPictures_ = false;
+  std::string pictureOnCanvas_;
   std::string reportedState_;
-  float reportedCamera_[3] = {0.f, 0.f, 0.f};
+  platform::Vec3 reportedCamera_{0.f}, reportedForward_{0.f};
 };
 
 }  // namespace parvel

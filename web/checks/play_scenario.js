@@ -1,6 +1,8 @@
-// Plays a scenario in the page (?scenario=NAME) in headless Chromium and copies what the run
-// wrote (summary.txt, log.txt, analytics.jsonl, frames/) out of the page into a folder.
-//   node checks/play_scenario.js BUILD_DIR SCENARIO OUT_DIR [LANG]
+// Plays a scenario in the page (?scenario=NAME) in headless Chromium. Each of its pictures is
+// taken from the screen, as the page's canvas shows it (a screenshot of the canvas at the
+// profile's pixels), into OUT_DIR/frames; what the run wrote (summary.txt, log.txt,
+// analytics.jsonl) is copied out of the page.
+//   node checks/play_scenario.js SITE_DIR SCENARIO OUT_DIR [LANG]
 "use strict";
 const fs = require("fs");
 const path = require("path");
@@ -15,8 +17,28 @@ async function main() {
   try {
     const page = await browser.newPage();
     page.on("pageerror", (e) => console.error("page error:", e.message));
-    await page.goto(`${server.url}?scenario=${encodeURIComponent(scenario)}&lang=${encodeURIComponent(lang)}`);
-    await page.waitForFunction(() => window.parvelSession, { timeout: 30 * 60 * 1000, polling: 1000 });
+    // The profile's 1080 x 1920 pixels: the canvas fills a 540 x 960 window at two pixels a point.
+    await page.setViewport({ width: 540, height: 960, deviceScaleFactor: 2 });
+    await page.goto(`${server.url}?scenario=${encodeURIComponent(scenario)}&lang=${encodeURIComponent(lang)}&canvasPictures=1`);
+    fs.rmSync(out, { recursive: true, force: true });
+    fs.mkdirSync(path.join(out, "frames"), { recursive: true });
+    let taken = 0;
+    for (;;) {
+      const next = await page.waitForFunction((last) => window.parvelSession ? { end: true }
+        : window.parvelPicture && window.parvelPicture !== last ? { name: window.parvelPicture } : null,
+      { timeout: 30 * 60 * 1000, polling: 50 }, await page.evaluate(() => window.parvelPictureTaken || null));
+      const { name } = await next.jsonValue();
+      if (!name) break;
+      const clip = await page.evaluate(() => {
+        // The canvas alone: the page's bar and buttons stay out of the picture.
+        document.getElementById("overlay").style.visibility = "hidden";
+        const r = document.getElementById("canvas").getBoundingClientRect();
+        return { x: r.left, y: r.top, width: r.width, height: r.height };
+      });
+      await page.screenshot({ path: path.join(out, "frames", name + ".png"), clip });
+      ++taken;
+      await page.evaluate((n) => (window.parvelPictureTaken = n), name);
+    }
     const session = await page.evaluate(() => window.parvelSession);
     // Every file under /out, as base64.
     const files = await page.evaluate(() => {
@@ -26,6 +48,8 @@ async function main() {
         for (const name of FS.readdir(dir)) {
           if (name === "." || name === "..") continue;
           const p = dir + "/" + name;
+          // The pictures were taken from the screen.
+          if (p === "/out/frames") continue;
           if (FS.isDir(FS.stat(p).mode)) walk(p);
           else {
             const bytes = FS.readFile(p);
@@ -37,15 +61,15 @@ async function main() {
       })("/out");
       return found;
     });
-    fs.rmSync(out, { recursive: true, force: true });
     for (const [name, data] of Object.entries(files)) {
+      if (name.startsWith("frames/")) continue;
       const file = path.join(out, name);
       fs.mkdirSync(path.dirname(file), { recursive: true });
       fs.writeFileSync(file, Buffer.from(data, "base64"));
     }
     const seconds = ((Date.now() - started) / 1000).toFixed(0);
     process.stdout.write(session.summary);
-    console.log(`web: ${scenario} played in the page in ${seconds} s; its files are in ${out}`);
+    console.log(`web: ${scenario} played in the page in ${seconds} s, ${taken} pictures taken from its canvas; its files are in ${out}`);
     if (!session.ok) process.exitCode = 1;
   } finally {
     await browser.close();

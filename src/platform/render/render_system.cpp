@@ -99,6 +99,7 @@ void RenderSystem::Attach() {
     if (Prepare() && (!onlyWhenAsked_ || world_.framePictureRequested())) {
       backend_.Render(frame_);
       lastDrawn_ = world_.clock().frameCount;
+      shown_.Clear();
     }
   });
 }
@@ -147,6 +148,18 @@ bool RenderSystem::RenderNow() {
   if (!Prepare()) return false;
   backend_.Render(frame_);
   lastDrawn_ = world_.clock().frameCount;
+  shown_.Clear();
+  return true;
+}
+
+bool RenderSystem::RenderIfChanged() {
+  if (!Prepare()) return false;
+  fresh_.Take(frame_);
+  if (!shown_.empty() && fresh_ == shown_ && frame_.msaaSamples <= shownSamples_) return false;
+  backend_.Render(frame_);
+  lastDrawn_ = world_.clock().frameCount;
+  shown_.swap(fresh_);
+  shownSamples_ = frame_.msaaSamples;
   return true;
 }
 

@@ -8,6 +8,7 @@
 
 #include "platform/render/camera.h"
 #include "platform/render/camera_image.h"
+#include "platform/render/frame_signature.h"
 #include "platform/render/render_backend.h"
 #include "platform/render/render_settings.h"
 
@@ -42,6 +43,9 @@ class RenderSystem {
 
   // Gathers the scene and draws one frame now. False when there is no camera.
   bool RenderNow();
+  // Gathers the scene and draws it unless the screen shows it already: the same picture as the
+  // frame drawn last by this call, drawn with at least as many samples. True when drawn.
+  bool RenderIfChanged();
   // Gathers the scene into lastFrame() without drawing. False when there is no camera.
   bool Prepare();
   // The screen as last drawn, 24-bit.
@@ -65,6 +69,9 @@ class RenderSystem {
   int hook_ = 0;
   bool onlyWhenAsked_ = false;
   long long lastDrawn_ = 0;
+  // What RenderIfChanged drew last (empty once anything else drew), and with how many samples.
+  FrameSignature shown_, fresh_;
+  int shownSamples_ = 0;
   RenderFrame frame_;
   BackgroundDraw background_;
   Material defaultMaterial_;

@@ -178,6 +178,9 @@ void InputField::Load(const nlohmann::json& data, LoadContext& ctx) {
   if (characterLimit < 0) ctx.Fail("characterLimit", "must not be negative");
   ctx.ComponentRef(data, "textComponent", textComponent, false);
   ctx.NodeRef(data, "placeholder", placeholder, false);
+  contentType = ctx.Optional<std::string>(data, "contentType", contentType);
+  if (contentType != "standard" && contentType != "email" && contentType != "tel" && contentType != "search")
+    ctx.Fail("contentType", "expected standard, email, tel or search");
 }
 
 void InputField::Remap(Remapper& map) {

@@ -146,6 +146,8 @@ class InputField : public ComponentOf<InputField, Selectable> {
   void DeactivateInputField();
 
   int characterLimit = 0;  // 0: none
+  // What the field takes, for a phone's keyboard: "standard", "email", "tel" or "search".
+  std::string contentType = "standard";
   UiEvent<const std::string&> onValueChanged;
   UiEvent<const std::string&> onEndEdit;
   Text* textComponent = nullptr;

@@ -331,6 +331,86 @@ UiHit UiSystem::Raycast(Vec2 pixel) {
   return hit;
 }
 
+UiScreenView UiSystem::Describe() {
+  UpdateLayout();
+  std::vector<Target> targets;
+  Walk(false, &targets);
+  UiScreenView view;
+  // The control that owns a touch on a graphic's node, as Raycast finds it.
+  // A scroll area is no control of its own: its rows are.
+  auto owner = [this](Node* node, Canvas* canvas) -> Selectable* {
+    for (Node* n = node; n; n = n->parent()) {
+      const auto& selectables = Info(*n).selectables;
+      if (!selectables.empty()) {
+        Selectable* s = selectables.front();
+        return s->IsInteractable() && !dynamic_cast<ScrollRect*>(s) ? s : nullptr;
+      }
+      if (n == canvas->node()) break;
+    }
+    return nullptr;
+  };
+  std::vector<Selectable*> owners(targets.size());
+  for (size_t i = 0; i < targets.size(); ++i) owners[i] = owner(targets[i].node, targets[i].canvas);
+  for (size_t i = 0; i < targets.size(); ++i) {
+    Selectable* control = owners[i];
+    if (!control) continue;
+    auto known = std::find_if(view.controls.begin(), view.controls.end(),
+                              [&](const UiControlView& c) { return c.control == control; });
+    UiBox box = targets[i].pixels;
+    if (targets[i].clipped) box = Intersect(box, targets[i].clip);
+    if (known != view.controls.end()) {
+      known->pixels = {glm::min(known->pixels.min, box.min), glm::max(known->pixels.max, box.max)};
+      continue;
+    }
+    UiControlView c;
+    c.control = control;
+    c.pixels = box;
+    view.controls.push_back(c);
+  }
+  // A control counts when a tap at its centre reaches it (not one under a dialog).
+  std::erase_if(view.controls, [&](const UiControlView& c) {
+    const Vec2 at = c.pixels.center();
+    for (size_t i = targets.size(); i-- > 0;) {
+      const Target& t = targets[i];
+      if (!t.pixels.Contains(at) || (t.clipped && !t.clip.Contains(at))) continue;
+      return owners[i] != c.control;
+    }
+    return true;
+  });
+  auto firstText = [](const Node& node, bool hidden = false) -> std::string {
+    for (const Text* t : node.GetComponentsInChildren<Text>(hidden)) {
+      std::string plain = t->plainText();
+      if (!plain.empty()) return plain;
+    }
+    return {};
+  };
+  for (UiControlView& c : view.controls) {
+    Selectable* s = c.control;
+    if (auto* field = dynamic_cast<InputField*>(s)) {
+      c.kind = UiControlView::Kind::Field;
+      // Named by its placeholder, shown or not: the text typed is no name.
+      c.label = field->placeholder ? firstText(*field->placeholder, true) : std::string();
+      c.text = field->text();
+    } else if (auto* toggle = dynamic_cast<Toggle*>(s)) {
+      c.kind = UiControlView::Kind::Toggle;
+      c.on = toggle->isOn();
+    } else if (auto* slider = dynamic_cast<Slider*>(s)) {
+      c.kind = UiControlView::Kind::Slider;
+      c.value = slider->normalizedValue();
+    } else if (dynamic_cast<Button*>(s)) {
+      c.kind = UiControlView::Kind::Button;
+    }
+    if (c.label.empty() && c.kind != UiControlView::Kind::Field) c.label = firstText(*s->node());
+    if (c.label.empty()) c.label = s->node()->name();
+  }
+  // The title of the topmost canvas that has one (texts take no touches: not among the targets).
+  for (Canvas* canvas : RootCanvases())
+    for (const Text* t : canvas->node()->GetComponentsInChildren<Text>(false))
+      if (t->node()->name() == "Title" && t->enabled() && !t->plainText().empty())
+        view.title = t->plainText();
+  return view;
+}
+
 bool UiSystem::IsOverControl(Vec2 pixel) {
   return Raycast(pixel).control != nullptr;
 }

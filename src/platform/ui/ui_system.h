@@ -4,6 +4,7 @@
 // Positions are screen pixels, origin at the lower left, y up (as in the draw list).
 #include <map>
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -37,6 +38,23 @@ struct UiHit {
 struct UiControlBox {
   Node* node = nullptr;
   UiBox pixels;
+};
+
+// A control as a screen reader or an overlay of the page meets it: what it is, its label and
+// where it is drawn.
+struct UiControlView {
+  enum class Kind { Button, Toggle, Slider, Field, Other };
+  Selectable* control = nullptr;
+  Kind kind = Kind::Other;
+  std::string label;  // its text (a field's placeholder while empty), else its node's name
+  UiBox pixels;       // what its graphics cover, pixels
+  bool on = false;    // a toggle's state
+  float value = 0.f;  // a slider's value between 0 and 1
+  std::string text;   // a field's text
+};
+struct UiScreenView {
+  std::string title;                    // the topmost text named "Title"
+  std::vector<UiControlView> controls;  // the interactable controls that a tap can reach, in order
 };
 
 class UiSystem {
@@ -78,6 +96,8 @@ class UiSystem {
   void PointerMove(int finger, Vec2 pixel);
   void PointerUp(int finger, Vec2 pixel);
   InputField* focusedField() const { return focused_.get(); }
+  // What the screen shows to be read and tapped now.
+  UiScreenView Describe();
 
   // Pixels a finger travels before a press becomes a drag.
   float dragThreshold = 12.f;

@@ -63,8 +63,37 @@ EM_JS(void, page_persist, (), {
 EM_JS(void, page_session_ended, (int ok, const char* summary), {
   if (Module.parvelPage) Module.parvelPage.sessionEnded(!!ok, UTF8ToString(summary));
 });
-EM_JS(void, page_view, (const char* language, const char* state, float x, float y, float z), {
-  window.parvelView = { language: UTF8ToString(language), state: UTF8ToString(state), camera: [x, y, z] };
+EM_JS(void, page_view, (const char* language, const char* state, float x, float y, float z, float fx, float fy, float fz), {
+  const v = window.parvelView || (window.parvelView = {});
+  v.language = UTF8ToString(language);
+  v.state = UTF8ToString(state);
+  v.camera = [x, y, z];
+  v.forward = [fx, fy, fz];
+});
+EM_JS(void, page_viewport, (float* out), {
+  const page = Module.parvelPage;
+  const v = page && page.viewport ? page.viewport() : null;
+  if (!v) return;
+  const f = HEAPF32.subarray(out >> 2, (out >> 2) + 9);
+  f[0] = v.width; f[1] = v.height; f[2] = v.pixelRatio;
+  f[3] = v.insets[0]; f[4] = v.insets[1]; f[5] = v.insets[2]; f[6] = v.insets[3];
+  f[7] = v.xr ? v.xr[0] : 0; f[8] = v.xr ? v.xr[1] : 0;
+});
+EM_JS(void, page_screen, (const char* json), {
+  if (Module.parvelPage && Module.parvelPage.screen) Module.parvelPage.screen(JSON.parse(UTF8ToString(json)));
+});
+EM_JS(void, page_frames, (double drawn, int width, int height, int samples), {
+  const v = window.parvelView || (window.parvelView = {});
+  v.drawn = drawn;
+  v.screen = [width, height];
+  v.samples = samples;
+  if (Module.parvelPage && Module.parvelPage.frames) Module.parvelPage.frames(drawn);
+});
+EM_JS(void, page_picture, (const char* name), {
+  window.parvelPicture = UTF8ToString(name);
+});
+EM_JS(int, page_picture_taken, (const char* name), {
+  return window.parvelPictureTaken === UTF8ToString(name) ? 1 : 0;
 });
 EM_JS(int, page_xr_running, (), {
   return Module.parvelXr && Module.parvelXr.session ? 1 : 0;
@@ -111,6 +140,11 @@ PageEvent::Kind KindOf(const std::string& type) {
   using K = PageEvent::Kind;
   if (type == "down") return K::PointerDown;
   if (type == "up") return K::PointerUp;
+  if (type == "cancel") return K::PointerCancel;
+  if (type == "fieldfocus") return K::FieldFocus;
+  if (type == "fieldtext") return K::FieldText;
+  if (type == "fieldblur") return K::FieldBlur;
+  if (type == "activate") return K::Activate;
   if (type == "wheel") return K::Wheel;
   if (type == "keydown") return K::KeyDown;
   if (type == "keyup") return K::KeyUp;
@@ -169,12 +203,17 @@ std::vector<PageEvent> TakePageEvents() {
     if (!j.is_object()) continue;
     PageEvent e;
     e.kind = KindOf(j.value("type", ""));
+    e.pointer = j.value("pointer", 0);
+    e.mouse = j.value("mouse", false);
     e.button = j.value("button", 0);
     e.position = Vec2(j.value("x", 0.f), j.value("y", 0.f));
     e.wheel = j.value("wheel", 0.f);
     e.shift = j.value("shift", false);
     e.key = j.value("key", "");
     e.text = j.value("text", "");
+    // Ids pass as decimal text: a JSON number loses what lies beyond 2^53.
+    const std::string target = j.value("target", "");
+    e.target = target.empty() ? 0 : std::strtoull(target.c_str(), nullptr, 10);
     events.push_back(std::move(e));
   }
   return events;
@@ -185,6 +224,38 @@ void RunAnimationFrames(std::function<bool(double)> frame) {
   int (*callback)(Loop*, double) = &OnAnimationFrame;
   page_run_frames(static_cast<int>(reinterpret_cast<intptr_t>(callback)),
                   static_cast<int>(reinterpret_cast<intptr_t>(loop)));
+}
+
+PageViewport ReadViewport() {
+  float f[9] = {0.f, 0.f, 1.f, 0.f, 0.f, 0.f, 0.f, 0.f, 0.f};
+  page_viewport(f);
+  PageViewport v;
+  v.width = f[0];
+  v.height = f[1];
+  v.pixelRatio = f[2] > 0.f ? f[2] : 1.f;
+  v.insetTop = f[3];
+  v.insetRight = f[4];
+  v.insetBottom = f[5];
+  v.insetLeft = f[6];
+  v.xrWidth = static_cast<int>(f[7]);
+  v.xrHeight = static_cast<int>(f[8]);
+  return v;
+}
+
+void ReportScreen(const std::string& json) {
+  page_screen(json.c_str());
+}
+
+void ReportFrames(long long drawn, int width, int height, int samples) {
+  page_frames(static_cast<double>(drawn), width, height, samples);
+}
+
+void ReportPicture(const std::string& name) {
+  page_picture(name.c_str());
+}
+
+bool PictureTakenFromCanvas(const std::string& name) {
+  return page_picture_taken(name.c_str()) != 0;
 }
 
 bool XrSessionRunning() {
@@ -199,8 +270,10 @@ void PersistStorage() {
   page_persist();
 }
 
-void ReportView(const std::string& language, const std::string& state, const Vec3& cameraPosition) {
-  page_view(language.c_str(), state.c_str(), cameraPosition.x, cameraPosition.y, cameraPosition.z);
+void ReportView(const std::string& language, const std::string& state, const Vec3& cameraPosition,
+                const Vec3& cameraForward) {
+  page_view(language.c_str(), state.c_str(), cameraPosition.x, cameraPosition.y, cameraPosition.z,
+            cameraForward.x, cameraForward.y, cameraForward.z);
 }
 
 void ReportSessionEnded(bool ok, const std::string& summary) {

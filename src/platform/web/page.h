@@ -2,6 +2,7 @@
 // The page the browser build runs in: its address and language, its loading bar, what the
 // user did with mouse and keys since the last frame, the browser's animation frames, and the
 // data folder kept in IndexedDB. The page's script (web/page.js) holds the other side.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -21,18 +22,48 @@ void HideProgress();
 // A line in the page's status area (errors, the end of a played scenario).
 void ShowStatus(const std::string& text);
 
-// What the user did on the canvas, in the screen's pixels (origin lower left).
+// What the user did on the page, at shares of the screen's width and height (origin lower left).
 struct PageEvent {
-  enum class Kind { PointerDown, PointerMove, PointerUp, Wheel, KeyDown, KeyUp, Blur };
+  enum class Kind {
+    PointerDown,
+    PointerMove,
+    PointerUp,
+    PointerCancel,
+    Wheel,
+    KeyDown,
+    KeyUp,
+    Blur,
+    // A real text field of the page over a field of the app: it took the focus, its text changed
+    // (the whole text), or it gave the focus up.
+    FieldFocus,
+    FieldText,
+    FieldBlur,
+    // A control of the page's reachable layer was activated (Enter, a screen reader).
+    Activate,
+  };
   Kind kind = Kind::PointerMove;
-  int button = 0;  // 0 left, 2 right
+  int pointer = 0;     // the browser's pointerId: one finger each
+  bool mouse = false;  // a mouse pointer (buttons, wheel) rather than a finger or a pen
+  int button = 0;      // 0 left, 2 right
   Vec2 position{0.f};
   float wheel = 0.f;  // lines or pixels scrolled, positive towards the user
   bool shift = false;
-  std::string key;   // KeyboardEvent.code ("KeyW", "ArrowLeft")
-  std::string text;  // the character the key types ("w", "@", "\n" for Enter); empty for none
+  std::string key;      // KeyboardEvent.code ("KeyW", "ArrowLeft")
+  std::string text;     // the character the key types ("w", "@", "\n" for Enter); a field's text
+  uint64_t target = 0;  // the app's control (field, activated control) it is about
 };
 std::vector<PageEvent> TakePageEvents();
+
+// Where the app is shown: the canvas's size in CSS pixels, the device's pixels per CSS pixel,
+// the safe area's insets in CSS pixels, and while an AR session runs, the size of its layer.
+struct PageViewport {
+  float width = 0.f, height = 0.f;
+  float pixelRatio = 1.f;
+  float insetTop = 0.f, insetRight = 0.f, insetBottom = 0.f, insetLeft = 0.f;
+  int xrWidth = 0, xrHeight = 0;
+  bool operator==(const PageViewport&) const = default;
+};
+PageViewport ReadViewport();
 
 // Calls frame(milliseconds since the previous call) at every animation frame of the page for as
 // long as it returns true. Returns at once; the browser calls back.
@@ -48,8 +79,18 @@ std::string TakeXrFrame();
 // it is hidden).
 void PersistStorage();
 // What the page may show or a test read (window.parvelView): the app's language and state and
-// where the AR camera is.
-void ReportView(const std::string& language, const std::string& state, const Vec3& cameraPosition);
+// where the AR camera is and where it looks.
+void ReportView(const std::string& language, const std::string& state, const Vec3& cameraPosition,
+                const Vec3& cameraForward);
+// What the screen shows to be read and tapped (JSON: title, controls with their pixels), for the
+// page's reachable layer and its real text fields; sent when it changed.
+void ReportScreen(const std::string& json);
+// The frames drawn since the start and the screen's size in pixels (window.parvelView).
+void ReportFrames(long long drawn, int width, int height, int samples);
+// A played scenario's picture is on the canvas: whoever drives the page may take it from the
+// screen (?canvasPictures=1); PictureTakenFromCanvas says when it has, and the run goes on.
+void ReportPicture(const std::string& name);
+bool PictureTakenFromCanvas(const std::string& name);
 // Tells the page (and whoever drives it) that a played scenario has ended, with its summary.
 void ReportSessionEnded(bool ok, const std::string& summary);
 

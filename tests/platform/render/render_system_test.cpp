@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/di/registry.h"
 #include "platform/render/camera_image.h"
 #include "platform/render/light.h"
@@ -160,6 +162,77 @@ TEST_F(RenderSystemTest, RendersInTheFramesRenderPhaseUntilDetached) {
   // No camera: nothing is drawn.
   camera_->node()->SetActive(false);
   EXPECT_FALSE(system_.RenderNow());
+}
+
+}  // namespace
+}  // namespace platform
+
+namespace platform {
+namespace {
+
+// A screen that shows frames draws one only when its picture would change: every kind of change
+// draws once, a frame like the last draws nothing, and more samples draw the same picture again.
+TEST_F(RenderSystemTest, RenderIfChangedDrawsOnlyWhatChanged) {
+  MeshRenderer* box = AddMesh("box", 0);
+  auto texture = std::make_shared<Texture>();
+  box->materials[0]->SetMainTexture(texture);
+  UiDrawList ui;
+  UiText label;
+  label.runs = {{"Zür", false}};
+  ui.AddText(label);
+  system_.SetUiDrawList(&ui);
+  settings_.msaaSamples = 0;
+
+  ASSERT_TRUE(system_.RenderIfChanged());
+  EXPECT_FALSE(system_.RenderIfChanged()) << "nothing changed";
+  const struct {
+    const char* what;
+    std::function<void()> change;
+  } changes[] = {
+      {"the box moves",
+       [&] {
+         box->node()->SetPosition({0.f, 0.1f, 0.f});
+       }},
+      {"the camera turns", [&] { camera_->node()->SetRotation(math::AngleAxis(5.f, math::kUp)); }},
+      {"a material's colour",
+       [&] {
+         box->materials[0]->SetColor({1.f, 0.f, 0.f, 1.f});
+       }},
+      {"a material's float", [&] { box->materials[0]->SetFloat("_Metallic", 0.5f); }},
+      {"a texture's pixels", [&] { texture->Touch(); }},
+      {"a mesh's vertices", [&] { ++mesh_->version; }},
+      {"a text of the UI", [&] { ui.items[0].text.runs[0].text = "Zürich"; }},
+      {"a rectangle of the UI", [&] { ui.AddRect({}); }},
+      {"the screen's size", [&] { camera_->pixelWidth = 41; }},
+      {"the box is hidden", [&] { box->node()->SetActive(false); }},
+  };
+  for (const auto& c : changes) {
+    c.change();
+    EXPECT_TRUE(system_.RenderIfChanged()) << c.what;
+    EXPECT_FALSE(system_.RenderIfChanged()) << c.what << ", then nothing";
+  }
+  settings_.msaaSamples = 4;
+  EXPECT_TRUE(system_.RenderIfChanged()) << "the still picture, smoother";
+  settings_.msaaSamples = 0;
+  EXPECT_FALSE(system_.RenderIfChanged()) << "fewer samples of the same picture";
+  ASSERT_TRUE(system_.RenderNow());
+  EXPECT_TRUE(system_.RenderIfChanged()) << "another draw has been shown since";
+
+  // Under an opaque panel over the whole screen the scene may move unseen; the panel may not.
+  box->node()->SetActive(true);
+  UiRect panel;
+  panel.max = Vec2(41.f, 30.f);
+  panel.color = Vec4(0.1f, 0.1f, 0.1f, 1.f);
+  ui.items.insert(ui.items.begin(), UiDrawItem{UiDrawItem::Kind::Rect, panel, {}});
+  EXPECT_TRUE(system_.RenderIfChanged());
+  box->node()->SetPosition({1.f, 0.f, 0.f});
+  EXPECT_FALSE(system_.RenderIfChanged()) << "hidden behind the panel";
+  ui.items[1].text.runs[0].text = "Bern";
+  EXPECT_TRUE(system_.RenderIfChanged()) << "a text over the panel";
+  ui.items[0].rect.color.w = 0.9f;
+  EXPECT_TRUE(system_.RenderIfChanged()) << "the panel shows the scene through";
+  box->node()->SetPosition({2.f, 0.f, 0.f});
+  EXPECT_TRUE(system_.RenderIfChanged()) << "and the scene counts again";
 }
 
 }  // namespace

@@ -152,4 +152,44 @@ TEST_F(HitTest, SecondCanvasWithHigherSortingOrderIsOnTop) {
   EXPECT_EQ(ui.Raycast(Vec2(120, 70)).control, go);
 }
 
+// What a screen reader and the page's overlay are told: each control a tap reaches, with its
+// label and where it is drawn, and the screen's title; a control under a dialog is not there.
+TEST_F(HitTest, DescribeListsTheReachableControlsWithLabelsAndTheTitle) {
+  root->AddChild(db.BuildTree(
+      Box("Form", {{"anchorMin", {0.5, 0}}, {"anchorMax", {1, 1}}, {"sizeDelta", {0, 0}}}, json::array(),
+          {Box("Title", {{"anchorMin", {0, 0.9}}, {"anchorMax", {1, 1}}, {"sizeDelta", {0, 0}}},
+               {{{"type", "Text"}, {"text", "Your <b>request</b>"}}}),
+           Box("Mail", {{"anchorMin", {0, 0.5}}, {"anchorMax", {1, 0.6}}, {"sizeDelta", {0, 0}}},
+               {{{"type", "Image"}},
+                {{"type", "InputField"}, {"placeholder", "Mail/Hint"}, {"contentType", "email"}}},
+               {Box("Hint", {{"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}, {"sizeDelta", {0, 0}}},
+                    {{{"type", "Text"}, {"text", "E-mail"}}})}),
+           Box("Icon", {{"anchorMin", {0, 0}}, {"anchorMax", {0.2, 0.1}}, {"sizeDelta", {0, 0}}},
+               {{{"type", "Image"}}, {{"type", "Toggle"}}})}),
+      "test"));
+  auto view = ui.Describe();
+  EXPECT_EQ(view.title, "Your request");
+  ASSERT_EQ(view.controls.size(), 3u);
+  EXPECT_EQ(view.controls[0].control, go);
+  EXPECT_EQ(view.controls[0].kind, platform::UiControlView::Kind::Button);
+  EXPECT_EQ(view.controls[0].label, "Go");
+  EXPECT_EQ(view.controls[0].pixels.min, Vec2(20, 20));
+  EXPECT_EQ(view.controls[0].pixels.max, Vec2(220, 120));
+  EXPECT_EQ(view.controls[1].kind, platform::UiControlView::Kind::Field);
+  EXPECT_EQ(view.controls[1].label, "E-mail") << "an empty field is named by its placeholder";
+  EXPECT_EQ(view.controls[2].kind, platform::UiControlView::Kind::Toggle);
+  EXPECT_EQ(view.controls[2].label, "Icon") << "without a text, by its name";
+
+  // A dialog over the lower left takes the button away; the form's controls stay.
+  root->AddChild(
+      db.BuildTree(Box("Dialog", {{"anchorMin", {0, 0}}, {"anchorMax", {0.5, 0.5}}, {"sizeDelta", {0, 0}}},
+                       {{{"type", "Image"}, {"color", "#00000080"}}}),
+                   "test"));
+  view = ui.Describe();
+  ASSERT_EQ(view.controls.size(), 2u);
+  EXPECT_EQ(view.controls[0].kind, platform::UiControlView::Kind::Field);
+  root->Find("Form/Mail")->SetActive(false);
+  EXPECT_EQ(ui.Describe().controls.size(), 1u) << "a hidden field is gone";
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 // The page's canvas as a WebGL2 context: OpenGL ES 3 for the backend, and the window that each
 // drawn frame is presented to.
+#include <emscripten.h>
 #include <emscripten/html5.h>
 
 #include <cstdint>
@@ -11,6 +12,11 @@ namespace platform::gles {
 
 namespace {
 constexpr const char* kCanvas = "#canvas";
+// clang-format off
+EM_JS(int, page_offers_ar, (), {
+  return Module.parvelXrSupported ? 1 : 0;
+});
+// clang-format on
 EMSCRIPTEN_WEBGL_CONTEXT_HANDLE Handle(void* context) {
   return static_cast<EMSCRIPTEN_WEBGL_CONTEXT_HANDLE>(reinterpret_cast<intptr_t>(context));
 }
@@ -22,13 +28,16 @@ GlContext::GlContext() {
   attrs.majorVersion = 2;
   attrs.minorVersion = 0;
   // The backend draws into framebuffers of its own and copies the frame here: the canvas needs
-  // no depth, stencil or multisampling. The picture stays after compositing, so that the page
-  // (and a test) can read what is shown.
-  attrs.alpha = false;
+  // no depth, stencil or multisampling. Where the browser offers AR it keeps an alpha channel:
+  // where the canvas itself is the session's layer, the camera picture shows through the
+  // frame's transparent clear (an opaque frame stays opaque over the canvas's black). Elsewhere
+  // it is opaque, which the page composites for less. A frame is drawn only when it changed, and
+  // the canvas shows the last one drawn until then.
+  attrs.alpha = page_offers_ar() != 0;
   attrs.depth = false;
   attrs.stencil = false;
   attrs.antialias = false;
-  attrs.preserveDrawingBuffer = true;
+  attrs.preserveDrawingBuffer = false;
   attrs.powerPreference = EM_WEBGL_POWER_PREFERENCE_HIGH_PERFORMANCE;
   const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE handle = emscripten_webgl_create_context(kCanvas, &attrs);
   if (handle <= 0)
