@@ -17,7 +17,7 @@ namespace {
 
 using nlohmann::json;
 
-enum class Field { Number, String, Bool, Vec2, Vec3 };
+enum class Field { Number, String, Bool, Vec2, Vec3, Marks };
 
 struct Rule {
   std::vector<std::pair<std::string, Field>> required;
@@ -52,6 +52,11 @@ const std::map<std::string, Rule>& Rules() {
       {"slider", {{{"control", Field::String}, {"value", Field::Number}}, {}, {}}},
       {"picture", {{{"name", Field::String}}, {}, {}}},
       {"setting", {{{"key", Field::String}, {"text", Field::String}}, {}, {}}},
+      {"photo", {{{"file", Field::String}}, {}, {}}},
+      {"marks",
+       {{{"points", Field::Marks}, {"width", Field::Number}},
+        {{"facing", Field::Number}, {"refused", Field::String}},
+        {}}},
       {"expect",
        {{},
         {{"state", Field::String},
@@ -75,6 +80,7 @@ const std::map<std::string, Range>& NumberRanges() {
       {"frames", {0, 1e6, true}}, {"seconds", {0, 3600}},  {"timeout", {0, 3600}},    {"value", {-1e6, 1e6}},
       {"fromSpread", {0, 1e5}},   {"toSpread", {0, 1e5}},  {"at", {-1e5, 1e5}},       {"from", {-1e5, 1e5}},
       {"to", {-1e5, 1e5}},        {"center", {-1e5, 1e5}}, {"position", {-1e4, 1e4}}, {"lookAt", {-1e4, 1e4}},
+      {"points", {-1e6, 1e6}},    {"width", {0, 1e6}},     {"facing", {-360, 360}},
   };
   return ranges;
 }
@@ -97,6 +103,8 @@ bool Fits(const json& v, Field f) {
       return numbers(2);
     case Field::Vec3:
       return numbers(3);
+    case Field::Marks:
+      return numbers(8);
   }
   return false;
 }
@@ -113,6 +121,8 @@ const char* FieldName(Field f) {
       return "[x, y]";
     case Field::Vec3:
       return "[x, y, z]";
+    case Field::Marks:
+      return "[x1, y1, x2, y2, x3, y3, x4, y4]";
   }
   return "";
 }
@@ -128,7 +138,7 @@ std::string ScenarioStep::Describe() const {
   // A setting's value may be a password: only its key is ever shown.
   if (kind == "setting") return out + " key=" + (data.contains("key") ? Compact(data["key"]) : "");
   for (const char* key : {"control", "state", "gesture", "name", "seconds", "frames", "text", "on", "value",
-                          "visible", "position", "lookAt", "at", "from", "to"})
+                          "visible", "position", "lookAt", "at", "from", "to", "file", "points", "width"})
     if (data.contains(key)) out += fmt::format(" {}={}", key, Compact(data[key]));
   return out;
 }

@@ -96,6 +96,8 @@ class SessionDriver {
   void Toggle(const ScenarioStep& s);
   void Slider(const ScenarioStep& s);
   void Picture(const ScenarioStep& s);
+  void OpenPhoto(const ScenarioStep& s);
+  void MarkPhoto(const ScenarioStep& s);
   void Expect(const ScenarioStep& s);
 
   Application& app_;
