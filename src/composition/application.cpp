@@ -16,6 +16,7 @@
 #include "platform/net/http_client.h"
 #include "platform/net/net_settings.h"
 #include "platform/net/url_opener.h"
+#include "platform/photo/photo_request.h"
 #include "platform/physics/physics.h"
 #include "platform/render/camera.h"
 #include "platform/render/render_settings.h"
@@ -174,6 +175,8 @@ Application::Application(ApplicationOptions options) : options_(std::move(option
   project.BindInstance(gallery_.get());
   project.BindInstance(shareSheet_.get());
   project.BindInstance(urlOpener_.get());
+  photoRequest_ = std::make_unique<platform::PhotoRequest>();
+  project.BindInstance(photoRequest_.get());
 
   const auto projectFile = options_.contentRoot / "project.json";
   std::ifstream in(projectFile);

@@ -31,6 +31,7 @@ class Gallery;
 class ShareSheet;
 class RecordedShareSheet;
 class UrlOpener;
+class PhotoRequest;
 class RecordedUrlOpener;
 }  // namespace platform
 
@@ -95,6 +96,8 @@ class Application {
   // The simulated yard's tracker; photo mode puts its own in place of it while it runs.
   platform::SimulatedYardProvider& arProvider() { return *arProvider_; }
   PhotoMode& photoMode() { return *photoMode_; }
+  // The screens' wish for a photo, which the front end's picker answers.
+  platform::PhotoRequest& photoRequest() { return *photoRequest_; }
   platform::HttpClient& http() { return *http_; }
   platform::Gallery& gallery() { return *gallery_; }
   platform::ShareSheet& shareSheet() { return *shareSheet_; }
@@ -131,6 +134,7 @@ class Application {
   // After the world and the touch input, which it hooks into: it goes before them.
   std::unique_ptr<platform::UiSystem> ui_;
   std::unique_ptr<platform::SceneManager> scenes_;
+  std::unique_ptr<platform::PhotoRequest> photoRequest_;
   // After the scenes, whose AR sessions may use its tracker.
   std::unique_ptr<PhotoMode> photoMode_;
   std::vector<std::string> firstScenes_;

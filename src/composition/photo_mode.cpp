@@ -15,6 +15,7 @@
 #include "platform/di/registry.h"
 #include "platform/log/log.h"
 #include "platform/photo/photo_file.h"
+#include "platform/photo/photo_request.h"
 #include "platform/render/camera.h"
 #include "platform/render/image.h"
 #include "platform/render/png.h"
@@ -72,6 +73,7 @@ void PhotoMode::Open(platform::Photo photo, const std::string& name, const std::
   photoBytes_ = bytes;
   solve_.reset();
   facing_ = DefaultFacing();
+  app_.photoRequest().Answered();
   platform::LogLine(
       fmt::format("Photo opened: {} ({} x {})", name, photo_->sourceWidth, photo_->sourceHeight));
 }

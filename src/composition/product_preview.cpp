@@ -143,7 +143,8 @@ ProductPreviewScene::ProductPreviewScene(const ProductPreviewRequest& q, platfor
   }
 
   auto& result = s.result;
-  platform::Environment yard = platform::Environment::Load(q.contentRoot / "environments" / (q.yard + ".json"));
+  platform::Environment yard =
+      platform::Environment::Load(q.contentRoot / "environments" / (q.yard + ".json"));
   if (q.photo) {
     // The photo's house: the marked rectangle is the facade, on level ground at y = 0.
     const PreviewPhoto& p = *q.photo;

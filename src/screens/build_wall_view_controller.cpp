@@ -8,6 +8,7 @@
 #include "platform/ar/ar_session.h"
 #include "platform/content/load_context.h"
 #include "platform/di/container.h"
+#include "platform/photo/photo_request.h"
 #include "platform/scene/node.h"
 #include "platform/scene/remapper.h"
 #include "platform/services/localization.h"
@@ -49,6 +50,7 @@ void BuildWallViewController::Load(const nlohmann::json& j, platform::LoadContex
   _tutorialStepEditProduct = ctx.AssetRef<TutorialStepModel>(j, "_tutorialStepEditProduct");
   _tutorialStepPlacePoint = ctx.AssetRef<TutorialStepModel>(j, "_tutorialStepPlacePoint");
   ctx.NodeRef(j, "GroundHint", GroundHint);
+  ctx.NodeRef(j, "_usePhoto", _usePhoto, false);
   ctx.NodeRef(j, "ButtonHint", ButtonHint);
   forceShowTutorial = ctx.Optional<bool>(j, "forceShowTutorial", forceShowTutorial);
 }
@@ -60,6 +62,7 @@ void BuildWallViewController::Remap(platform::Remapper& r) {
   r(_moveYourPhoneHintAnimator);
   r(_adjustHeightHintAnimator);
   r(GroundHint);
+  r(_usePhoto);
   r(ButtonHint);
 }
 
@@ -70,12 +73,16 @@ void BuildWallViewController::Inject(platform::Container& c) {
   _productController = c.TryResolve<ProductController>();
   _wallController = c.TryResolve<WallController>();
   _localization = c.TryResolve<platform::Localization>();
+  _photoRequest = c.TryResolve<platform::PhotoRequest>();
 }
 
 void BuildWallViewController::RegisterOperations(platform::UiOperations& ops) {
-  ops.On("OnNext", [this] { OnNext(); }).On("OnBack", [this] { OnBack(); }).On("OnHelp", [this] {
-    OnHelp();
-  });
+  ops.On("OnNext", [this] { OnNext(); })
+      .On("OnBack", [this] { OnBack(); })
+      .On("OnHelp", [this] { OnHelp(); })
+      .On("OnUsePhoto", [this] {
+        if (_photoRequest) _photoRequest->Ask();
+      });
 }
 
 void BuildWallViewController::setDescription(const std::string& text) {
@@ -229,6 +236,7 @@ void BuildWallViewController::OnDidAppear() {
   UIViewController::OnDidAppear();
   _appController->ChangeState(PhaseState(_phase));
   const AppState* state = _appController->currentAppState();
+  SetShown(_usePhoto, _phase == Phase::FindGround);
   if (state == PhaseState(Phase::FindGround)) {
     if (_session) _session->SetEnabled(true);
     if (_groundController && _groundController->position() != platform::Vec3(0.f)) {
@@ -320,6 +328,7 @@ void BuildWallViewController::OnDisable() {
   _advanceTask = 0;
   SetShown(GroundHint, false);
   SetShown(ButtonHint, false);
+  SetShown(_usePhoto, false);
 }
 
 void BuildWallViewController::OnDestroy() {

@@ -58,6 +58,8 @@ class SessionDriver {
   SessionResult End();
   // One step; throws StepFailure.
   void Run(const ScenarioStep& step);
+  // The application state's name, as waitFor and expect read it.
+  std::string CurrentStateName() const;
 
   // One progress line per step (stderr by default).
   std::function<void(const std::string&)> progress;
@@ -84,7 +86,6 @@ class SessionDriver {
   void Move(int finger, platform::Vec2 pixel);
   void Release(int finger, platform::Vec2 pixel);
   void TapAt(platform::Vec2 pixel, bool ending = true);
-  std::string CurrentStateName() const;
   void WriteFrame(const std::filesystem::path& file);
 
   void Wait(const ScenarioStep& s);
