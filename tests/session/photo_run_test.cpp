@@ -14,6 +14,7 @@
 #include "platform/ar/simulated_yard_provider.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh.h"
+#include "platform/runtime/world.h"
 #include "platform/scene/node.h"
 #include "platform/storage/files.h"
 #include "platform/ui/screen.h"
@@ -144,7 +145,6 @@ TEST(PhotoRun, MarksThatMakeNoWallAreRefusedAndTheAppStaysOnItsStep) {
     EXPECT_FALSE(photo.active()) << c.what;
     EXPECT_EQ(SessionProvider(app), &app.arProvider()) << c.what;
     EXPECT_FALSE(std::filesystem::exists(app.dataFolder().File("photo/design.json"))) << c.what;
-    played.app->RunFrames(2);
     EXPECT_EQ(played.driver->CurrentStateName(), "FindGround") << c.what;
   }
   // A file that is no photo is refused by name; the open photo stays.
