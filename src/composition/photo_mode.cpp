@@ -78,6 +78,11 @@ void PhotoMode::Open(platform::Photo photo, const std::string& name, const std::
       fmt::format("Photo opened: {} ({} x {})", name, photo_->sourceWidth, photo_->sourceHeight));
 }
 
+void PhotoMode::OpenPixels(int width, int height, std::vector<uint8_t> rgba, const platform::PhotoExif& exif,
+                           const std::string& name) {
+  Open(platform::PhotoFromPixels(width, height, std::move(rgba), exif, ShownSize()), name);
+}
+
 float PhotoMode::DefaultFacing() const {
   if (!photo_ || !photo_->exif.imageDirection) return 180.f;
   // The camera looked along the direction the photo names, roughly at the wall: its face looks back.

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/photo/photo.h"
 #include "platform/photo/wall_solve.h"
@@ -37,6 +38,10 @@ class PhotoMode {
   // Opens a photo that something else decoded: `bytes` is what the photo file held, kept for
   // opening the design again (empty: the pixels are stored as PNG).
   void Open(platform::Photo photo, const std::string& name, const std::string& bytes = {});
+  // Opens upright RGBA pixels that the page's browser decoded, with the EXIF fields it read:
+  // drawn at the app's size as a file's photo is.
+  void OpenPixels(int width, int height, std::vector<uint8_t> rgba, const platform::PhotoExif& exif,
+                  const std::string& name);
   bool hasPhoto() const { return photo_ != nullptr; }
   const platform::Photo* photo() const { return photo_.get(); }
 
