@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <utility>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -71,6 +72,7 @@ void PhotoMode::Open(platform::Photo photo, const std::string& name, const std::
   photo_ = std::make_shared<const platform::Photo>(std::move(photo));
   photoName_ = name;
   photoBytes_ = bytes;
+  photoKept_ = false;
   solve_.reset();
   facing_ = DefaultFacing();
   app_.photoRequest().Answered();
@@ -133,10 +135,13 @@ void PhotoMode::SetFacing(float degrees) {
 void PhotoMode::Apply() {
   platform::RenderSystem* renderer = Renderer();
   if (!provider_ && renderer) yardImage_ = renderer->cameraImage();
-  provider_ = std::make_unique<platform::PhotoProvider>(photo_, *solve_,
-                                                        static_cast<float>(widthCentimetres_ / 100.0));
+  // Marked again: the sessions stop the tracker they have before it goes.
+  auto previous =
+      std::exchange(provider_, std::make_unique<platform::PhotoProvider>(
+                                   photo_, *solve_, static_cast<float>(widthCentimetres_ / 100.0)));
   if (renderer) renderer->SetCameraImage(&provider_->cameraImage());
   for (const auto& g : app_.world().GroupNames()) ApplyToGroup(g);
+  previous.reset();
   // The place: the photo's own, else where the device is.
   if (photo_->exif.latitude && photo_->exif.longitude)
     app_.device().SetPlace(*photo_->exif.latitude, *photo_->exif.longitude);
@@ -195,7 +200,9 @@ void PhotoMode::Write() const {
   std::string file;
   if (!photoBytes_.empty() && (ext == ".jpg" || ext == ".jpeg" || ext == ".png")) {
     file = "photo" + ext;
-    data.WriteAtomically("photo/" + file, photoBytes_);
+    if (!photoKept_) data.WriteAtomically("photo/" + file, photoBytes_);
+  } else if (photoKept_) {
+    file = "photo.png";
   } else {
     // Pixels another decoder read: kept as they are drawn, so the marks are scaled to them.
     file = "photo.png";
@@ -218,6 +225,7 @@ void PhotoMode::Write() const {
                                  {"wallWidth", widthCentimetres_},
                                  {"facing", facing_}};
   data.WriteAtomically("photo/design.json", design.dump(2) + "\n");
+  photoKept_ = true;
 }
 
 }  // namespace parvel

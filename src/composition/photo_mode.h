@@ -76,6 +76,7 @@ class PhotoMode {
   std::shared_ptr<const platform::Photo> photo_;
   std::string photoName_;
   std::string photoBytes_;
+  mutable bool photoKept_ = false;  // the open photo's file is in the data folder already
   std::array<glm::dvec2, 4> marks_{};
   double widthCentimetres_ = 0.0;
   std::optional<platform::WallSolve> solve_;

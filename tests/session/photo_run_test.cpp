@@ -106,6 +106,12 @@ TEST(PhotoRun, TheProductStandsInsideTheMarkedRectangleAndTheDesignIsKept) {
   EXPECT_EQ(design["wallWidth"], 450.0);
   EXPECT_EQ(design["facing"], 180.0);
 
+  // Marked again (the width typed anew): the new camera takes over, the record follows.
+  EXPECT_EQ(app.photoMode().Mark(kHouseMarks, 400), "");
+  app.RunFrames(3);
+  EXPECT_EQ(SessionProvider(app), app.photoMode().provider());
+  EXPECT_EQ(nlohmann::json::parse(platform::ReadFileBytes(folder / "design.json"))["wallWidth"], 400.0);
+
   // Back to the yard: the AR session follows the yard's tracker again.
   app.photoMode().Leave();
   EXPECT_FALSE(app.photoMode().active());
