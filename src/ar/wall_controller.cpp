@@ -181,7 +181,15 @@ void WallController::Update() {
   FollowShadow();
 }
 
+void WallController::SetMarkedWall(const Vec3& first, const Vec3& second, float height) {
+  marked_ = MarkedWall{first, second, height};
+}
+
 void WallController::PlacePoint(Node* marker, bool heightLocked) {
+  if (marked_ && marker) {
+    marker->SetPosition(marker == firstPoint() ? marked_->first : marked_->second);
+    return;
+  }
   if (!marker || !_sessionCamera || !_sessionCamera->node()) return;
   const platform::Ray ray = _sessionCamera->ViewportPointToRay({0.5f, 0.5f});
   if (_arRaycastManager) {
@@ -220,6 +228,10 @@ void WallController::IntersectWithPlane(Node* marker, const platform::Ray& ray) 
 }
 
 void WallController::MeasureHeight() {
+  if (marked_ && _wallInstance) {
+    _wallInstance->UpdateHeight(marked_->height);
+    return;
+  }
   if (!_physics || !wallMask_ || !_sessionCamera || !_sessionCamera->node() || !secondPoint()) return;
   platform::RaycastHit hit;
   if (!_physics->Raycast(_sessionCamera->ViewportPointToRay({0.5f, 0.5f}), hit, kHeightRayLength, wallMask_))

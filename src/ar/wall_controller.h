@@ -2,6 +2,7 @@
 // Builds the virtual wall: the first and then the second point follow the screen centre onto
 // the tracked planes, the wall stands on the segment between them, and the height is measured
 // by aiming at the wall. Which step runs is decided by the application state.
+#include <optional>
 #include <vector>
 
 #include "platform/ar/ar_plane.h"
@@ -49,6 +50,11 @@ class WallController : public platform::ComponentOf<WallController> {
   void Reset();
   // Drags a point marker (the first or the second) by the current one-finger movement.
   void ChangeWallPointByGestures(platform::Node* point);
+  // A wall known beforehand (marked on a photo): the steps that aim at the ground and the wall
+  // put the points and the height there instead of where the screen's centre hits.
+  void SetMarkedWall(const platform::Vec3& first, const platform::Vec3& second, float height);
+  void ClearMarkedWall() { marked_.reset(); }
+  bool hasMarkedWall() const { return marked_.has_value(); }
 
   WallRenderer* wallInstance() const { return _wallInstance; }
   ShadowRenderer* shadowInstance() const { return _shadowInstance; }
@@ -98,6 +104,12 @@ class WallController : public platform::ComponentOf<WallController> {
   platform::MeshRenderer* _secondPointRenderer = nullptr;
   uint32_t wallMask_ = 0;
   bool subscribed_ = false;
+  struct MarkedWall {
+    platform::Vec3 first;
+    platform::Vec3 second;
+    float height;
+  };
+  std::optional<MarkedWall> marked_;
 };
 
 }  // namespace parvel

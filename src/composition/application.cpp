@@ -5,15 +5,18 @@
 
 #include <nlohmann/json.hpp>
 
+#include "composition/photo_mode.h"
 #include "composition/register_types.h"
 #include "platform/ar/simulated_yard_provider.h"
 #include "platform/content/asset_database.h"
 #include "platform/device/simulated_device.h"
 #include "platform/di/registry.h"
 #include "platform/input/touch_input.h"
+#include "platform/log/log.h"
 #include "platform/net/http_client.h"
 #include "platform/net/net_settings.h"
 #include "platform/net/url_opener.h"
+#include "platform/photo/photo_request.h"
 #include "platform/physics/physics.h"
 #include "platform/render/camera.h"
 #include "platform/render/render_settings.h"
@@ -26,7 +29,6 @@
 #include "platform/services/recorded_share_sheet.h"
 #include "platform/storage/data_folder.h"
 #include "platform/storage/deployment_settings.h"
-#include "platform/log/log.h"
 #include "platform/storage/settings_store.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/ui_system.h"
@@ -178,6 +180,8 @@ Application::Application(ApplicationOptions options) : options_(std::move(option
   project.BindInstance(gallery_.get());
   project.BindInstance(shareSheet_.get());
   project.BindInstance(urlOpener_.get());
+  photoRequest_ = std::make_unique<platform::PhotoRequest>();
+  project.BindInstance(photoRequest_.get());
 
   const auto projectFile = options_.contentRoot / "project.json";
   std::ifstream in(projectFile);
@@ -196,10 +200,14 @@ Application::Application(ApplicationOptions options) : options_(std::move(option
     if (auto* camera = c ? c->TryResolve<platform::Camera>() : nullptr)
       device_->SetNorth(camera->node(), arProvider_->environment().northYaw);
   });
+  // After the yard's hook: a group loaded in photo mode takes the photo's north.
+  photoMode_ = std::make_unique<PhotoMode>(*this);
 }
 
 Application::~Application() {
   // The scene goes first: its components still refer to the services.
+  photoMode_->Close();
+  photoMode_.reset();
   scenes_.reset();
   ui_.reset();
   device_->Detach();

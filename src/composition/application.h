@@ -31,10 +31,13 @@ class Gallery;
 class ShareSheet;
 class RecordedShareSheet;
 class UrlOpener;
+class PhotoRequest;
 class RecordedUrlOpener;
 }  // namespace platform
 
 namespace parvel {
+
+class PhotoMode;
 
 struct ApplicationOptions {
   std::filesystem::path contentRoot;   // default: the packaged content folder
@@ -90,7 +93,11 @@ class Application {
   platform::UiSystem& ui() { return *ui_; }
   platform::Physics& physics() { return *physics_; }
   platform::TouchInput& touch() { return *touch_; }
+  // The simulated yard's tracker; photo mode puts its own in place of it while it runs.
   platform::SimulatedYardProvider& arProvider() { return *arProvider_; }
+  PhotoMode& photoMode() { return *photoMode_; }
+  // The screens' wish for a photo, which the front end's picker answers.
+  platform::PhotoRequest& photoRequest() { return *photoRequest_; }
   platform::HttpClient& http() { return *http_; }
   platform::Gallery& gallery() { return *gallery_; }
   platform::ShareSheet& shareSheet() { return *shareSheet_; }
@@ -127,6 +134,9 @@ class Application {
   // After the world and the touch input, which it hooks into: it goes before them.
   std::unique_ptr<platform::UiSystem> ui_;
   std::unique_ptr<platform::SceneManager> scenes_;
+  std::unique_ptr<platform::PhotoRequest> photoRequest_;
+  // After the scenes, whose AR sessions may use its tracker.
+  std::unique_ptr<PhotoMode> photoMode_;
   std::vector<std::string> firstScenes_;
 };
 

@@ -17,7 +17,7 @@
 namespace platform {
 class RenderBackend;
 struct Texture;
-}
+}  // namespace platform
 
 namespace parvel {
 

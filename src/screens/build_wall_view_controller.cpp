@@ -9,6 +9,7 @@
 #include "platform/ar/ar_session.h"
 #include "platform/content/load_context.h"
 #include "platform/di/container.h"
+#include "platform/photo/photo_request.h"
 #include "platform/scene/node.h"
 #include "platform/scene/remapper.h"
 #include "platform/services/localization.h"
@@ -50,6 +51,7 @@ void BuildWallViewController::Load(const nlohmann::json& j, platform::LoadContex
   _tutorialStepEditProduct = ctx.AssetRef<TutorialStepModel>(j, "_tutorialStepEditProduct");
   _tutorialStepPlacePoint = ctx.AssetRef<TutorialStepModel>(j, "_tutorialStepPlacePoint");
   ctx.NodeRef(j, "GroundHint", GroundHint);
+  ctx.NodeRef(j, "_usePhoto", _usePhoto, false);
   ctx.NodeRef(j, "ButtonHint", ButtonHint);
   ctx.NodeRef(j, "_narrowWallHint", _narrowWallHint, false);
   forceShowTutorial = ctx.Optional<bool>(j, "forceShowTutorial", forceShowTutorial);
@@ -62,6 +64,7 @@ void BuildWallViewController::Remap(platform::Remapper& r) {
   r(_moveYourPhoneHintAnimator);
   r(_adjustHeightHintAnimator);
   r(GroundHint);
+  r(_usePhoto);
   r(ButtonHint);
   r(_narrowWallHint);
 }
@@ -73,12 +76,16 @@ void BuildWallViewController::Inject(platform::Container& c) {
   _productController = c.TryResolve<ProductController>();
   _wallController = c.TryResolve<WallController>();
   _localization = c.TryResolve<platform::Localization>();
+  _photoRequest = c.TryResolve<platform::PhotoRequest>();
 }
 
 void BuildWallViewController::RegisterOperations(platform::UiOperations& ops) {
-  ops.On("OnNext", [this] { OnNext(); }).On("OnBack", [this] { OnBack(); }).On("OnHelp", [this] {
-    OnHelp();
-  });
+  ops.On("OnNext", [this] { OnNext(); })
+      .On("OnBack", [this] { OnBack(); })
+      .On("OnHelp", [this] { OnHelp(); })
+      .On("OnUsePhoto", [this] {
+        if (_photoRequest) _photoRequest->Ask();
+      });
 }
 
 void BuildWallViewController::setDescription(const std::string& text) {
@@ -259,6 +266,7 @@ void BuildWallViewController::OnDidAppear() {
   UIViewController::OnDidAppear();
   _appController->ChangeState(PhaseState(_phase));
   const AppState* state = _appController->currentAppState();
+  SetShown(_usePhoto, _phase == Phase::FindGround);
   if (state == PhaseState(Phase::FindGround)) {
     if (_session) _session->SetEnabled(true);
     if (_groundController && _groundController->position() != platform::Vec3(0.f)) {
@@ -354,6 +362,7 @@ void BuildWallViewController::OnDisable() {
   SetShown(GroundHint, false);
   SetShown(ButtonHint, false);
   SetShown(_narrowWallHint, false);
+  SetShown(_usePhoto, false);
 }
 
 void BuildWallViewController::OnDestroy() {

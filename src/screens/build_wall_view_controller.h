@@ -14,6 +14,7 @@ namespace platform {
 class ARSession;
 class Button;
 class Localization;
+class PhotoRequest;
 class Text;
 }  // namespace platform
 
@@ -80,6 +81,8 @@ class BuildWallViewController : public platform::ComponentOf<BuildWallViewContro
   const TutorialStepModel* _tutorialStepEditProduct = nullptr;
   const TutorialStepModel* _tutorialStepPlacePoint = nullptr;
   platform::Node* GroundHint = nullptr;
+  // "No AR? Use a photo instead", while the ground is looked for.
+  platform::Node* _usePhoto = nullptr;
   platform::Node* ButtonHint = nullptr;
   // Shown while the second point is too close to the first; its text names the width needed.
   platform::Node* _narrowWallHint = nullptr;
@@ -115,6 +118,7 @@ class BuildWallViewController : public platform::ComponentOf<BuildWallViewContro
   ProductController* _productController = nullptr;
   WallController* _wallController = nullptr;
   platform::Localization* _localization = nullptr;
+  platform::PhotoRequest* _photoRequest = nullptr;
   Phase _phase = Phase::FindGround;
   bool _lookingForGround = false;
   bool _groundSubscribed = false;

@@ -3,6 +3,7 @@
 #include "app/tutorial_step_model.h"
 #include "platform/content/load_context.h"
 #include "platform/di/container.h"
+#include "platform/photo/photo_request.h"
 #include "platform/services/localization.h"
 #include "platform/ui/ui_operations.h"
 #include "product/product_controller.h"
@@ -30,13 +31,17 @@ void MainMenuViewController::Inject(platform::Container& c) {
   c.Resolve(_appController);
   _productController = c.TryResolve<ProductController>();
   _localization = c.TryResolve<platform::Localization>();
+  _photoRequest = c.TryResolve<platform::PhotoRequest>();
 }
 
 void MainMenuViewController::RegisterOperations(platform::UiOperations& ops) {
   ops.On("OnSelectJalousie", [this] { OnSelectJalousie(); })
       .On("OnSelectAwning", [this] { OnSelectAwning(); })
       .On("OnSelectPergola", [this] { OnSelectPergola(); })
-      .On("OnHelp", [this] { OnHelp(); });
+      .On("OnHelp", [this] { OnHelp(); })
+      .On("OnUsePhoto", [this] {
+        if (_photoRequest) _photoRequest->Ask();
+      });
 }
 
 void MainMenuViewController::OnDidAppear() {

@@ -5,7 +5,8 @@
 
 namespace platform {
 class Localization;
-}
+class PhotoRequest;
+}  // namespace platform
 
 namespace parvel {
 
@@ -47,6 +48,7 @@ class MainMenuViewController : public platform::ComponentOf<MainMenuViewControll
   AppController* _appController = nullptr;
   ProductController* _productController = nullptr;
   platform::Localization* _localization = nullptr;
+  platform::PhotoRequest* _photoRequest = nullptr;  // none: the photo button asks nobody
 };
 
 }  // namespace parvel

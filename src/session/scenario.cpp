@@ -17,7 +17,7 @@ namespace {
 
 using nlohmann::json;
 
-enum class Field { Number, String, Bool, Vec2, Vec3, Point, Offset };
+enum class Field { Number, String, Bool, Vec2, Vec3, Point, Offset, Marks };
 
 struct Rule {
   std::vector<std::pair<std::string, Field>> required;
@@ -53,6 +53,11 @@ const std::map<std::string, Rule>& Rules() {
       {"slider", {{{"control", Field::String}, {"value", Field::Number}}, {}, {}}},
       {"picture", {{{"name", Field::String}}, {}, {}}},
       {"setting", {{{"key", Field::String}, {"text", Field::String}}, {}, {}}},
+      {"photo", {{{"file", Field::String}}, {}, {}}},
+      {"marks",
+       {{{"points", Field::Marks}, {"width", Field::Number}},
+        {{"facing", Field::Number}, {"refused", Field::String}},
+        {}}},
       {"expect",
        {{},
         {{"state", Field::String},
@@ -77,6 +82,7 @@ const std::map<std::string, Range>& NumberRanges() {
       {"fromSpread", {0, 1e5}},   {"toSpread", {0, 1e5}},  {"at", {-1e5, 1e5}},    {"from", {-1e5, 1e5}},
       {"to", {-1e5, 1e5}},        {"center", {-1e5, 1e5}}, {"by", {-1e5, 1e5}},    {"position", {-1e4, 1e4}},
       {"lookAt", {-1e4, 1e4}},
+      {"points", {-1e6, 1e6}},    {"width", {0, 1e6}},     {"facing", {-360, 360}},
   };
   return ranges;
 }
@@ -115,6 +121,8 @@ bool Fits(const json& v, Field f) {
           return false;
       return true;
     }
+    case Field::Marks:
+      return numbers(8);
   }
   return false;
 }
@@ -135,6 +143,8 @@ const char* FieldName(Field f) {
       return "[x, y] (pixels), {\"screen\": [x, y]} (fractions from 0 to 1) or {\"control\": PATH}";
     case Field::Offset:
       return "[x, y] (pixels) or {\"screen\": [x, y]} (fractions from -1 to 1)";
+    case Field::Marks:
+      return "[x1, y1, x2, y2, x3, y3, x4, y4]";
   }
   return "";
 }
@@ -150,7 +160,7 @@ std::string ScenarioStep::Describe() const {
   // A setting's value may be a password: only its key is ever shown.
   if (kind == "setting") return out + " key=" + (data.contains("key") ? Compact(data["key"]) : "");
   for (const char* key : {"control", "state", "gesture", "name", "seconds", "frames", "text", "on", "value",
-                          "visible", "position", "lookAt", "at", "from", "to", "by"})
+                          "visible", "position", "lookAt", "at", "from", "to", "by", "file", "points", "width"})
     if (data.contains(key)) out += fmt::format(" {}={}", key, Compact(data[key]));
   return out;
 }

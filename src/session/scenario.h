@@ -12,6 +12,10 @@
 //   slider     control, value
 //   picture    name (frames/NAME.png)
 //   setting    key, text: a deployment setting from now on (the environment still wins)
+//   photo      file: opens a photo of the house (relative to the content folder unless absolute)
+//   marks      points [8 numbers]: foot left, foot right, top right, top left in pixels of the
+//              upright photo; width (cm between the foot marks); facing (degrees from north);
+//              refused: the marks must be refused with a message holding this text
 //   expect     state | control with text and/or visible
 #include <filesystem>
 #include <stdexcept>

@@ -1,15 +1,19 @@
 #include "session/session_driver.h"
 
+#include <array>
 #include <cmath>
 #include <iostream>
 
 #include <fmt/format.h>
 
 #include "composition/application.h"
+#include "composition/photo_mode.h"
+#include "platform/ar/photo_provider.h"
 #include "platform/ar/simulated_yard_provider.h"
 #include "platform/input/touch_input.h"
 #include "platform/log/log.h"
 #include "platform/log/terminal.h"
+#include "platform/photo/photo.h"
 #include "platform/render/camera.h"
 #include "platform/render/png.h"
 #include "platform/runtime/world.h"
@@ -416,7 +420,47 @@ void SessionDriver::Expect(const ScenarioStep& s) {
   }
 }
 
+void SessionDriver::OpenPhoto(const ScenarioStep& s) {
+  fs::path file = s.data["file"].get<std::string>();
+  if (file.is_relative()) file = app_.options().contentRoot / file;
+  try {
+    app_.photoMode().Open(file);
+  } catch (const std::exception& e) {
+    throw StepFailure(e.what());
+  }
+  Frame(true);
+}
+
+void SessionDriver::MarkPhoto(const ScenarioStep& s) {
+  const auto& p = s.data["points"];
+  std::array<glm::dvec2, 4> marks;
+  for (size_t i = 0; i < 4; ++i) marks[i] = {p[2 * i].get<double>(), p[2 * i + 1].get<double>()};
+  PhotoMode& photo = app_.photoMode();
+  if (s.data.contains("facing")) photo.SetFacing(s.data["facing"].get<float>());
+  const std::string refusal = photo.Mark(marks, s.data["width"].get<double>());
+  if (s.data.contains("refused")) {
+    const std::string want = s.data["refused"].get<std::string>();
+    if (refusal.empty()) throw StepFailure("the marks were taken, not refused with \"" + want + "\"");
+    if (refusal.find(want) == std::string::npos)
+      throw StepFailure("the marks were refused with \"" + refusal + "\", not \"" + want + "\"");
+  } else if (!refusal.empty()) {
+    throw StepFailure("the marks were refused: " + refusal);
+  }
+  if (s.data.contains("facing")) photo.SetFacing(s.data["facing"].get<float>());
+  // The phone stands where the photo was taken from, its lens the photo's.
+  if (const platform::ARProvider* still = photo.provider()) {
+    platform::Camera& cam = phone();
+    const platform::Pose pose = still->cameraPose();
+    cam.node()->SetPosition(pose.position);
+    cam.node()->SetRotation(pose.rotation);
+    if (const auto fov = still->VerticalFieldOfView(cam.pixelWidth, cam.pixelHeight)) cam.fieldOfView = *fov;
+  }
+  Frame(true);
+}
+
 void SessionDriver::Run(const ScenarioStep& s) {
+  if (s.kind == "photo") return OpenPhoto(s);
+  if (s.kind == "marks") return MarkPhoto(s);
   if (s.kind == "wait") return Wait(s);
   if (s.kind == "waitFor") return WaitFor(s);
   if (s.kind == "movePhone") return MovePhone(s);

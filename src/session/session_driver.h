@@ -58,6 +58,8 @@ class SessionDriver {
   SessionResult End();
   // One step; throws StepFailure.
   void Run(const ScenarioStep& step);
+  // The application state's name, as waitFor and expect read it.
+  std::string CurrentStateName() const;
 
   // One progress line per step (stderr by default).
   std::function<void(const std::string&)> progress;
@@ -101,6 +103,8 @@ class SessionDriver {
   void Toggle(const ScenarioStep& s);
   void Slider(const ScenarioStep& s);
   void Picture(const ScenarioStep& s);
+  void OpenPhoto(const ScenarioStep& s);
+  void MarkPhoto(const ScenarioStep& s);
   void Expect(const ScenarioStep& s);
 
   Application& app_;

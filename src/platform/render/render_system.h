@@ -39,6 +39,7 @@ class RenderSystem {
   void SetCamera(Camera* camera) { camera_ = camera; }
   // Not owned; nullptr draws the sky material (or the camera's background colour).
   void SetCameraImage(CameraImage* image) { cameraImage_ = image; }
+  CameraImage* cameraImage() const { return cameraImage_; }
   void SetUiDrawList(const UiDrawList* list) { ui_ = list; }
 
   // Gathers the scene and draws one frame now. False when there is no camera.
