@@ -10,6 +10,7 @@
 #include "platform/text/numbers.h"
 
 #include "main/catalogue_command.h"
+#include "main/designs_command.h"
 #include "main/model_command.h"
 #include "main/render_command.h"
 #include "main/resellers_command.h"
@@ -31,6 +32,7 @@ void AddCommands(CLI::App& cli) {
   AddSunCommand(cli);
   AddRenderCommand(cli);
   AddModelCommand(cli);
+  AddDesignsCommand(cli);
 }
 
 CLI::Validator NumberRange(double min, double max) {

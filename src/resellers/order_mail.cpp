@@ -83,6 +83,22 @@ std::string SizeAndColorText(const OrderProduct& product, const platform::Locali
   return text;
 }
 
+std::string SizeSourceText(const OrderProduct& product, const platform::Localization& loc) {
+  static const char* const kTitles[3] = {"WIDTH", "HEIGHT", "DEPTH"};
+  std::string text;
+  for (int axis = 0; axis < 3; ++axis) {
+    const long long cm = static_cast<long long>(platform::RoundHalfToEven(product.size[axis] * 100.f));
+    if (cm <= 0) continue;
+    if (!text.empty()) text += '\n';
+    text += loc.Format(
+        "SIZE_SOURCE_LINE",
+        {{"title", loc.Translate(kTitles[axis])},
+         {"size", std::to_string(cm)},
+         {"source", loc.Translate(product.sizeTyped[axis] ? "SIZE_SOURCE_TYPED" : "SIZE_SOURCE_MEASURED")}});
+  }
+  return text;
+}
+
 std::string ProductText(const OrderProduct& product, const platform::Localization& loc) {
   return loc.Translate(product.productType) + " " + loc.Translate(product.productTitle);
 }
@@ -102,6 +118,8 @@ OrderMail ComposeOrderMail(const OrderProduct& product, const ResellerModel& res
   mail.cc = loc.Translate("EMAIL_ORDDER_CC");
   mail.subject = loc.Translate("REQUEST_EMAIL_SUBJECT");
   mail.body = loc.Format("REQUEST_EMAIL_BODY", params);
+  // After the lines resellers' mail handling reads, never between them.
+  if (const std::string sizes = SizeSourceText(product, loc); !sizes.empty()) mail.body += "\n\n" + sizes;
   return mail;
 }
 

@@ -44,7 +44,13 @@ struct OrderProduct {
   std::string productTitle;
   platform::Vec3 size{0.f};
   std::vector<OrderColorChoice> colors;
+  // Width, height, depth: typed from a tape measure rather than measured by the phone.
+  bool sizeTyped[3] = {false, false, false};
 };
+
+// One line per dimension the product has, saying where it comes from:
+// "Width: 300 cm, measured by the phone" or "Width: 300 cm, as typed".
+std::string SizeSourceText(const OrderProduct& product, const platform::Localization& loc);
 
 // One line break and "title:scheme" per colour set, translated.
 std::string ColorText(const std::vector<OrderColorChoice>& colors, const platform::Localization& loc);
@@ -57,7 +63,8 @@ struct OrderMail {
   std::string to;       // the reseller's address, as the list gives it
   std::string cc;       // the translation of "EMAIL_ORDDER_CC"
   std::string subject;  // "REQUEST_EMAIL_SUBJECT"
-  std::string body;     // "REQUEST_EMAIL_BODY" with product, color, size, phone and email
+  std::string body;     // "REQUEST_EMAIL_BODY" with product, color, size, phone and email, then
+                        // a blank line and the size's source lines
 };
 OrderMail ComposeOrderMail(const OrderProduct& product, const ResellerModel& reseller,
                            const std::string& phone, const std::string& email,

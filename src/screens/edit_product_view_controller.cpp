@@ -6,19 +6,29 @@
 #include "app/tutorial_step_model.h"
 #include "ar/wall_controller.h"
 #include "ar/wall_renderer.h"
+#include "designs/current_design.h"
+#include "designs/design_store.h"
 #include "platform/content/load_context.h"
+#include "platform/device/device_clock.h"
 #include "platform/di/container.h"
 #include "platform/input/touch_input.h"
+#include "platform/log/log.h"
+#include "platform/render/camera.h"
 #include "platform/scene/node.h"
 #include "platform/scene/remapper.h"
+#include "platform/services/localization.h"
+#include "platform/storage/data_folder.h"
+#include "platform/storage/files.h"
 #include "platform/ui/animator.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/ui_operations.h"
 #include "product/product_controller.h"
+#include "product/size_measurement.h"
 #include "screens/screen_services.h"
 #include "screens/tutorial_view_controller.h"
 #include "screens/wall_point_button.h"
+#include "sun/scene_time.h"
 #include "ui/ui_flow_controller.h"
 
 namespace parvel {
@@ -31,6 +41,7 @@ namespace {
 // The per-run flag of the first-time hints, kept on the navigation's node.
 struct EditProductHintFlag : platform::ComponentOf<EditProductHintFlag> {
   bool seen = false;
+  std::string designId;  // the design this run keeps, once the product was fitted
 };
 
 void SetShown(platform::Node* node, bool shown) {
@@ -58,6 +69,11 @@ void EditProductViewController::Load(const nlohmann::json& j, platform::LoadCont
   _helpViewControllerPrefab = ctx.TemplateRef(j, "_helpViewControllerPrefab");
   _tutorialStepEditProduct = ctx.AssetRef<TutorialStepModel>(j, "_tutorialStepEditProduct");
   ctx.ComponentRef(j, "_textValueWidth", _textValueWidth);
+  ctx.ComponentRef(j, "_widthField", _widthField, false);
+  ctx.ComponentRef(j, "_heightField", _heightField, false);
+  ctx.ComponentRef(j, "_depthField", _depthField, false);
+  ctx.ComponentRef(j, "_sizeNote", _sizeNote, false);
+  _sceneTime = ctx.OptionalAssetRef<SceneTime>(j, "_sceneTime");
   ctx.ComponentRef(j, "_textValueHeight", _textValueHeight);
   ctx.ComponentRef(j, "_textValueDepth", _textValueDepth);
   ctx.NodeRef(j, "_dimensionWidth", _dimensionWidth);
@@ -84,6 +100,10 @@ void EditProductViewController::Remap(platform::Remapper& r) {
   r(_dimensionDepth);
   r(_hintScale);
   r(_hintBack);
+  r(_widthField);
+  r(_heightField);
+  r(_depthField);
+  r(_sizeNote);
   r(_sideSliderHint);
 }
 
@@ -92,6 +112,33 @@ void EditProductViewController::Inject(platform::Container& c) {
   _productController = c.TryResolve<ProductController>();
   _wallController = c.TryResolve<WallController>();
   _touchInput = c.TryResolve<platform::TouchInput>();
+  _camera = c.TryResolve<platform::Camera>();
+  _localization = c.TryResolve<platform::Localization>();
+  _dataFolder = c.TryResolve<platform::DataFolder>();
+  _clock = c.TryResolve<platform::DeviceClock>();
+}
+
+void EditProductViewController::KeepDesign() {
+  if (!_dataFolder || !_productController || !_productController->product()) return;
+  UIFlowController* flow = flowController();
+  EditProductHintFlag* flag = nullptr;
+  if (flow) {
+    flag = flow->node()->GetComponent<EditProductHintFlag>();
+    if (!flag) flag = flow->node()->AddComponent<EditProductHintFlag>();
+  }
+  const std::string made = _clock ? DateTime::Now(*_clock).ToString() : std::string();
+  const std::string sun = _sceneTime ? _sceneTime->sceneTime.ToString() : std::string();
+  Design design = CurrentDesign(*_productController, _wallController, sun, made);
+  DesignStore store(_dataFolder->path());
+  if (flag) design.id = flag->designId;
+  try {
+    store.Save(design);
+    if (flag) flag->designId = design.id;
+    platform::LogLine("Design kept: " + design.id);
+  } catch (const std::exception& e) {
+    // The customer goes on fitting; the design is the one thing lost, and the log says why.
+    platform::LogLine(std::string("Design not kept: ") + e.what());
+  }
 }
 
 void EditProductViewController::RegisterOperations(platform::UiOperations& ops) {
@@ -107,6 +154,10 @@ void EditProductViewController::ManualStart() {
     b->onPress.Add(this, &EditProductViewController::OnEditFirstWallPoint);
   if (auto* b = _secondPointButtonRectTransform->GetComponent<WallPointButton>())
     b->onPress.Add(this, &EditProductViewController::OnEditSecondWallPoint);
+  platform::InputField* fields[3] = {_widthField, _heightField, _depthField};
+  for (int axis = 0; axis < 3; ++axis)
+    if (fields[axis])
+      fields[axis]->onEndEdit.Add(this, [this, axis](const std::string& text) { OnTypedSize(axis, text); });
 }
 
 bool* EditProductViewController::HintSeenFlag() const {
@@ -127,9 +178,56 @@ void EditProductViewController::Update() {
     OnDoneEditWallPoint();
   if (!_productController || !_productController->product()) return;
   const Vec3 size = _productController->size();
-  _textValueWidth->SetText(Centimetres(size.x));
-  _textValueHeight->SetText(Centimetres(size.y));
-  _textValueDepth->SetText(Centimetres(size.z));
+  platform::Text* values[3] = {_textValueWidth, _textValueHeight, _textValueDepth};
+  platform::InputField* fields[3] = {_widthField, _heightField, _depthField};
+  for (int axis = 0; axis < 3; ++axis) {
+    platform::InputField* field = fields[axis];
+    const bool focused = field && field->isFocused();
+    // Opening the field leaves the number alone to edit; the keyboard types centimetres.
+    if (focused && !_fieldFocused[axis])
+      field->SetTextWithoutNotify(WallRenderer::FormatCentimetres(size[axis]));
+    _fieldFocused[axis] = focused;
+    if (focused) continue;
+    if (field)
+      field->SetTextWithoutNotify(Centimetres(size[axis]));
+    else
+      values[axis]->SetText(Centimetres(size[axis]));
+  }
+  if (_sizeNote) _sizeNote->SetText(SizeNote());
+}
+
+void EditProductViewController::OnTypedSize(int axis, const std::string& text) {
+  _fieldFocused[axis] = false;
+  if (!_productController || !_productController->product()) return;
+  const std::optional<float> cm = ParseTypedCentimetres(text);
+  // Anything but a size leaves the product as it was; the next frame shows its size again.
+  if (!cm) return;
+  _productController->SetTypedSize(axis, *cm / 100.f);
+}
+
+std::string EditProductViewController::SizeNote() const {
+  if (!_localization || !_productController || !_productController->product()) return {};
+  const Vec3 size = _productController->size();
+  float distance = 5.f;
+  if (_camera) distance = glm::distance(_productController->position(), _camera->node()->position());
+  static const char* const kTitles[3] = {"WIDTH", "HEIGHT", "DEPTH"};
+  const platform::Node* rows[3] = {_dimensionWidth, _dimensionHeigth, _dimensionDepth};
+  std::string note;
+  for (int axis = 0; axis < 3; ++axis) {
+    if (rows[axis] && !rows[axis]->activeSelf()) continue;
+    const std::string value = WallRenderer::FormatCentimetres(size[axis]);
+    std::string line;
+    if (_productController->IsSizeTyped(axis)) {
+      line = _localization->Format("SIZE_AS_TYPED", {{"size", value}});
+    } else {
+      const float band = MeasurementUncertainty(size[axis], distance);
+      line = _localization->Format("SIZE_MEASURED",
+                                   {{"size", value}, {"band", WallRenderer::FormatCentimetres(band)}});
+    }
+    if (!note.empty()) note += '\n';
+    note += _localization->Translate(kTitles[axis]) + " " + line;
+  }
+  return note;
 }
 
 void EditProductViewController::ShowWallPointButtons(bool shown) {
@@ -211,6 +309,7 @@ void EditProductViewController::OnChangeDepth(float valueZ) {
 }
 
 void EditProductViewController::OnDone() {
+  KeepDesign();
   _appController->SetTransitionalState();
   PushViewController(LoadViewController(_productTabViewController), A::hideDown(), A::showFromBottom());
 }

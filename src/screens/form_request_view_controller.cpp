@@ -130,6 +130,8 @@ OrderProduct FormRequestViewController::CurrentProduct() const {
   product.productType = pc.selectedProductType();
   product.productTitle = pc.selectedProductTitle();
   product.size = pc.size();
+  if (pc.product())
+    for (int axis = 0; axis < 3; ++axis) product.sizeTyped[axis] = pc.IsSizeTyped(axis);
   for (int s = 0; s < pc.colorSchemesSetsCount(); ++s)
     product.colors.push_back({pc.GetColorSchemesSetName(s), pc.GetSelectedColorSchemeNameOfSet(s)});
   return product;
@@ -143,7 +145,11 @@ void FormRequestViewController::OnWillAppear() {
   platform::LogLine(fmt::format("Selected product size: ({:.2f}, {:.2f}, {:.2f})", product.size.x,
                                 product.size.y, product.size.z));
   _dimensionText = DimensionText(product.size);
-  _sizeAndColorText->SetText(SizeAndColorText(product, loc));
+  std::string summary = SizeAndColorText(product, loc);
+  // A typed size is marked wherever it is shown.
+  if (product.sizeTyped[0] || product.sizeTyped[1] || product.sizeTyped[2])
+    summary += "\n" + SizeSourceText(product, loc);
+  _sizeAndColorText->SetText(summary);
   UpdateResellerText();
   AppController& app = Require(_appController, "FormRequestViewController", "app controller");
   _previousAppState = app.currentAppState();
