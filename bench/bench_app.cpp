@@ -4,15 +4,8 @@
 #include <memory>
 
 #include "alloc_counter.h"
-#include "app/application.h"
-#include "platform/di/registry.h"
-#include "platform/render/null_backend.h"
-#include "platform/render/render_system.h"
 #include "platform/runtime/world.h"
-#include "platform/storage/data_folder.h"
-#include "platform/ui/ui_system.h"
-#include "session/scenario.h"
-#include "session/session_driver.h"
+#include "support/played_app.h"
 
 // The app as `parvel run` plays it, the renderer gathering every frame and drawing only those
 // read back (the screenshot's, on the null backend: no GPU). Goals: the typical run without pictures at least
@@ -21,49 +14,7 @@
 
 namespace {
 
-struct App {
-  std::filesystem::path data = platform::DataFolder::MakeTemporary("parvel-bench");
-  std::unique_ptr<parvel::Application> app;
-  platform::NullBackend backend;
-  std::unique_ptr<platform::RenderSystem> renderer;
-  std::unique_ptr<parvel::SessionDriver> driver;
-  parvel::Scenario typical =
-      parvel::Scenario::Load(parvel::Application::DefaultContentRoot() / "scenarios" / "typical_run.json");
-
-  App() {
-    parvel::ApplicationOptions o;
-    o.dataFolder = data;
-    app = std::make_unique<parvel::Application>(o);
-    platform::Registry::Get().log().SetEcho(false);
-    renderer = std::make_unique<platform::RenderSystem>(app->world(), backend, app->renderSettings());
-    renderer->SetUiDrawList(&app->ui().drawList());
-    renderer->SetDrawOnlyWhenAsked(true);
-    renderer->Attach();
-    // The product screen's screenshot reads its frame back, as in `parvel run`.
-    platform::Registry::Get().project().BindInstance(renderer.get());
-    app->Start();
-    driver = std::make_unique<parvel::SessionDriver>(*app, data / "out", nullptr);
-    driver->progress = [](const std::string&) {};
-  }
-  ~App() {
-    driver.reset();
-    renderer.reset();
-    app.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(data, ec);
-  }
-  // The typical run's steps up to (not with) the first picture named `name`, pictures left out.
-  void PlayUntil(const std::string& name) {
-    parvel::Scenario part;
-    part.name = typical.name;
-    for (const auto& s : typical.steps) {
-      if (s.kind == "picture" && s.data["name"].get<std::string>() == name) break;
-      if (s.kind != "picture") part.steps.push_back(s);
-    }
-    const parvel::SessionResult r = driver->Play(part);
-    if (!r.ok) throw std::runtime_error(r.message);
-  }
-};
+using App = parvel::testing::PlayedApp;
 
 void IdleFrames(benchmark::State& state, const char* before) {
   std::unique_ptr<App> a;

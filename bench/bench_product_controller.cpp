@@ -3,9 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "analytics/analytics_tracking_controller.h"
-#include "app/app_controller.h"
-#include "app/app_state.h"
-#include "app/register_types.h"
+#include "composition/register_types.h"
 #include "platform/content/asset_database.h"
 #include "platform/di/registry.h"
 #include "platform/input/touch_input.h"
@@ -16,6 +14,8 @@
 #include "product/placement_surfaces.h"
 #include "product/product_controller.h"
 #include "product/product_family.h"
+#include "state/app_controller.h"
+#include "state/app_state.h"
 
 namespace {
 

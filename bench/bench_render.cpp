@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/product_preview.h"
+#include "composition/product_preview.h"
 #include "platform/di/registry.h"
 #include "platform/render/gles/gles_backend.h"
 #include "platform/render/png.h"

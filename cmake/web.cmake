@@ -11,7 +11,7 @@ endif()
 # system's C and C++ headers stay out of the browser build.
 set(host_headers "${CMAKE_BINARY_DIR}/host-headers")
 file(MAKE_DIRECTORY "${host_headers}")
-foreach(h glm nlohmann fmt tiny_gltf.h stb/stb_image.h stb/stb_image_write.h)
+foreach(h glm nlohmann fmt tiny_gltf.h stb/stb_image.h stb/stb_image_write.h eigen3/Eigen)
   get_filename_component(leaf "${h}" NAME)
   if(NOT EXISTS "/usr/include/${h}")
     message(FATAL_ERROR "/usr/include/${h} is missing (scripts/setup.sh installs it)")
@@ -31,7 +31,10 @@ foreach(native
     platform/net/http_client.cpp
     platform/net/smtp_client.cpp
     platform/net/open_url.cpp
-    platform/render/gles/egl_context.cpp)
+    platform/render/gles/egl_context.cpp
+    platform/photo/photo_file.cpp
+    platform/photo/photo_exif.cpp
+    platform/photo/photo_writer.cpp)
   list(REMOVE_ITEM PARVEL_SOURCES "${CMAKE_SOURCE_DIR}/src/${native}")
 endforeach()
 
@@ -70,12 +73,15 @@ target_link_options(parvel_web PRIVATE ${web_link})
 file(GLOB_RECURSE content_files CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/content/*")
 set_property(TARGET parvel_web APPEND PROPERTY LINK_DEPENDS ${content_files})
 
-# The page beside the program.
+# The page and the program in a folder of their own (site/), the one that is served: nothing of
+# the build (its cache, its command lines) is ever reachable from the page's address.
+set(site "${CMAKE_BINARY_DIR}/site")
+set_target_properties(parvel_web PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${site}")
 set(page_files)
 foreach(page index.html page.js page.css xr.js)
-  add_custom_command(OUTPUT "${CMAKE_BINARY_DIR}/${page}"
-    COMMAND ${CMAKE_COMMAND} -E copy "${CMAKE_SOURCE_DIR}/web/${page}" "${CMAKE_BINARY_DIR}/${page}"
+  add_custom_command(OUTPUT "${site}/${page}"
+    COMMAND ${CMAKE_COMMAND} -E copy "${CMAKE_SOURCE_DIR}/web/${page}" "${site}/${page}"
     DEPENDS "${CMAKE_SOURCE_DIR}/web/${page}")
-  list(APPEND page_files "${CMAKE_BINARY_DIR}/${page}")
+  list(APPEND page_files "${site}/${page}")
 endforeach()
 add_custom_target(parvel_page ALL DEPENDS ${page_files})

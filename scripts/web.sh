@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The browser build: installs what is missing (emscripten, chromium), builds the six libraries
 # the app links from Debian's source packages into build/web-deps once, builds the app into
-# build/web and serves that folder on loopback.
+# build/web and serves the page's own folder (build/web/site: the page and the program, nothing
+# of the build) on loopback, without folder listings.
 #
 #   bash scripts/web.sh            install, build, serve on http://127.0.0.1:8080/
 #   bash scripts/web.sh build      install and build only
@@ -129,24 +130,11 @@ build_app() {
 }
 
 serve() {
-  local port=${PARVEL_WEB_PORT:-8080} bind=${PARVEL_WEB_BIND:-127.0.0.1}
-  [ -f "$out/index.html" ] || { echo "web.sh: nothing built in $out" >&2; exit 1; }
-  if [ -n "${PARVEL_WEB_CERT:-}" ]; then
-    # HTTPS (a phone's browser offers WebXR only to a secure page): the certificate and key files.
-    echo "web.sh: serving $out on https://$bind:$port/ (Ctrl-C stops)" >&2
-    exec /usr/bin/python3 - "$out" "$bind" "$port" "$PARVEL_WEB_CERT" "${PARVEL_WEB_KEY:-$PARVEL_WEB_CERT}" <<'PY'
-import functools, http.server, ssl, sys
-folder, bind, port, cert, key = sys.argv[1:6]
-handler = functools.partial(http.server.SimpleHTTPRequestHandler, directory=folder)
-server = http.server.ThreadingHTTPServer((bind, int(port)), handler)
-context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
-context.load_cert_chain(cert, key)
-server.socket = context.wrap_socket(server.socket, server_side=True)
-server.serve_forever()
-PY
-  fi
-  echo "web.sh: serving $out on http://$bind:$port/ (Ctrl-C stops)" >&2
-  exec /usr/bin/python3 -m http.server "$port" --bind "$bind" --directory "$out"
+  local port=${PARVEL_WEB_PORT:-8080} bind=${PARVEL_WEB_BIND:-127.0.0.1} site="$out/site"
+  [ -f "$site/index.html" ] || { echo "web.sh: nothing built in $site" >&2; exit 1; }
+  # HTTPS (a phone's browser offers WebXR only to a secure page) with the certificate and key files.
+  exec /usr/bin/python3 "$root/scripts/serve_page.py" "$site" "$bind" "$port" "${PARVEL_WEB_CERT:-}" \
+    "${PARVEL_WEB_KEY:-${PARVEL_WEB_CERT:-}}"
 }
 
 case "${1:-all}" in

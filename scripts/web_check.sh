@@ -26,7 +26,7 @@ mkdir -p "$out"
 # The reference: the same typical run natively (a sanitized build need not check leaks here).
 ASAN_OPTIONS=detect_leaks=0 "$native" run --out "$out/native" >"$out/native.txt" 2>&1 ||
   { cat "$out/native.txt"; echo "web check: the native typical run failed"; exit 1; }
-node "$root/web/checks/play_scenario.js" "$root/build/web" typical_run "$out/web"
+node "$root/web/checks/play_scenario.js" "$root/build/web/site" typical_run "$out/web"
 if ! cmp -s "$out/native/analytics.jsonl" "$out/web/analytics.jsonl"; then
   diff "$out/native/analytics.jsonl" "$out/web/analytics.jsonl" | head -20
   echo "web check: FAILED: the page's analytics.jsonl differs from the native run's"
@@ -35,6 +35,6 @@ fi
 echo "web: the page's analytics.jsonl equals the native run's ($(wc -l <"$out/web/analytics.jsonl") events)"
 node "$root/web/checks/compare_pictures.js" "$out/native/frames" "$out/web/frames"
 mkdir -p "$out/page"
-node "$root/web/checks/page_controls.js" "$root/build/web" "$out/page"
-node "$root/web/checks/webxr.js" "$root/build/web" "$out/page"
+node "$root/web/checks/page_controls.js" "$root/build/web/site" "$out/page"
+node "$root/web/checks/webxr.js" "$root/build/web/site" "$out/page"
 echo "web check: passed in $(($(date +%s) - started)) s"

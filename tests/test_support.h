@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/register_types.h"
+#include "composition/register_types.h"
 #include "platform/content/asset_database.h"
 #include "platform/di/registry.h"
 #include "platform/runtime/world.h"

@@ -1,9 +1,9 @@
 #include "analytics/analytics_tracking_controller.h"
 
-#include "app/app_controller.h"
 #include "platform/di/container.h"
 #include "platform/log/log.h"
 #include "platform/services/analytics.h"
+#include "state/app_controller.h"
 
 namespace parvel {
 

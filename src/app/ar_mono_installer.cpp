@@ -1,7 +1,6 @@
 #include "app/ar_mono_installer.h"
 
 #include "analytics/analytics_tracking_controller.h"
-#include "app/app_controller.h"
 #include "ar/ground_controller.h"
 #include "ar/wall_controller.h"
 #include "platform/ar/ar_plane_manager.h"
@@ -12,6 +11,7 @@
 #include "platform/render/camera.h"
 #include "platform/scene/remapper.h"
 #include "product/product_controller.h"
+#include "state/app_controller.h"
 
 namespace parvel {
 

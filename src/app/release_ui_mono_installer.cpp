@@ -1,8 +1,8 @@
 #include "app/release_ui_mono_installer.h"
 
 #include "platform/content/load_context.h"
-#include "platform/di/bind_template.h"
 #include "platform/scene/remapper.h"
+#include "platform/scenes/bind_template.h"
 #include "resellers/geo_location_service.h"
 #include "resellers/reseller_file_provider.h"
 #include "resellers/resellers_container_model.h"

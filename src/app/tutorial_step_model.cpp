@@ -1,11 +1,11 @@
 #include "app/tutorial_step_model.h"
 
-#include "app/app_state.h"
 #include "platform/content/asset_database.h"
 #include "platform/content/load_context.h"
 #include "platform/di/registry.h"
 #include "platform/services/localization.h"
 #include "platform/storage/settings_store.h"
+#include "state/app_state.h"
 
 namespace parvel {
 

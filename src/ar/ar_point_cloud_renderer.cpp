@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "app/app_controller.h"
 #include "platform/ar/ar_point_cloud.h"
 #include "platform/content/load_context.h"
 #include "platform/di/container.h"
+#include "state/app_controller.h"
 
 namespace parvel {
 

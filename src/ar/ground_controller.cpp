@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "app/app_controller.h"
 #include "platform/ar/ar_plane_manager.h"
 #include "platform/content/load_context.h"
 #include "platform/di/container.h"
 #include "platform/render/camera.h"
 #include "platform/runtime/world.h"
 #include "platform/ui/animator.h"
+#include "state/app_controller.h"
 
 namespace parvel {
 

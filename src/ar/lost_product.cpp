@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/app_controller.h"
 #include "ar/product_visibility.h"
 #include "platform/content/load_context.h"
 #include "platform/di/container.h"
@@ -12,6 +11,7 @@
 #include "platform/scene/node.h"
 #include "platform/scene/remapper.h"
 #include "platform/ui/rect_transform.h"
+#include "state/app_controller.h"
 
 namespace parvel {
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "app/app_controller.h"
 #include "ar/ground_controller.h"
 #include "ar/product_selection.h"
 #include "ar/shadow_renderer.h"
@@ -17,6 +16,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/renderers.h"
 #include "platform/runtime/world.h"
+#include "state/app_controller.h"
 
 namespace parvel {
 

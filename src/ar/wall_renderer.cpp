@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/app_state.h"
 #include "platform/content/load_context.h"
 #include "platform/di/container.h"
 #include "platform/render/renderers.h"
 #include "platform/scene/remapper.h"
 #include "platform/services/localization.h"
 #include "platform/ui/animator.h"
+#include "state/app_state.h"
 
 namespace parvel {
 

@@ -37,7 +37,14 @@ void DesignStore::Save(Design& design) const {
     for (int n = 2; fs::exists(folder_ / (id + ".json")); ++n) id = stem + "-" + std::to_string(n);
     design.id = id;
   }
-  platform::WriteFileAtomically(File(design.id), WriteDesignJson(design));
+  std::error_code ec;
+  fs::create_directories(folder_, ec);
+  if (ec) throw DesignError("cannot keep designs in " + folder_.string() + ": " + ec.message());
+  try {
+    platform::WriteFileAtomically(File(design.id), WriteDesignJson(design));
+  } catch (const platform::FileError& e) {
+    throw DesignError("cannot save design " + design.id + ": " + e.reason());
+  }
 }
 
 Design DesignStore::Load(const std::string& id) const {

@@ -11,5 +11,5 @@ int main(int argc, char** argv) {
   } catch (const CLI::ParseError& e) {
     return cli.exit(e);
   }
-  return parvel::ExitCode();
+  return parvel::FinalExitCode();
 }

@@ -10,17 +10,18 @@
 
 #include <fmt/format.h>
 
-#include "app/product_preview.h"
-#include "app/register_types.h"
+#include "composition/product_preview.h"
+#include "composition/register_types.h"
 #include "main/commands.h"
 #include "platform/content/asset_database.h"
-#include "platform/content/gltf_loader.h"
 #include "platform/render/gles/gles_backend.h"
+#include "platform/render/gltf_loader.h"
 #include "platform/render/png.h"
 #include "platform/render/render_error.h"
 #include "platform/render/renderers.h"
 #include "platform/runtime/world.h"
 #include "platform/scene/node.h"
+#include "platform/storage/files.h"
 #include "product/animation_identifier.h"
 #include "product/product.h"
 
@@ -212,6 +213,14 @@ int RunModel(const ModelOptions& o) {
     if (!fs::is_directory(folder, ec)) {
       std::cerr << "parvel model: cannot write " << out.string() << ": the folder " << folder.string()
                 << " does not exist\n";
+      return 1;
+    }
+    // Said before the picture is drawn; what a killed run left under this name goes.
+    try {
+      platform::RequireWritableTarget(out);
+      platform::RemoveStaleTemporariesOf(out);
+    } catch (const platform::FileError& e) {
+      std::cerr << "parvel model: " << e.what() << "\n";
       return 1;
     }
     ProductPreviewRequest request;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/product_preview.h"
+#include "composition/product_preview.h"
 #include "main/commands.h"
 #include "platform/render/gles/gles_backend.h"
 #include "platform/render/png.h"
@@ -41,21 +41,9 @@ platform::RgbImage ProductIcon(const ProductPreviewResult& r, int side) {
 }
 
 int RunRender(RenderOptions& o) {
-  for (const auto& s : o.schemes) {
-    const auto eq = s.find('=');
-    try {
-      if (eq == std::string::npos) throw std::invalid_argument(s);
-      size_t used = 0;
-      const int set = std::stoi(s.substr(0, eq), &used);
-      if (used != eq) throw std::invalid_argument(s);
-      const std::string idx = s.substr(eq + 1);
-      const int index = std::stoi(idx, &used);
-      if (used != idx.size()) throw std::invalid_argument(s);
-      o.request.schemes.emplace_back(set, index);
-    } catch (const std::logic_error&) {
-      std::cerr << "parvel render: --scheme wants SET=IDX (two whole numbers), not \"" << s << "\"\n";
-      return 2;
-    }
+  if (std::string error; !ParseSchemes(o.schemes, o.request.schemes, error)) {
+    std::cerr << "parvel render: " << error << "\n";
+    return 2;
   }
   if (!o.size.empty()) {
     if (o.size.size() != 3) {
@@ -64,21 +52,24 @@ int RunRender(RenderOptions& o) {
     }
     o.request.size = platform::Vec3(o.size[0], o.size[1], o.size[2]);
   }
+  {
+    std::error_code ec;
+    const auto& content = o.request.contentRoot;
+    if (content.empty() || !std::filesystem::is_directory(content, ec)) {
+      std::cerr << "parvel render: --content " << content.string() << ": "
+                << (content.empty()                        ? "a folder is needed"
+                    : std::filesystem::exists(content, ec) ? "it is not a folder"
+                                                           : "no such folder")
+                << "\n";
+      return 2;
+    }
+  }
   const std::filesystem::path out(o.out);
-  const auto folder = out.has_parent_path() ? out.parent_path() : std::filesystem::path(".");
-  std::error_code ec;
-  if (!std::filesystem::is_directory(folder, ec)) {
-    std::cerr << "parvel render: cannot write " << out.string() << ": the folder " << folder.string()
-              << " does not exist\n";
-    return 1;
-  }
-  // Refused before the picture costs anything: a folder or a device of that name is not replaced.
-  if (!out.has_filename()) {
-    std::cerr << "parvel render: cannot write " << out.string() << ": it names a folder, not a file\n";
-    return 1;
-  }
+  // Refused before the picture costs anything: a folder or a device of that name is not replaced,
+  // and a folder that is missing, read-only or takes no files is named as such.
   try {
-    platform::RequireRegularFileTarget(out);
+    platform::RequireWritableTarget(out);
+    platform::RemoveStaleTemporariesOf(out);
   } catch (const platform::FileError& e) {
     std::cerr << "parvel render: " << e.what() << "\n";
     return 1;

@@ -7,7 +7,9 @@
 #include <optional>
 #include <string>
 
-#include "app/application.h"
+#include <fmt/format.h>
+
+#include "composition/application.h"
 #include "main/commands.h"
 #include "platform/storage/files.h"
 #include "platform/text/numbers.h"
@@ -31,24 +33,37 @@ struct Position {
   float longitude;
 };
 
-std::optional<Position> ParsePosition(const std::string& text) {
+// The position, or why the text is not one.
+std::optional<Position> ParsePosition(const std::string& text, std::string& why) {
   const size_t comma = text.find(',');
-  if (comma == std::string::npos) return std::nullopt;
+  if (comma == std::string::npos) {
+    why = "--here wants LAT,LON (two numbers and a comma)";
+    return std::nullopt;
+  }
   auto lat = platform::ParseInvariantFloat(std::string_view(text).substr(0, comma));
   auto lon = platform::ParseInvariantFloat(std::string_view(text).substr(comma + 1));
-  if (!lat || !lon || !std::isfinite(*lat) || !std::isfinite(*lon) || *lat < -90.f || *lat > 90.f ||
-      *lon < -180.f || *lon > 180.f)
+  if (!lat || !lon || !std::isfinite(*lat) || !std::isfinite(*lon)) {
+    why = "--here wants LAT,LON in decimal degrees with a decimal point";
     return std::nullopt;
+  }
+  if (*lat < -90.f || *lat > 90.f) {
+    why = fmt::format("--here: the latitude {:g} is out of range (from -90 to 90)", *lat);
+    return std::nullopt;
+  }
+  if (*lon < -180.f || *lon > 180.f) {
+    why = fmt::format("--here: the longitude {:g} is out of range (from -180 to 180)", *lon);
+    return std::nullopt;
+  }
   return Position{*lat, *lon};
 }
 
 int Run(const ResellersOptions& o) {
   std::optional<Position> here;
   if (o.hereGiven) {
-    here = ParsePosition(o.here);
+    std::string why;
+    here = ParsePosition(o.here, why);
     if (!here) {
-      std::cerr << "parvel resellers: --here wants LAT,LON in decimal degrees with a decimal point, got \""
-                << o.here << "\"\n";
+      std::cerr << "parvel resellers: " << why << ", got \"" << o.here << "\"\n";
       return 2;
     }
   }
@@ -77,10 +92,15 @@ int Run(const ResellersOptions& o) {
             CalcDistance(here->latitude, here->longitude, r.latitudeAsFloat(), r.longitudeAsFloat()));
     SortByDistance(resellers, -1);
   }
-  for (int i : SearchResellers(resellers, o.search)) {
+  const std::vector<int> shown = SearchResellers(resellers, o.search);
+  for (int i : shown) {
     const auto& r = resellers[static_cast<size_t>(i)];
     std::cout << r.company << " | " << r.street << " " << r.town << " | " << DistanceText(r.distance) << "\n";
   }
+  if (shown.empty())
+    std::cout << (resellers.empty() ? std::string("The reseller list is empty")
+                                    : "No reseller found for \"" + o.search + "\"")
+              << "\n";
   return 0;
 }
 
@@ -90,11 +110,16 @@ void AddResellersCommand(CLI::App& cli) {
   auto* cmd = cli.add_subcommand("resellers", "List the resellers as the chooser shows them");
   AddLogOptions(*cmd);
   auto o = std::make_shared<ResellersOptions>();
-  cmd->add_option("--file", o->file, "Reseller list (XML); the packaged list by default");
+  auto* file = cmd->add_option("--file", o->file, "Reseller list (XML); the packaged list by default");
   auto* here = cmd->add_option("--here", o->here, "Order by distance from LAT,LON (decimal degrees)");
   cmd->add_option("--search", o->search, "Show only resellers whose company, town or street contain TEXT");
-  cmd->callback([o, here] {
+  cmd->callback([o, here, file] {
     o->hereGiven = here->count() > 0;
+    if (file->count() > 0 && o->file.empty()) {
+      std::cerr << "parvel resellers: --file needs a file name (it was given as an empty text)\n";
+      SetExitCode(2);
+      return;
+    }
     try {
       SetExitCode(Run(*o));
     } catch (const std::exception& e) {

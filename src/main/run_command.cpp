@@ -7,15 +7,18 @@
 #include <memory>
 #include <string>
 
-#include "app/application.h"
+#include <nlohmann/json.hpp>
+
+#include "composition/application.h"
 #include "main/commands.h"
 #include "platform/ar/simulated_yard_provider.h"
+#include "platform/ar/synthetic_environment_image.h"
 #include "platform/content/asset_database.h"
 #include "platform/di/registry.h"
 #include "platform/log/log.h"
+#include "platform/net/url_opener.h"
 #include "platform/render/gles/gles_backend.h"
 #include "platform/render/render_system.h"
-#include "platform/render/synthetic_environment_image.h"
 #include "platform/runtime/world.h"
 #include "platform/scenes/scene_manager.h"
 #include "platform/storage/data_folder.h"
@@ -25,6 +28,7 @@
 #include "resellers/order_mail_sender.h"
 #include "session/picture_source.h"
 #include "session/renderer_pictures.h"
+#include "session/run_folder.h"
 #include "session/scenario.h"
 #include "session/session_driver.h"
 
@@ -63,8 +67,43 @@ std::string PriceRequestSummary(Application& app) {
   int written = 0;
   std::error_code ec;
   for (const auto& e : fs::directory_iterator(outbox, ec)) written += e.path().extension() == ".eml";
-  return "Price requests: " + std::to_string(written) + " written to the outbox " + outbox.string() +
-         " (no mail relay set)\n";
+  std::string text = "Price requests: " + std::to_string(written) + " written to the outbox " +
+                     outbox.string() + " (no mail relay set)\n";
+  if (const auto* links = app.recordedLinks()) {
+    const auto mailto = std::count_if(links->opened().begin(), links->opened().end(),
+                                      [](const std::string& url) { return url.rfind("mailto:", 0) == 0; });
+    if (mailto > 0)
+      text += "Price requests handed to the mail program: " + std::to_string(mailto) + " (the links in " +
+              links->file().string() + ")\n";
+  }
+  return text;
+}
+
+// The device profiles the packaged content holds, for the help: "Phone (devices.Phone, 1080 x 1920)".
+std::string KnownDeviceProfiles() {
+  namespace fs = std::filesystem;
+  std::string known;
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(Application::DefaultContentRoot() / "devices", ec)) {
+    if (e.path().extension() != ".json") continue;
+    std::ifstream in(e.path());
+    const auto j = nlohmann::json::parse(in, nullptr, false);
+    if (j.is_discarded() || !j.contains("assets") || !j["assets"].is_array()) continue;
+    for (const auto& a : j["assets"]) {
+      if (!a.is_object() || a.value("type", "") != "DeviceProfile" || !a.contains("id") ||
+          !a["id"].is_string())
+        continue;
+      const std::string id = a["id"];
+      std::string size;
+      if (a.contains("screen") && a["screen"].is_array() && a["screen"].size() == 2 &&
+          a["screen"][0].is_number() && a["screen"][1].is_number())
+        size = ", " + std::to_string(a["screen"][0].get<int>()) + " x " +
+               std::to_string(a["screen"][1].get<int>());
+      const std::string shortName = id.rfind("devices.", 0) == 0 ? id.substr(8) : id;
+      known += (known.empty() ? "" : "; ") + shortName + " (" + id + size + ")";
+    }
+  }
+  return known;
 }
 
 // The run's own files: a failure to write one is the run's failure, said on stderr.
@@ -100,7 +139,16 @@ std::string WrongProductChoice(Application& app, const StartChoice& start) {
 
 int Run(const RunOptions& o) {
   namespace fs = std::filesystem;
-  const fs::path out = fs::absolute(o.out);
+  if (o.out.empty()) {
+    std::cerr << "parvel run: --out needs a folder (it was given as an empty text)\n";
+    return 2;
+  }
+  std::error_code absoluteEc;
+  const fs::path out = fs::absolute(o.out, absoluteEc);
+  if (absoluteEc) {
+    std::cerr << "parvel run: --out " << o.out << ": " << absoluteEc.message() << "\n";
+    return 2;
+  }
   if ((o.width > 0) != (o.height > 0)) {
     std::cerr << "parvel run: --width and --height go together\n";
     return 2;
@@ -141,20 +189,17 @@ int Run(const RunOptions& o) {
       return 2;
     }
   }
-  std::error_code ec;
-  fs::create_directories(out, ec);
-  if (ec) {
-    std::cerr << "parvel run: cannot make the output folder " << out << ": " << ec.message() << "\n";
-    return 2;
-  }
-  fs::remove(out / "log.txt", ec);
-  fs::remove_all(out / "frames", ec);
-  fs::remove_all(out / "flipbook", ec);
-  fs::remove_all(out / "gallery", ec);
-  fs::remove_all(out / "shared", ec);
   // A scenario is written for a freshly installed phone: a data folder left by an earlier run
   // (tutorials seen, a downloaded list) would take it down another path.
-  if (!o.keepData) fs::remove_all(out / "data", ec);
+  try {
+    if (const std::string refused = RunFolder::Prepare(out, o.keepData); !refused.empty()) {
+      std::cerr << "parvel run: " << refused << "\n";
+      return 2;
+    }
+  } catch (const platform::FileError& e) {
+    std::cerr << "parvel run: " << e.what() << "\n";
+    return 1;
+  }
   ApplicationOptions options;
   options.dataFolder = out / "data";
   options.logFile = out / "log.txt";
@@ -264,7 +309,11 @@ void AddRunCommand(CLI::App& cli) {
   run->add_option("--width", o->width, "Screen width in pixels (with --height)")->check(CLI::Range(1, 8192));
   run->add_option("--height", o->height, "Screen height in pixels (with --width)")
       ->check(CLI::Range(1, 8192));
-  run->add_option("--device", o->device, "Device profile (content/devices)");
+  const std::string devices = KnownDeviceProfiles();
+  run->add_option("--device", o->device,
+                  "Device profile by its name or id (content/devices)" +
+                      (devices.empty() ? std::string() : ": " + devices))
+      ->capture_default_str();
   run->add_option("--every", o->every, "Write every N-th frame to flipbook/")->check(CLI::Range(0, 1000000));
   run->add_flag("--draw-every-frame", o->drawEveryFrame,
                 "Draw every frame on the GPU, not only those that become pictures (slower; same pictures)");
@@ -281,6 +330,12 @@ void AddRunCommand(CLI::App& cli) {
   run->add_option("--product", o->start.productIdx, "Product of that family the panel shows first")
       ->check(CLI::Range(0, 1000));
   run->callback([o, run] {
+    if (o->start.scene.empty()) {
+      std::cerr
+          << "parvel run: --scene needs the name of a start (release, debug, test; content/project.json)\n";
+      SetExitCode(2);
+      return;
+    }
     const bool release = o->start.scene == StartChoice::kRelease;
     if (release && (o->start.familyIdx || o->start.productIdx)) {
       std::cerr << "parvel run: --family and --product go with --scene debug or test\n";

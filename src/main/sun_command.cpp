@@ -28,7 +28,16 @@ struct SunOptions {
   float timeInHours = 12.f;
   float north = 0.f;
   std::string content = PARVEL_CONTENT_DIR;
+  bool verbose = false;
 };
+
+// The compass word of an azimuth (degrees from north, clockwise): one of the 16 points.
+const char* CompassPoint(float azimuth) {
+  static const char* const points[] = {"N", "NNE", "NE", "ENE", "E", "ESE", "SE", "SSE",
+                                       "S", "SSW", "SW", "WSW", "W", "WNW", "NW", "NNW"};
+  const float a = std::fmod(std::fmod(azimuth, 360.f) + 360.f, 360.f);
+  return points[static_cast<int>(std::floor(a / 22.5f + 0.5f)) % 16];
+}
 
 // Angles read back from a rotation in [0, 360), printed so that 359.999 and -0 read as 0.00.
 std::string Angle(float degrees) {
@@ -54,7 +63,11 @@ int RunSun(const SunOptions& o) {
   if (auto made = calc->CreateSceneLight(pos, 0xFFFFFFFFu, sun, db)) sun.AddChild(std::move(made));
   calc->SetSun(o.latitude, o.longitude, o.offsetUTC, o.dayOfYear, o.timeInHours, o.north, 0.f, 0.f, false);
 
-  std::cout << fmt::format("altitude={:.2f} azimuth={:.2f}\n", calc->sunAltitude, calc->sunAzimuth);
+  // The engine keeps angles in [0, 360); a person reads a sun below the horizon as negative.
+  const float altitude = calc->sunAltitude > 180.f ? calc->sunAltitude - 360.f : calc->sunAltitude;
+  std::cout << fmt::format("altitude={:.2f} azimuth={:.2f} direction={}{}\n", altitude, calc->sunAzimuth,
+                           CompassPoint(calc->sunAzimuth), altitude < 0.f ? " (below the horizon)" : "");
+  if (!o.verbose) return 0;
   const platform::Vec3 light = calc->sceneLightTransform->eulerAngles();
   std::cout << "sceneLight pitch=" << Angle(light.x) << " yaw=" << Angle(light.y)
             << " roll=" << Angle(light.z) << "\n";
@@ -68,9 +81,11 @@ int RunSun(const SunOptions& o) {
 }  // namespace
 
 void AddSunCommand(CLI::App& cli) {
-  auto* cmd = cli.add_subcommand("sun", "Where the sun stands for a place, a day and a local time");
-  AddLogOptions(*cmd);
+  auto* cmd = cli.add_subcommand("sun",
+                                 "Where the sun stands for a place, a day and a local time (with --verbose "
+                                 "also the scene's light, sky light and lens flare)");
   auto o = std::make_shared<SunOptions>();
+  AddLogOptions(*cmd, true, &o->verbose);
   cmd->add_option("--lat", o->latitude, "Latitude in degrees, north positive")
       ->required()
       ->check(NumberRange(-90, 90));
@@ -80,8 +95,8 @@ void AddSunCommand(CLI::App& cli) {
   cmd->add_option("--utc", o->offsetUTC, "Hours the local clock is ahead of UTC")
       ->required()
       ->check(NumberRange(-14, 14));
-  auto* day = cmd->add_option("--day", o->dayOfYear, "Day of the year, 1 for 1 January")
-                  ->check(NumberRange(0, 366));  // 0 reads as 1
+  auto* day =
+      cmd->add_option("--day", o->dayOfYear, "Day of the year, 1 for 1 January")->check(NumberRange(1, 366));
   cmd->add_option("--date", o->date, "Or the date as YYYY-MM-DD (gives the day of the year)")->excludes(day);
   cmd->add_option("--time", o->timeInHours, "Local clock time in hours (15.5 for 15:30)")
       ->required()

@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "platform/content/asset_database.h"
-#include "platform/content/material_asset.h"
+#include "platform/render/material_asset.h"
 #include "product/color_identifier.h"
 
 namespace parvel {

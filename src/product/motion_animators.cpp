@@ -44,8 +44,7 @@ void TranslationAnimator::Animate(float value) {
 void SimpleTranslationAnimator::Load(const nlohmann::json& data, platform::LoadContext& ctx) {
   ProceduralAnimator::Load(data, ctx);
   _reverse = ctx.Optional<bool>(data, "_reverse", _reverse);
-  if (data.contains("_animationCurve"))
-    _animationCurve = platform::AnimationCurve::Read(data, ctx, "_animationCurve");
+  if (data.contains("_animationCurve")) _animationCurve = ctx.Curve(data, "_animationCurve");
 }
 
 void SimpleTranslationAnimator::ManualStart() {

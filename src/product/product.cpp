@@ -5,9 +5,9 @@
 #include <stdexcept>
 
 #include "platform/content/asset_database.h"
-#include "platform/content/image_file.h"
 #include "platform/content/load_context.h"
 #include "platform/render/camera.h"
+#include "platform/render/image_file.h"
 #include "platform/scene/node.h"
 #include "platform/scene/remapper.h"
 #include "product/animation_identifier.h"

@@ -5,8 +5,6 @@
 #include <stdexcept>
 
 #include "analytics/analytics_tracking_controller.h"
-#include "app/app_controller.h"
-#include "app/app_state.h"
 #include "ar/ground_controller.h"
 #include "ar/wall_controller.h"
 #include "platform/ar/ar_plane_manager.h"
@@ -24,6 +22,8 @@
 #include "product/placement_surfaces.h"
 #include "product/product.h"
 #include "product/product_family.h"
+#include "state/app_controller.h"
+#include "state/app_state.h"
 
 namespace parvel {
 

@@ -1,8 +1,8 @@
 #include "product/product_types.h"
 
 #include "platform/content/asset_database.h"
-#include "platform/content/gltf_loader.h"
-#include "platform/content/material_asset.h"
+#include "platform/render/gltf_loader.h"
+#include "platform/render/material_asset.h"
 #include "product/animation_identifier.h"
 #include "product/box_volume.h"
 #include "product/color_applicant.h"

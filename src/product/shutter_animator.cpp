@@ -21,8 +21,7 @@ using platform::Vec3;
 void ShutterAnimator::Load(const nlohmann::json& data, platform::LoadContext& ctx) {
   ProceduralAnimator::Load(data, ctx);
   slideDistance = ctx.Optional<float>(data, "slideDistance", slideDistance);
-  if (data.contains("BlendShapeCurve"))
-    BlendShapeCurve = platform::AnimationCurve::Read(data, ctx, "BlendShapeCurve");
+  if (data.contains("BlendShapeCurve")) BlendShapeCurve = ctx.Curve(data, "BlendShapeCurve");
   _title = ctx.Optional<std::string>(data, "_title", "");
   ctx.ComponentRef(data, "_repeatAxeBehaviour", _repeatAxeBehaviour);
   const std::string field = ctx.FieldPath("_repeatAxeBehaviour");

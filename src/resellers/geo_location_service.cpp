@@ -2,13 +2,13 @@
 
 #include <fmt/format.h>
 
-#include "app/app_controller.h"
-#include "app/app_state.h"
 #include "platform/content/load_context.h"
 #include "platform/device/location_service.h"
 #include "platform/di/container.h"
 #include "platform/log/log.h"
 #include "resellers/calc_distance.h"
+#include "state/app_controller.h"
+#include "state/app_state.h"
 
 namespace parvel {
 

@@ -6,6 +6,7 @@
 #include "platform/services/localization.h"
 #include "platform/text/numbers.h"
 #include "platform/text/regex.h"
+#include "platform/text/unicode.h"
 #include "resellers/reseller_model.h"
 
 namespace parvel {
@@ -43,6 +44,54 @@ bool IsPhone(std::string_view text) {
 }
 bool HasNineDigitsInARow(std::string_view phone) {
   return NineDigitsRegex().Search(phone);
+}
+
+ContactProblem EmailProblem(std::string_view email) {
+  if (email.empty() || IsEmail(email)) return ContactProblem::None;
+  return LowerCaseEmailOffer(email).empty() ? ContactProblem::EmailNotAnAddress
+                                            : ContactProblem::EmailUpperCase;
+}
+
+ContactProblem PhoneProblem(std::string_view phone) {
+  if (phone.empty()) return ContactProblem::None;
+  std::string digits;
+  for (size_t i = 0; i < phone.size(); ++i) {
+    const char c = phone[i];
+    if (c >= '0' && c <= '9') {
+      digits += c;
+    } else if (c == '+') {
+      // Only as the first mark of the number.
+      if (phone.find_first_not_of(' ') != i) return ContactProblem::PhoneCharacters;
+    } else if (c != ' ' && c != '-' && c != '/' && c != '.' && c != '(' && c != ')') {
+      return ContactProblem::PhoneCharacters;
+    }
+  }
+  return HasNineDigitsInARow(digits) ? ContactProblem::None : ContactProblem::PhoneTooShort;
+}
+
+const char* ProblemTerm(ContactProblem problem) {
+  switch (problem) {
+    case ContactProblem::None:
+      return nullptr;
+    case ContactProblem::EmailNotAnAddress:
+      return "EMAIL_INVALID_HINT";
+    case ContactProblem::EmailUpperCase:
+      return "EMAIL_LOWER_CASE_HINT";
+    case ContactProblem::PhoneCharacters:
+      return "PHONE_CHARACTERS_HINT";
+    case ContactProblem::PhoneTooShort:
+      return "PHONE_TOO_SHORT_HINT";
+  }
+  return nullptr;
+}
+
+std::string LowerCaseEmailOffer(std::string_view email) {
+  const size_t first = email.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  const size_t last = email.find_last_not_of(" \t");
+  const std::string lower = platform::LowerCase(email.substr(first, last - first + 1));
+  if (lower == email || !IsEmail(lower)) return {};
+  return lower;
 }
 
 std::string DimensionText(const platform::Vec3& size) {
@@ -139,7 +188,7 @@ PriceRequestDecision DecidePriceRequest(bool hasReseller, const std::string& ema
   if (!hasReseller) return PriceRequestDecision::MarkResellerInvalid;
   if (!email.empty() && !IsEmail(email)) return PriceRequestDecision::ShowEmailAlert;
   if (email.empty() && phone.empty()) return PriceRequestDecision::Nothing;
-  if (!phone.empty() && !HasNineDigitsInARow(phone)) return PriceRequestDecision::Nothing;
+  if (PhoneProblem(phone) != ContactProblem::None) return PriceRequestDecision::Nothing;
   return consent ? PriceRequestDecision::Send : PriceRequestDecision::Nothing;
 }
 

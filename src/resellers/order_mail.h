@@ -24,6 +24,25 @@ bool IsPhone(std::string_view text);
 // The sending rule: nine ASCII digits in a row somewhere in the phone text.
 bool HasNineDigitsInARow(std::string_view phone);
 
+// Why a contact the user typed is refused (None: taken; an empty field is never refused alone).
+enum class ContactProblem {
+  None,
+  EmailNotAnAddress,  // not an address of the form's pattern
+  EmailUpperCase,     // an address once written in lower case (and without blanks around it)
+  PhoneCharacters,    // more than digits, blanks, - / . ( ) and one leading +
+  PhoneTooShort,      // fewer than nine digits once the separators are left out
+};
+ContactProblem EmailProblem(std::string_view email);
+// A phone number as people write it ("089 12 34 56 78", "+49 89 1234567", "(089) 123-4567"):
+// the sending rule holds for its digits once blanks, dashes, slashes, dots and brackets are left
+// out. The number is sent as typed.
+ContactProblem PhoneProblem(std::string_view phone);
+// The words under the field (a term key); nullptr for None.
+const char* ProblemTerm(ContactProblem problem);
+// The address in lower case without blanks around it, when that is an address and differs from
+// what was typed; empty otherwise.
+std::string LowerCaseEmailOffer(std::string_view email);
+
 // The patterns as PCRE2 takes them (a .NET condition "(?(x)" is written "(?(?=x)").
 extern const char* const kEmailPattern;
 extern const char* const kPhonePattern;
@@ -74,7 +93,7 @@ OrderMail ComposeOrderMail(const OrderProduct& product, const ResellerModel& res
 // is percent-encoded too (its "@" kept), so that it cannot add fields to the link.
 std::string MailtoLink(const OrderMail& mail);
 
-// The send button's decision on the form's fields.
+// The send button's decision on the form's fields (the phone by PhoneProblem).
 enum class PriceRequestDecision {
   MarkResellerInvalid,  // no reseller chosen
   ShowEmailAlert,       // an e-mail address was typed and does not match

@@ -1,14 +1,17 @@
 #include "resellers/order_mail_sender.h"
 
 #include <ctime>
+#include <string_view>
 #include <thread>
 
 #include "platform/device/device_clock.h"
 #include "platform/log/log.h"
 #include "platform/net/http_client.h"
 #include "platform/net/smtp_client.h"
+#include "platform/net/url_opener.h"
 #include "platform/storage/data_folder.h"
 #include "platform/storage/deployment_settings.h"
+#include "platform/storage/files.h"
 
 namespace parvel {
 
@@ -32,10 +35,42 @@ class Ended final : public OrderMailDelivery {
   OrderMailOutcome outcome_;
 };
 
+constexpr const char* kPendingFolder = "pending";
+constexpr const char* kOutboxFolder = "outbox";
+// A record is named as its outbox file with this added (and so is its write's kill point).
+constexpr std::string_view kPendingSuffix = ".pending";
+
+// The request's record in pending/, removed once it has ended.
+class PendingRecord {
+ public:
+  PendingRecord() = default;
+  PendingRecord(const platform::DataFolder& folder, const std::string& name, const std::string& text)
+      : file_(folder.File(RecordName(name))) {
+    folder.WriteAtomically(RecordName(name), text);
+  }
+  static std::string RecordName(const std::string& name) {
+    return std::string(kPendingFolder) + "/" + name + std::string(kPendingSuffix);
+  }
+  void Remove() {
+    if (file_.empty()) return;
+    std::error_code ec;
+    std::filesystem::remove(file_, ec);
+    if (ec) platform::LogLine("Price request record not removed: " + file_.string() + ": " + ec.message());
+    file_.clear();
+  }
+
+ private:
+  std::filesystem::path file_;
+};
+
 class ThroughRelay final : public OrderMailDelivery {
  public:
-  ThroughRelay(std::shared_ptr<platform::MailSubmission> submission, std::string to, std::string secret)
-      : submission_(std::move(submission)), to_(std::move(to)), secret_(std::move(secret)) {}
+  ThroughRelay(std::shared_ptr<platform::MailSubmission> submission, std::string to, std::string secret,
+               PendingRecord pending)
+      : submission_(std::move(submission)),
+        to_(std::move(to)),
+        secret_(std::move(secret)),
+        pending_(std::move(pending)) {}
   bool IsDone() const override {
     if (!submission_->IsDone()) return false;
     if (!logged_) {
@@ -43,6 +78,8 @@ class ThroughRelay final : public OrderMailDelivery {
       const platform::SmtpResult& r = submission_->result();
       platform::LogLine(r.sent ? "Price request sent to " + to_
                                : "Price request not sent: " + WithoutSecret(r.error, secret_));
+      // Sent, or failed and said so: either way it is no longer on its way.
+      pending_.Remove();
     }
     return true;
   }
@@ -54,10 +91,43 @@ class ThroughRelay final : public OrderMailDelivery {
   std::shared_ptr<platform::MailSubmission> submission_;
   std::string to_;
   std::string secret_;
+  mutable PendingRecord pending_;
   mutable bool logged_ = false;
 };
 
+bool Exists(const std::filesystem::path& file) {
+  std::error_code ec;
+  return std::filesystem::exists(std::filesystem::symlink_status(file, ec));
+}
+
+// A fresh name for a request: free in the outbox and among the pending ones.
+std::string RequestName(const platform::DataFolder& folder, int64_t stamp) {
+  for (int n = 1;; ++n) {
+    const std::string name = "price-request-" + std::to_string(stamp) + "-" + std::to_string(n) + ".eml";
+    if (!Exists(folder.File(std::string(kOutboxFolder) + "/" + name)) &&
+        !Exists(folder.File(PendingRecord::RecordName(name))))
+      return name;
+  }
+}
+
 }  // namespace
+
+OrderMailNotice NoticeFor(OrderMailOutcome outcome) {
+  switch (outcome) {
+    case OrderMailOutcome::Sent:
+      return {"THANK_YOU_DIALOG_TITLE", "THANK_YOU_DIALOG_TEXT", true, true};
+    case OrderMailOutcome::HandedToMailProgram:
+      return {"MAIL_PROGRAM_DIALOG_TITLE", "MAIL_PROGRAM_DIALOG_TEXT", false, true};
+    case OrderMailOutcome::WrittenToOutbox:
+      return {"OUTBOX_DIALOG_TITLE", "OUTBOX_DIALOG_TEXT", false, true};
+    case OrderMailOutcome::MailProgramFailed:
+      // The form keeps what the user typed for another try.
+      return {"SEND_FAILED_DIALOG_TITLE", "MAIL_PROGRAM_FAILED_TEXT", false, false};
+    case OrderMailOutcome::Failed:
+      break;
+  }
+  return {"SEND_FAILED_DIALOG_TITLE", "SEND_FAILED_DIALOG_TEXT", false, false};
+}
 
 OrderMailSettings OrderMailSettings::FromDeployment(const platform::DeploymentSettings& s) {
   OrderMailSettings o;
@@ -75,8 +145,16 @@ OrderMailSettings OrderMailSettings::FromDeployment(const platform::DeploymentSe
 }
 
 OrderMailSender::OrderMailSender(OrderMailSettings settings, const platform::DataFolder* dataFolder,
-                                 const platform::DeviceClock* clock)
-    : settings_(std::move(settings)), dataFolder_(dataFolder), clock_(clock) {}
+                                 const platform::DeviceClock* clock, platform::UrlOpener* opener)
+    : settings_(std::move(settings)), dataFolder_(dataFolder), clock_(clock), opener_(opener) {}
+
+OrderMailOutcome OrderMailSender::HandToMailProgram(const OrderMail& mail) {
+  const std::string link = MailtoLink(mail);
+  const bool opened = opener_ ? opener_->Open(link) : platform::SystemUrlOpener().Open(link);
+  platform::LogLine(opened ? "Price request handed to the mail program (not sent by the app)"
+                           : "Price request not sent: the mail program could not be opened");
+  return opened ? OrderMailOutcome::HandedToMailProgram : OrderMailOutcome::MailProgramFailed;
+}
 
 OrderMailOutcome OrderMailSender::Send(const OrderMail& mail) {
   auto delivery = Start(mail);
@@ -94,10 +172,8 @@ std::shared_ptr<OrderMailDelivery> OrderMailSender::Start(const OrderMail& mail)
     return ended(OrderMailOutcome::Failed);
   }
   if (!platform::SmtpClient::CanReachRelay()) {
-    const bool opened = platform::OpenUrl(MailtoLink(mail));
-    platform::LogLine(opened ? "No mail relay can be reached here: price request handed to the mail program"
-                             : "Price request not sent: the mail program could not be opened");
-    return ended(opened ? OrderMailOutcome::HandedToMailProgram : OrderMailOutcome::Failed);
+    platform::LogLine("No mail relay can be reached here: the price request goes to the mail program");
+    return ended(HandToMailProgram(mail));
   }
   platform::MailMessage message;
   message.from = settings_.senderAddress;
@@ -110,22 +186,36 @@ std::shared_ptr<OrderMailDelivery> OrderMailSender::Start(const OrderMail& mail)
   message.extraHeaders = {{"X-MC-Subaccount", "Parvel"}};
   message.subject = mail.subject;
   message.body = mail.body;
+  // One clock for the file's name and the message's date: the phone's, whose zone is not known.
+  const int64_t stamp = clock_ ? clock_->localSeconds() : static_cast<int64_t>(std::time(nullptr));
+  message.dateSeconds = stamp;
+  message.dateZone = clock_ ? "-0000" : "+0000";
 
   if (!settings_.hasRelay()) {
     if (!dataFolder_) {
       platform::LogLine("Price request not sent: no mail relay set and no data folder for the outbox");
       return ended(OrderMailOutcome::Failed);
     }
-    if (!platform::IsPlainMailAddress(message.from)) message.from.clear();
+    // The file is sent on later as it stands: from the relay's sender, or else from the maker's
+    // own order address.
+    if (!platform::IsPlainMailAddress(message.from)) {
+      if (!platform::IsPlainMailAddress(mail.cc)) {
+        platform::LogLine("Price request not written to the outbox: no sender address is set");
+        return ended(OrderMailOutcome::Failed);
+      }
+      message.from = mail.cc;
+    }
+    PendingRecord pending;
     try {
-      const int64_t stamp = clock_ ? clock_->localSeconds() : static_cast<int64_t>(std::time(nullptr));
-      std::string name;
-      for (int n = 1; name.empty() || std::filesystem::exists(dataFolder_->File(name)); ++n)
-        name = "outbox/price-request-" + std::to_string(stamp) + "-" + std::to_string(n) + ".eml";
+      const std::string name = RequestName(*dataFolder_, stamp);
       const std::string text = platform::ComposeMimeMessage(message);
-      dataFolder_->WriteAtomically(name, text);
-      lastOutboxFile_ = dataFolder_->File(name);
+      // Kept in pending/ first: an end of the app in the middle of the outbox write loses nothing.
+      pending = PendingRecord(*dataFolder_, name, text);
+      dataFolder_->WriteAtomically(std::string(kOutboxFolder) + "/" + name, text);
+      lastOutboxFile_ = dataFolder_->File(std::string(kOutboxFolder) + "/" + name);
+      pending.Remove();
     } catch (const std::exception& e) {
+      pending.Remove();  // failed, and the form says so and keeps the request for another try
       platform::LogLine(std::string("Price request not written to the outbox: ") + e.what());
       return ended(OrderMailOutcome::Failed);
     }
@@ -149,8 +239,49 @@ std::shared_ptr<OrderMailDelivery> OrderMailSender::Start(const OrderMail& mail)
   smtp.caBundle = settings_.caBundle;
   smtp.connectTimeout = settings_.connectTimeout;
   smtp.totalTimeout = settings_.totalTimeout;
+  PendingRecord pending;
+  if (dataFolder_) {
+    try {
+      pending = PendingRecord(*dataFolder_, RequestName(*dataFolder_, stamp),
+                              platform::ComposeMimeMessage(message));
+    } catch (const std::exception& e) {
+      // The send goes on: the record only guards against the app's end meanwhile.
+      platform::LogLine(std::string("Price request record not written: ") + e.what());
+    }
+  }
   return std::make_shared<ThroughRelay>(platform::SmtpClient(smtp).Start(message), mail.to,
-                                        settings_.smtpPassword);
+                                        settings_.smtpPassword, std::move(pending));
+}
+
+int OrderMailSender::KeepInterruptedRequests(const platform::DataFolder& dataFolder) {
+  namespace fs = std::filesystem;
+  const fs::path pending = dataFolder.File(kPendingFolder);
+  int kept = 0;
+  std::error_code ec;
+  for (fs::directory_iterator it(pending, ec), end; !ec && it != end; it.increment(ec)) {
+    std::string name = it->path().filename().string();
+    std::error_code kind;
+    if (name.starts_with(".") || !name.ends_with(std::string(".eml") + std::string(kPendingSuffix)) ||
+        !it->is_regular_file(kind) || it->is_symlink(kind))
+      continue;
+    name.resize(name.size() - kPendingSuffix.size());
+    const fs::path outboxFile = dataFolder.File(std::string(kOutboxFolder) + "/" + name);
+    try {
+      // Written to the outbox already, and cut off just before its record went.
+      if (!Exists(outboxFile)) {
+        dataFolder.WriteAtomically(std::string(kOutboxFolder) + "/" + name,
+                                   platform::ReadFileBytes(it->path()));
+        ++kept;
+        platform::LogLine("A price request the app's end cut off was kept in the outbox: " +
+                          outboxFile.string());
+      }
+      fs::remove(it->path(), kind);
+    } catch (const std::exception& e) {
+      platform::LogLine(std::string("A price request the app's end cut off stays in ") + pending.string() +
+                        ": " + e.what());
+    }
+  }
+  return kept;
 }
 
 }  // namespace parvel

@@ -108,9 +108,12 @@ int SortByDistance(std::vector<ResellerModel>& resellers, int selectedIdx) {
   return newSelected;
 }
 
-std::string DistanceText(float distance) {
-  if (distance < 9999.f) return platform::FormatFixed(distance, 1) + " km";
-  return "? km";
+std::string DistanceText(float distance, std::string_view decimalSeparator) {
+  if (!(distance < 9999.f)) return "? km";
+  std::string text = platform::FormatFixed(distance, 1);
+  if (const size_t point = text.find('.'); point != std::string::npos)
+    text.replace(point, 1, decimalSeparator);
+  return text + " km";
 }
 
 std::vector<int> SearchResellers(const std::vector<ResellerModel>& resellers, std::string_view text) {

@@ -25,7 +25,7 @@ std::optional<ResellersContainer> ReadResellerList(std::string_view xml, std::st
 int SortByDistance(std::vector<ResellerModel>& resellers, int selectedIdx);
 
 // The chooser's distance text: one decimal and " km", or "? km" for a distance not known.
-std::string DistanceText(float distance);
+std::string DistanceText(float distance, std::string_view decimalSeparator = ".");
 
 // Indices of the resellers a search text shows: its folded form is a substring of the folded
 // company, town or street; a folded text of fewer than 2 characters shows all.

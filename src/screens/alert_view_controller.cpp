@@ -10,11 +10,13 @@ namespace parvel {
 void AlertViewController::Load(const nlohmann::json& j, platform::LoadContext& ctx) {
   ctx.ComponentRef(j, "_titleText", _titleText);
   ctx.ComponentRef(j, "_descriptionText", _descriptionText);
+  ctx.ComponentRef(j, "_buttonText", _buttonText, false);
 }
 
 void AlertViewController::Remap(platform::Remapper& r) {
   r(_titleText);
   r(_descriptionText);
+  r(_buttonText);
 }
 
 void AlertViewController::RegisterOperations(platform::UiOperations& ops) {
@@ -27,6 +29,10 @@ void AlertViewController::setTitle(const std::string& text) {
 
 void AlertViewController::setDescription(const std::string& text) {
   _descriptionText->SetText(text);
+}
+
+void AlertViewController::setButtonText(const std::string& text) {
+  if (_buttonText) _buttonText->SetText(text);
 }
 
 void AlertViewController::OnDoneButton() {

@@ -16,7 +16,10 @@ class AlertViewController : public platform::ComponentOf<AlertViewController, UI
  public:
   AlertViewController() = default;
   AlertViewController(const AlertViewController& o)
-      : ComponentOf(o), _titleText(o._titleText), _descriptionText(o._descriptionText) {}
+      : ComponentOf(o),
+        _titleText(o._titleText),
+        _descriptionText(o._descriptionText),
+        _buttonText(o._buttonText) {}
 
   void Load(const nlohmann::json& data, platform::LoadContext& ctx) override;
   void Remap(platform::Remapper& r) override;
@@ -24,6 +27,8 @@ class AlertViewController : public platform::ComponentOf<AlertViewController, UI
 
   void setTitle(const std::string& text);
   void setDescription(const std::string& text);
+  // The button's label, where the press does more than close (an offer taken with one tap).
+  void setButtonText(const std::string& text);
   void OnDoneButton();
 
   platform::Event<> willFinish;
@@ -31,6 +36,7 @@ class AlertViewController : public platform::ComponentOf<AlertViewController, UI
 
   platform::Text* _titleText = nullptr;
   platform::Text* _descriptionText = nullptr;
+  platform::Text* _buttonText = nullptr;  // optional
 
  protected:
   void RegisterOperations(platform::UiOperations& ops) override;

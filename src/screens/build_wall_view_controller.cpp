@@ -2,7 +2,6 @@
 
 #include <stdexcept>
 
-#include "app/app_controller.h"
 #include "app/tutorial_step_model.h"
 #include "ar/ground_controller.h"
 #include "ar/wall_controller.h"
@@ -18,6 +17,7 @@
 #include "product/product_controller.h"
 #include "screens/screen_services.h"
 #include "screens/tutorial_view_controller.h"
+#include "state/app_controller.h"
 #include "ui/ui_flow_controller.h"
 
 namespace parvel {

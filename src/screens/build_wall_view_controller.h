@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/runtime/task.h"
+#include "platform/scene/task.h"
 #include "ui/ui_view_controller.h"
 
 namespace platform {

@@ -4,7 +4,6 @@
 #include <stdexcept>
 #include <utility>
 
-#include "app/app_controller.h"
 #include "app/start_choice.h"
 #include "platform/content/load_context.h"
 #include "platform/di/container.h"
@@ -22,6 +21,7 @@
 #include "product/animation_identifier.h"
 #include "product/color_scheme.h"
 #include "product/product_controller.h"
+#include "state/app_controller.h"
 
 namespace parvel {
 

@@ -1,8 +1,10 @@
 #include "screens/edit_product_view_controller.h"
 
+#include <algorithm>
+#include <cmath>
+#include <iterator>
 #include <vector>
 
-#include "app/app_controller.h"
 #include "app/tutorial_step_model.h"
 #include "ar/wall_controller.h"
 #include "ar/wall_renderer.h"
@@ -28,6 +30,7 @@
 #include "screens/screen_services.h"
 #include "screens/tutorial_view_controller.h"
 #include "screens/wall_point_button.h"
+#include "state/app_controller.h"
 #include "sun/scene_time.h"
 #include "ui/ui_flow_controller.h"
 
@@ -193,7 +196,21 @@ void EditProductViewController::Update() {
     else
       values[axis]->SetText(Centimetres(size[axis]));
   }
-  if (_sizeNote) _sizeNote->SetText(SizeNote());
+  if (_sizeNote) {
+    // Rebuilt only when what it says changes: an idle frame allocates nothing.
+    const float distance =
+        _camera ? glm::distance(_productController->position(), _camera->node()->position()) : 5.f;
+    int key[9];
+    for (int axis = 0; axis < 3; ++axis) {
+      key[3 * axis] = static_cast<int>(std::lround(size[axis] * 100.f));
+      key[3 * axis + 1] = static_cast<int>(std::lround(MeasurementUncertainty(size[axis], distance) * 100.f));
+      key[3 * axis + 2] = (_productController->IsSizeTyped(axis) ? 1 : 0) | (rowShown(axis) ? 2 : 0);
+    }
+    if (!std::equal(std::begin(key), std::end(key), std::begin(_noteKey))) {
+      std::copy(std::begin(key), std::end(key), std::begin(_noteKey));
+      _sizeNote->SetText(SizeNote());
+    }
+  }
 }
 
 void EditProductViewController::OnTypedSize(int axis, const std::string& text) {
@@ -205,16 +222,20 @@ void EditProductViewController::OnTypedSize(int axis, const std::string& text) {
   _productController->SetTypedSize(axis, *cm / 100.f);
 }
 
+bool EditProductViewController::rowShown(int axis) const {
+  const platform::Node* rows[3] = {_dimensionWidth, _dimensionHeigth, _dimensionDepth};
+  return !rows[axis] || rows[axis]->activeSelf();
+}
+
 std::string EditProductViewController::SizeNote() const {
   if (!_localization || !_productController || !_productController->product()) return {};
   const Vec3 size = _productController->size();
   float distance = 5.f;
   if (_camera) distance = glm::distance(_productController->position(), _camera->node()->position());
   static const char* const kTitles[3] = {"WIDTH", "HEIGHT", "DEPTH"};
-  const platform::Node* rows[3] = {_dimensionWidth, _dimensionHeigth, _dimensionDepth};
   std::string note;
   for (int axis = 0; axis < 3; ++axis) {
-    if (rows[axis] && !rows[axis]->activeSelf()) continue;
+    if (!rowShown(axis)) continue;
     const std::string value = WallRenderer::FormatCentimetres(size[axis]);
     std::string line;
     if (_productController->IsSizeTyped(axis)) {

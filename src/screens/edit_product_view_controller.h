@@ -4,7 +4,7 @@
 // slider where the family has a depth, lets the user drag either wall point again, and plays a
 // first-time hint sequence once per run. Done opens the product screen.
 #include "platform/math/math.h"
-#include "platform/runtime/task.h"
+#include "platform/scene/task.h"
 #include "ui/ui_view_controller.h"
 
 namespace platform {
@@ -95,6 +95,7 @@ class EditProductViewController : public platform::ComponentOf<EditProductViewCo
   void KeepDesign();
   // "Width 300 cm ± 15 cm, measured by the phone" or "Width 300 cm, as typed", one line a row.
   std::string SizeNote() const;
+  bool rowShown(int axis) const;
 
  protected:
   void RegisterOperations(platform::UiOperations& ops) override;
@@ -117,6 +118,7 @@ class EditProductViewController : public platform::ComponentOf<EditProductViewCo
   const platform::DataFolder* _dataFolder = nullptr;
   const platform::DeviceClock* _clock = nullptr;
   bool _fieldFocused[3] = {false, false, false};
+  int _noteKey[9] = {-1, -1, -1, -1, -1, -1, -1, -1, -1};
   float _horizontalProductPosition = 0.5f;
   bool _isEditingWallPoints = false;
   bool _subscribed = false;

@@ -3,13 +3,11 @@
 #include <fmt/format.h>
 
 #include "analytics/analytics_tracking_controller.h"
-#include "app/app_controller.h"
-#include "app/app_state.h"
 #include "platform/content/load_context.h"
 #include "platform/device/device_clock.h"
 #include "platform/di/container.h"
 #include "platform/log/log.h"
-#include "platform/net/http_client.h"
+#include "platform/net/url_opener.h"
 #include "platform/scene/node.h"
 #include "platform/scene/remapper.h"
 #include "platform/services/localization.h"
@@ -25,6 +23,8 @@
 #include "screens/product_tab_view_controller.h"
 #include "screens/resellers_view_controller.h"
 #include "screens/screen_services.h"
+#include "state/app_controller.h"
+#include "state/app_state.h"
 #include "ui/ui_flow_controller.h"
 #include "ui/ui_tab_view_controller.h"
 
@@ -43,6 +43,10 @@ FormRequestViewController::FormRequestViewController(const FormRequestViewContro
       _gdprToggle(o._gdprToggle),
       _gdprToggleImage(o._gdprToggleImage),
       _sendButtonText(o._sendButtonText),
+      _resellerHintText(o._resellerHintText),
+      _emailHintText(o._emailHintText),
+      _phoneHintText(o._phoneHintText),
+      _consentHintText(o._consentHintText),
       buttonBorderSpriteValid(o.buttonBorderSpriteValid),
       buttonBorderSpriteInvalid(o.buttonBorderSpriteInvalid),
       toggleSpriteValid(o.toggleSpriteValid),
@@ -60,6 +64,10 @@ void FormRequestViewController::Load(const nlohmann::json& j, platform::LoadCont
   ctx.ComponentRef(j, "_gdprToggle", _gdprToggle);
   ctx.ComponentRef(j, "_gdprToggleImage", _gdprToggleImage);
   ctx.ComponentRef(j, "_sendButtonText", _sendButtonText, false);
+  ctx.ComponentRef(j, "_resellerHintText", _resellerHintText, false);
+  ctx.ComponentRef(j, "_emailHintText", _emailHintText, false);
+  ctx.ComponentRef(j, "_phoneHintText", _phoneHintText, false);
+  ctx.ComponentRef(j, "_consentHintText", _consentHintText, false);
   buttonBorderSpriteValid = ctx.AssetRef<platform::Sprite>(j, "buttonBorderSpriteValid");
   buttonBorderSpriteInvalid = ctx.AssetRef<platform::Sprite>(j, "buttonBorderSpriteInvalid");
   toggleSpriteValid = ctx.AssetRef<platform::Sprite>(j, "toggleSpriteValid");
@@ -77,6 +85,10 @@ void FormRequestViewController::Remap(platform::Remapper& r) {
   r(_gdprToggle);
   r(_gdprToggleImage);
   r(_sendButtonText);
+  r(_resellerHintText);
+  r(_emailHintText);
+  r(_phoneHintText);
+  r(_consentHintText);
 }
 
 void FormRequestViewController::Inject(platform::Container& c) {
@@ -87,6 +99,7 @@ void FormRequestViewController::Inject(platform::Container& c) {
   deploymentSettings_ = c.TryResolve<platform::DeploymentSettings>();
   dataFolder_ = c.TryResolve<platform::DataFolder>();
   deviceClock_ = c.TryResolve<platform::DeviceClock>();
+  urlOpener_ = c.TryResolve<platform::UrlOpener>();
 }
 
 void FormRequestViewController::RegisterOperations(platform::UiOperations& ops) {
@@ -166,6 +179,7 @@ void FormRequestViewController::UpdateResellerText() {
   if (const ResellerModel* r = _resellersContainerModel->selectedReseller()) {
     _resellerText->SetText(r->company);
     _resellerButtonImage->sprite = buttonBorderSpriteValid;
+    ShowHint(_resellerHintText, nullptr);
   }
 }
 
@@ -188,28 +202,50 @@ void FormRequestViewController::ShowBorder(platform::InputField* field, bool val
     image->sprite = valid ? buttonBorderSpriteValid : buttonBorderSpriteInvalid;
 }
 
+void FormRequestViewController::ShowHint(platform::Text* hint, const char* term) {
+  if (!hint) return;
+  if (term)
+    hint->SetText(Require(localization_, "FormRequestViewController", "localization").Translate(term));
+  hint->node()->SetActive(term != nullptr);
+}
+
+// A refused value shows the invalid border and says why under its field. An empty field is
+// refused only when the other one does not give a contact either.
 void FormRequestViewController::validateEmail(const std::string& text) {
   const std::string& phone = _userPhoneInputField->text();
-  if (!text.empty() && IsEmail(text)) {
+  const ContactProblem problem = EmailProblem(text);
+  if (!text.empty() && problem == ContactProblem::None) {
     ShowBorder(_userEmailInputField, true);
-    if (phone.empty()) ShowBorder(_userPhoneInputField, true);
+    if (phone.empty()) {
+      ShowBorder(_userPhoneInputField, true);
+      ShowHint(_phoneHintText, nullptr);
+    }
   } else {
-    ShowBorder(_userEmailInputField, !phone.empty() && IsPhone(phone));
+    ShowBorder(_userEmailInputField, problem == ContactProblem::None && !phone.empty() &&
+                                         PhoneProblem(phone) == ContactProblem::None);
   }
+  ShowHint(_emailHintText, ProblemTerm(problem));
 }
 
 void FormRequestViewController::validatePhone(const std::string& text) {
   const std::string& email = _userEmailInputField->text();
-  if (!text.empty() && IsPhone(text)) {
+  const ContactProblem problem = PhoneProblem(text);
+  if (!text.empty() && problem == ContactProblem::None) {
     ShowBorder(_userPhoneInputField, true);
-    if (email.empty()) ShowBorder(_userEmailInputField, true);
+    if (email.empty()) {
+      ShowBorder(_userEmailInputField, true);
+      ShowHint(_emailHintText, nullptr);
+    }
   } else {
-    ShowBorder(_userPhoneInputField, !email.empty() && IsEmail(email));
+    ShowBorder(_userPhoneInputField, problem == ContactProblem::None && !email.empty() &&
+                                         EmailProblem(email) == ContactProblem::None);
   }
+  ShowHint(_phoneHintText, ProblemTerm(problem));
 }
 
 void FormRequestViewController::validateToggle(bool isOn) {
   _gdprToggleImage->sprite = isOn ? toggleSpriteValid : toggleSpriteInvalid;
+  if (isOn) ShowHint(_consentHintText, nullptr);
 }
 
 void FormRequestViewController::OnCheckPrice() {
@@ -222,13 +258,17 @@ void FormRequestViewController::OnCheckPrice() {
   validatePhone(phone);
   validateToggle(consent);
   const bool hasReseller = _resellersContainerModel && _resellersContainerModel->selectedReseller();
+  if (email.empty() && phone.empty()) ShowHint(_emailHintText, "CONTACT_MISSING_HINT");
+  if (!consent) ShowHint(_consentHintText, "CONSENT_MISSING_HINT");
   switch (DecidePriceRequest(hasReseller, email, phone, consent)) {
     case PriceRequestDecision::MarkResellerInvalid:
       _resellerButtonImage->sprite = buttonBorderSpriteInvalid;
+      ShowHint(_resellerHintText, "RESELLER_MISSING_HINT");
       return;
     case PriceRequestDecision::ShowEmailAlert:
-      // The dialog's own texts say what is wrong with the address.
-      StartTask(OpenDialogWhenFree(nullptr, nullptr, false));
+      // The dialog's own texts say what is wrong with the address; an address that is one in
+      // lower case is offered so, taken with the dialog's button.
+      StartTask(OfferEmail(LowerCaseEmailOffer(email)));
       return;
     case PriceRequestDecision::Nothing:
       return;
@@ -236,6 +276,22 @@ void FormRequestViewController::OnCheckPrice() {
       SendEmailBg();
       return;
   }
+}
+
+platform::Task FormRequestViewController::OfferEmail(std::string offer) {
+  co_await platform::WaitUntil([this] { return !flowController() || !flowController()->throttled(); });
+  auto* alert = dynamic_cast<AlertViewController*>(LoadNamedViewController("alert"));
+  if (!alert) throw std::runtime_error("FormRequestViewController: the dialog \"alert\" is not an alert");
+  if (!offer.empty()) {
+    const platform::Localization& loc = Require(localization_, "FormRequestViewController", "localization");
+    alert->setDescription(loc.Format("EMAIL_LOWER_CASE_TEXT", {{"email", offer}}));
+    alert->setButtonText(loc.Translate("EMAIL_LOWER_CASE_USE"));
+    alert->willFinish.Add(this, [this, offer] {
+      _userEmailInputField->SetText(offer);
+      validateEmail(offer);
+    });
+  }
+  PushViewController(alert, UIViewControllerAnimation::hideDown(), UIViewControllerAnimation::showFromTop());
 }
 
 const ResellerModel* FormRequestViewController::PrepareEmailContent(OrderMail& mail) const {
@@ -256,7 +312,7 @@ void FormRequestViewController::SendEmailBg() {
   if (!PrepareEmailContent(mail)) return;
   const OrderMailSettings settings = OrderMailSettings::FromDeployment(
       Require(deploymentSettings_, "FormRequestViewController", "deployment settings"));
-  delivery_ = OrderMailSender(settings, dataFolder_, deviceClock_).Start(mail);
+  delivery_ = OrderMailSender(settings, dataFolder_, deviceClock_, urlOpener_).Start(mail);
   if (_sendButtonText) {
     sendLabel_ = _sendButtonText->term();
     _sendButtonText->SetText(localization_->Translate("PRICE_REQUEST_SENDING"));
@@ -270,27 +326,30 @@ platform::Task FormRequestViewController::AwaitDelivery() {
   if (delivery != delivery_) co_return;
   delivery_.reset();
   if (_sendButtonText && !sendLabel_.empty()) _sendButtonText->SetTerm(sendLabel_);
-  if (delivery->outcome() == OrderMailOutcome::Failed) {
-    // Said so, and the form keeps what the user typed for another try.
-    StartTask(OpenDialogWhenFree("SEND_FAILED_DIALOG_TITLE", "SEND_FAILED_DIALOG_TEXT", false));
-    co_return;
-  }
-  Delivered();
+  Finished(delivery->outcome());
 }
 
-void FormRequestViewController::Delivered() {
-  StartTask(OpenDialogWhenFree("THANK_YOU_DIALOG_TITLE", "THANK_YOU_DIALOG_TEXT", true));
-  if (_analyticsTrackingController) _analyticsTrackingController->TrackSendEmail();
+void FormRequestViewController::Finished(OrderMailOutcome outcome) {
+  // Each outcome in its own words; only a mail that left counts as sent. A failure keeps the
+  // form open with what the user typed, for another try.
+  const OrderMailNotice notice = NoticeFor(outcome);
+  StartTask(OpenDialogWhenFree(notice.titleTerm, notice.textTerm, notice.closesForm));
+  if (notice.mailLeft && _analyticsTrackingController) _analyticsTrackingController->TrackSendEmail();
 }
 
 void FormRequestViewController::SendEmail() {
-  if (!_productController || _productController->selectedProductIdx() < 0 || !_resellersContainerModel ||
-      _resellersContainerModel->selectedResellerIdx() < 0)
+  if (sending() || !_productController || _productController->selectedProductIdx() < 0) return;
+  if (!_resellersContainerModel || !_resellersContainerModel->selectedReseller()) {
+    // The mail program needs the reseller's address: say so as the send button does.
+    _resellerButtonImage->sprite = buttonBorderSpriteInvalid;
+    ShowHint(_resellerHintText, "RESELLER_MISSING_HINT");
     return;
+  }
   OrderMail mail;
   if (!PrepareEmailContent(mail)) return;
-  platform::OpenUrl(MailtoLink(mail));
-  Delivered();
+  const OrderMailSettings settings = OrderMailSettings::FromDeployment(
+      Require(deploymentSettings_, "FormRequestViewController", "deployment settings"));
+  Finished(OrderMailSender(settings, dataFolder_, deviceClock_, urlOpener_).HandToMailProgram(mail));
 }
 
 platform::Task FormRequestViewController::OpenDialogWhenFree(const char* titleTerm, const char* textTerm,

@@ -3,13 +3,16 @@
 // the user pick a reseller in the chooser, asks for an e-mail address and/or a phone number and
 // for consent, and sends the request to the reseller with a copy to the maker's order address.
 // The relay exchange runs as a task that awaits the delivery: the frame loop never waits for the
-// relay, a second tap while a send is under way sends nothing, and only an accepted request
-// brings the thank-you dialog (which closes the tab). A failed send says so and keeps the form.
+// relay, and a second tap while a send is under way sends nothing. The dialog after it says what
+// happened: sent (the thank-you), handed to the mail program, or kept in the outbox; each closes
+// the tab, and only a sent mail counts as one. A failure says so and keeps the form. A refused
+// field says why in words under it.
 #include <memory>
 #include <string>
 
-#include "platform/runtime/task.h"
+#include "platform/scene/task.h"
 #include "resellers/order_mail.h"
+#include "resellers/order_mail_sender.h"
 #include "ui/tab_item_view_controller.h"
 
 namespace platform {
@@ -23,6 +26,7 @@ class Localization;
 class Sprite;
 class Text;
 class Toggle;
+class UrlOpener;
 }  // namespace platform
 
 namespace parvel {
@@ -77,6 +81,11 @@ class FormRequestViewController
   platform::Toggle* _gdprToggle = nullptr;
   platform::Image* _gdprToggleImage = nullptr;
   platform::Text* _sendButtonText = nullptr;  // shows that a send is under way
+  // Optional: the words under the reseller button, the fields and the consent when refused.
+  platform::Text* _resellerHintText = nullptr;
+  platform::Text* _emailHintText = nullptr;
+  platform::Text* _phoneHintText = nullptr;
+  platform::Text* _consentHintText = nullptr;
   const platform::Sprite* buttonBorderSpriteValid = nullptr;
   const platform::Sprite* buttonBorderSpriteInvalid = nullptr;
   const platform::Sprite* toggleSpriteValid = nullptr;
@@ -88,10 +97,13 @@ class FormRequestViewController
  private:
   OrderProduct CurrentProduct() const;
   void ShowBorder(platform::InputField* field, bool valid);
+  void ShowHint(platform::Text* hint, const char* term);
+  // The e-mail alert; with an offer (the address in lower case) its button takes it.
+  platform::Task OfferEmail(std::string offer);
   platform::Task AwaitDelivery();
   // Opens the dialog "alert" once the navigation takes it; without terms it keeps its own texts.
   platform::Task OpenDialogWhenFree(const char* titleTerm, const char* textTerm, bool closeTabAfter);
-  void Delivered();
+  void Finished(OrderMailOutcome outcome);
 
   ResellersContainerModel* _resellersContainerModel = nullptr;
   AnalyticsTrackingController* _analyticsTrackingController = nullptr;
@@ -99,6 +111,7 @@ class FormRequestViewController
   platform::DeploymentSettings* deploymentSettings_ = nullptr;
   platform::DataFolder* dataFolder_ = nullptr;
   const platform::DeviceClock* deviceClock_ = nullptr;
+  platform::UrlOpener* urlOpener_ = nullptr;
   const AppState* _previousAppState = nullptr;
   std::string _dimensionText;
   std::string sendLabel_;

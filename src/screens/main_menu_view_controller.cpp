@@ -1,6 +1,5 @@
 #include "screens/main_menu_view_controller.h"
 
-#include "app/app_controller.h"
 #include "app/tutorial_step_model.h"
 #include "platform/content/load_context.h"
 #include "platform/di/container.h"
@@ -10,6 +9,7 @@
 #include "screens/build_wall_view_controller.h"
 #include "screens/screen_services.h"
 #include "screens/tutorial_view_controller.h"
+#include "state/app_controller.h"
 #include "ui/ui_flow_controller.h"
 
 namespace parvel {

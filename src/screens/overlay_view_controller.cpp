@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "app/app_controller.h"
 #include "platform/content/load_context.h"
 #include "platform/di/container.h"
 #include "platform/scene/node.h"
 #include "platform/scene/remapper.h"
 #include "platform/ui/ui_operations.h"
+#include "state/app_controller.h"
 #include "ui/ui_flow_controller.h"
 
 namespace parvel {

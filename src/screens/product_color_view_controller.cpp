@@ -5,12 +5,12 @@
 #include <fmt/format.h>
 
 #include "platform/content/asset_database.h"
-#include "platform/content/content_error.h"
 #include "platform/content/load_context.h"
 #include "platform/di/container.h"
 #include "platform/log/log.h"
 #include "platform/runtime/world.h"
 #include "platform/scene/remapper.h"
+#include "platform/storage/content_error.h"
 #include "platform/ui/clip_player.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/rect_transform.h"

@@ -3,7 +3,6 @@
 #include <stdexcept>
 
 #include "analytics/analytics_tracking_controller.h"
-#include "app/app_controller.h"
 #include "app/tutorial_step_model.h"
 #include "platform/content/load_context.h"
 #include "platform/di/container.h"
@@ -24,8 +23,10 @@
 #include "platform/ui/selectable.h"
 #include "platform/ui/ui_operations.h"
 #include "product/product_controller.h"
+#include "resellers/order_mail.h"
 #include "screens/screen_services.h"
 #include "screens/tutorial_view_controller.h"
+#include "state/app_controller.h"
 #include "ui/tab_bar_item_view.h"
 #include "ui/ui_flow_controller.h"
 
@@ -234,6 +235,29 @@ std::filesystem::path ProductTabViewController::screenshotFilePath() const {
   return Require(_dataFolder, "product screen", "data folder").File(kScreenshotFileName);
 }
 
+namespace {
+
+std::string CaptionProductText(const ProductController& products, const platform::Localization& texts) {
+  // The size as the price request writes it, in whole centimetres: "Casa, 340 x 50 x 250 cm".
+  std::string size = DimensionText(products.size());
+  for (size_t at = size.find('x'); at != std::string::npos; at = size.find('x', at + 3))
+    size.replace(at, 1, " x ");
+  const std::string title = texts.Translate(products.GetProductTitle(products.selectedProductIdx()));
+  return size.empty() ? title : title + ", " + size + " cm";
+}
+
+std::string CaptionColorText(const ProductController& products, const platform::Localization& texts) {
+  std::string text;
+  for (int set = 0; set < products.colorSchemesSetsCount(); ++set) {
+    if (set > 0) text += '\n';
+    text += texts.Translate(products.GetColorSchemesSetName(set)) + ": " +
+            texts.Translate(products.GetSelectedColorSchemeNameOfSet(set));
+  }
+  return text;
+}
+
+}  // namespace
+
 platform::Task ProductTabViewController::ScreenshotTask() {
   const ClearOnExit running{lifetime(), &_screenshotRunning};
   // Nothing is hidden when no picture can be had.
@@ -249,8 +273,8 @@ platform::Task ProductTabViewController::ScreenshotTask() {
   platform::Localization& texts = Require(_localization, "product screen", "localization");
   const int product = products.selectedProductIdx();
   _productFamilyText->SetText(texts.Translate(products.GetProductType(product)));
-  _productText->SetText(texts.Translate(products.GetProductTitle(product)));
-  _colorText->SetText(texts.Translate(products.GetSelectedColorSchemeNameOfSet(0)));
+  _productText->SetText(CaptionProductText(products, texts));
+  _colorText->SetText(CaptionColorText(products, texts));
 
   // A headless run draws only the frames someone reads: this one is read back.
   if (platform::World* w = world()) w->RequestFramePicture();

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/runtime/task.h"
+#include "platform/scene/task.h"
 #include "ui/ui_tab_view_controller.h"
 
 namespace platform {

@@ -26,10 +26,10 @@ void ResellerView::Remap(platform::Remapper& r) {
   r(_separatorImage);
 }
 
-void ResellerView::Show(const ResellerModel& reseller) {
+void ResellerView::Show(const ResellerModel& reseller, std::string_view decimalSeparator) {
   _nameText->SetText(reseller.company);
   _addressText->SetText(reseller.street + " " + reseller.town);
-  _distanceText->SetText(DistanceText(reseller.distance));
+  _distanceText->SetText(DistanceText(reseller.distance, decimalSeparator));
 }
 
 }  // namespace parvel

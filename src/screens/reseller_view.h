@@ -1,5 +1,7 @@
 #pragma once
 // One row of the reseller chooser: company, address, distance, and the row's pin and separator.
+#include <string_view>
+
 #include "ui/ui_table_cell.h"
 
 namespace platform {
@@ -16,8 +18,9 @@ class ResellerView : public platform::ComponentOf<ResellerView, UITableCell> {
   void Load(const nlohmann::json& data, platform::LoadContext& ctx) override;
   void Remap(platform::Remapper& r) override;
 
-  // Fills the row: the company, "street town" and the distance ("12.3 km", "? km" when not known).
-  void Show(const ResellerModel& reseller);
+  // Fills the row: the company, "street town" and the distance ("12.3 km", "? km" when not known)
+  // with the language's decimal separator.
+  void Show(const ResellerModel& reseller, std::string_view decimalSeparator = ".");
 
   platform::Text* nameText() const { return _nameText; }
   platform::Text* addressText() const { return _addressText; }

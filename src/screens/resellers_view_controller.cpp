@@ -4,6 +4,8 @@
 #include "platform/di/container.h"
 #include "platform/scene/node.h"
 #include "platform/scene/remapper.h"
+#include "platform/services/localization.h"
+#include "platform/ui/graphic.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/ui_operations.h"
 #include "resellers/reseller_list.h"
@@ -20,15 +22,18 @@ void ResellersViewController::Load(const nlohmann::json& j, platform::LoadContex
   if (!_resellerViewPrefab) ctx.Fail("_resellerViewPrefab", "the row template has no ResellerView");
   ctx.ComponentRef(j, "_resellerTableView", _resellerTableView);
   ctx.ComponentRef(j, "_searchTextInputField", _searchTextInputField);
+  ctx.ComponentRef(j, "_noMatchText", _noMatchText, false);
 }
 
 void ResellersViewController::Remap(platform::Remapper& r) {
   r(_resellerTableView);
   r(_searchTextInputField);
+  r(_noMatchText);
 }
 
 void ResellersViewController::Inject(platform::Container& c) {
   _resellersContainerModel = c.TryResolve<ResellersContainerModel>();
+  localization_ = c.TryResolve<platform::Localization>();
 }
 
 void ResellersViewController::RegisterOperations(platform::UiOperations& ops) {
@@ -76,7 +81,9 @@ void ResellersViewController::ConfigureCell(UITableCell* cell) {
   auto* list = _resellersContainerModel->resellers();
   auto* row = dynamic_cast<ResellerView*>(cell);
   if (!list || !row) return;
-  row->Show(list->at(static_cast<size_t>(cell->idx())));
+  const bool localized = localization_ && localization_->Has("DECIMAL_SEPARATOR");
+  row->Show(list->at(static_cast<size_t>(cell->idx())),
+            localized ? localization_->Translate("DECIMAL_SEPARATOR") : std::string("."));
 }
 
 bool ResellersViewController::CanLeave() const {
@@ -94,6 +101,7 @@ void ResellersViewController::HandleCellSelected(UITableCell* cell) {
 void ResellersViewController::HandleResellersListChanged() {
   // The rows follow the new order; a search in force shows all rows again until it changes.
   _resellerTableView->ReloadData();
+  if (_noMatchText) _noMatchText->node()->SetActive(false);
 }
 
 void ResellersViewController::OnSearchTextChanged() {
@@ -105,6 +113,14 @@ void ResellersViewController::OnSearchTextChanged() {
     _resellerTableView->DisableSearch();
   } else {
     _resellerTableView->ApplySearch(shown);
+  }
+  // A search that finds nobody says so rather than leave a blank list.
+  if (_noMatchText) {
+    const bool none = shown.empty() && !list->empty();
+    if (none && localization_)
+      _noMatchText->SetText(
+          localization_->Format("RESELLERS_NO_MATCH", {{"search", _searchTextInputField->text()}}));
+    _noMatchText->node()->SetActive(none);
   }
 }
 

@@ -9,7 +9,9 @@
 
 namespace platform {
 class InputField;
-}
+class Localization;
+class Text;
+}  // namespace platform
 
 namespace parvel {
 
@@ -26,7 +28,8 @@ class ResellersViewController : public platform::ComponentOf<ResellersViewContro
       : ComponentOf(o),
         _resellerViewPrefab(o._resellerViewPrefab),
         _resellerTableView(o._resellerTableView),
-        _searchTextInputField(o._searchTextInputField) {}
+        _searchTextInputField(o._searchTextInputField),
+        _noMatchText(o._noMatchText) {}
 
   void Load(const nlohmann::json& data, platform::LoadContext& ctx) override;
   void Remap(platform::Remapper& r) override;
@@ -55,6 +58,7 @@ class ResellersViewController : public platform::ComponentOf<ResellersViewContro
   const ResellerView* _resellerViewPrefab = nullptr;
   UITableView* _resellerTableView = nullptr;
   platform::InputField* _searchTextInputField = nullptr;
+  platform::Text* _noMatchText = nullptr;  // optional: says that a search found no reseller
 
  protected:
   void RegisterOperations(platform::UiOperations& ops) override;
@@ -64,6 +68,7 @@ class ResellersViewController : public platform::ComponentOf<ResellersViewContro
   bool CanLeave() const;
 
   ResellersContainerModel* _resellersContainerModel = nullptr;
+  platform::Localization* localization_ = nullptr;
   bool subscribed_ = false;
   bool leaving_ = false;
 };

@@ -1,6 +1,5 @@
 #include "screens/return_confirmation_view_controllers.h"
 
-#include "app/app_controller.h"
 #include "ar/ground_controller.h"
 #include "ar/wall_controller.h"
 #include "ar/wall_renderer.h"
@@ -8,6 +7,7 @@
 #include "platform/di/container.h"
 #include "platform/ui/ui_operations.h"
 #include "product/product_controller.h"
+#include "state/app_controller.h"
 #include "ui/ui_flow_controller.h"
 
 namespace parvel {

@@ -1,8 +1,8 @@
 #include "screens/state_view_controller.h"
 
-#include "app/app_controller.h"
 #include "platform/content/load_context.h"
 #include "platform/di/container.h"
+#include "state/app_controller.h"
 
 namespace parvel {
 

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "app/app_controller.h"
 #include "app/start_choice.h"
 #include "platform/content/load_context.h"
 #include "platform/di/container.h"
@@ -10,6 +9,7 @@
 #include "platform/scene/node.h"
 #include "platform/ui/ui_operations.h"
 #include "product/product_controller.h"
+#include "state/app_controller.h"
 
 namespace parvel {
 

@@ -4,7 +4,6 @@
 #include <stdexcept>
 
 #include "analytics/analytics_tracking_controller.h"
-#include "app/app_controller.h"
 #include "platform/content/asset_database.h"
 #include "platform/content/load_context.h"
 #include "platform/di/container.h"
@@ -16,6 +15,7 @@
 #include "platform/ui/ui_operations.h"
 #include "platform/ui/video_player.h"
 #include "screens/screen_services.h"
+#include "state/app_controller.h"
 #include "ui/ui_flow_controller.h"
 
 namespace parvel {

@@ -6,8 +6,8 @@
 
 #include <fmt/format.h>
 
-#include "platform/content/content_error.h"
 #include "platform/content/content_limits.h"
+#include "platform/storage/content_error.h"
 #include "platform/storage/files.h"
 #include "sun/date_time.h"
 
@@ -36,7 +36,7 @@ const std::map<std::string, Rule>& Rules() {
          {"timeout", Field::Number}},
         {{"state", "control"}}}},
       {"movePhone", {{{"position", Field::Vec3}, {"lookAt", Field::Vec3}}, {{"seconds", Field::Number}}, {}}},
-      {"tap", {{{"control", Field::String}}, {}, {}}},
+      {"tap", {{{"control", Field::String}}, {{"orElse", Field::String}}, {}}},
       {"touch",
        {{{"gesture", Field::String}},
         {{"at", Field::Vec2},
@@ -125,6 +125,8 @@ std::string Compact(const json& v) {
 
 std::string ScenarioStep::Describe() const {
   std::string out = kind;
+  // A setting's value may be a password: only its key is ever shown.
+  if (kind == "setting") return out + " key=" + (data.contains("key") ? Compact(data["key"]) : "");
   for (const char* key : {"control", "state", "gesture", "name", "seconds", "frames", "text", "on", "value",
                           "visible", "position", "lookAt", "at", "from", "to"})
     if (data.contains(key)) out += fmt::format(" {}={}", key, Compact(data[key]));

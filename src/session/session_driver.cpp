@@ -5,8 +5,7 @@
 
 #include <fmt/format.h>
 
-#include "app/app_controller.h"
-#include "app/application.h"
+#include "composition/application.h"
 #include "platform/ar/simulated_yard_provider.h"
 #include "platform/input/touch_input.h"
 #include "platform/log/log.h"
@@ -21,6 +20,7 @@
 #include "platform/ui/selectable.h"
 #include "platform/ui/ui_system.h"
 #include "session/picture_source.h"
+#include "state/app_controller.h"
 
 namespace parvel {
 
@@ -269,7 +269,14 @@ void SessionDriver::MovePhone(const ScenarioStep& s) {
 }
 
 void SessionDriver::Tap(const ScenarioStep& s) {
-  const std::string path = s.data["control"].get<std::string>();
+  std::string path = s.data["control"].get<std::string>();
+  // "orElse": the control to tap where this one is there but takes no tap (the choice already
+  // made), so that a scenario plays whichever choice a run starts with.
+  if (s.data.contains("orElse")) {
+    const platform::Node* n = FindNode(path);
+    const auto* first = n && n->activeInHierarchy() ? n->GetComponent<platform::Selectable>() : nullptr;
+    if (first && !first->IsInteractable()) path = s.data["orElse"].get<std::string>();
+  }
   platform::Selectable& control = Reachable(path);
   Vec2 centre;
   app_.ui().ScreenCenterOf(*control.node(), centre);
@@ -453,6 +460,7 @@ SessionResult SessionDriver::End() {
   r.frames = app_.world().clock().frameCount;
   r.seconds = app_.world().clock().time;
   r.pictures = pictureCount_;
+  r.picturesFolder = (out_ / "frames").string();
   r.flipbookFrames = flipbook_;
   if (const auto* shared = app_.recordedShares()) {
     const auto shown = [this](const std::filesystem::path& p) {
@@ -470,7 +478,8 @@ std::string SessionDriver::Summary(const Scenario& scenario, const SessionResult
   std::string s = fmt::format("Scenario {}: {}\n", scenario.name, r.ok ? "passed" : "FAILED");
   s += fmt::format("Steps: {} of {} done\n", r.stepsRun, scenario.steps.size());
   s += fmt::format("Frames: {} ({:.2f} s simulated)\n", r.frames, r.seconds);
-  s += fmt::format("Pictures: {}\n", r.pictures);
+  s += r.pictures ? fmt::format("Pictures: {} in {}\n", r.pictures, r.picturesFolder)
+                  : std::string("Pictures: 0\n");
   if (r.flipbookFrames) s += fmt::format("Flip-book frames: {}\n", r.flipbookFrames);
   if (!r.shares.empty()) s += fmt::format("Shares: {}\n", r.shares.size());
   for (const auto& share : r.shares) s += "Shared: " + share + "\n";

@@ -36,6 +36,7 @@ struct SessionResult {
   long long frames = 0;
   double seconds = 0.0;
   int pictures = 0;
+  std::string picturesFolder;  // where the pictures went
   int flipbookFrames = 0;
   // Each file the app shared, relative to the output folder, with the copy kept of it.
   std::vector<std::string> shares;

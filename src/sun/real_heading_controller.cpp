@@ -81,11 +81,17 @@ void RealHeadingController::Update() {
     } else {
       hasInitialized = true;
       const float heading = compass_->trueHeading();
-      platform::LogFormat("{}", heading);
+      if (!loggedHeading_ || std::fabs(*loggedHeading_ - heading) >= 1.f) {
+        platform::LogFormat("Compass true heading: {}", heading);
+        loggedHeading_ = heading;
+      }
       if (timerForActivision > stabilizedSecondsNeeded) {
         if (const auto newOffset = CameraToCompassAverage(measuringCompass)) {
           const float drift = CompareAngles(*newOffset);
-          platform::LogFormat("myCurrentDrift {}", drift);
+          if (!loggedDrift_ || std::fabs(*loggedDrift_ - drift) >= 1.f) {
+            platform::LogFormat("myCurrentDrift {}", drift);
+            loggedDrift_ = drift;
+          }
           if (drift > tolerateDrift) UpdateHeading(*newOffset);
         }
         timerForActivision = 0.f;

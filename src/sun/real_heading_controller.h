@@ -35,6 +35,10 @@ class RealHeadingController : public platform::ComponentOf<RealHeadingController
   float tolerateDrift = 15.f;
   bool hasInitialized = false;
   float previousNorthOffset = 0.f;
+  // What the log last said of the heading and the drift: each is written when it changes, not
+  // every frame.
+  std::optional<float> loggedHeading_;
+  std::optional<float> loggedDrift_;
 
   std::optional<float> CameraToCompassAverage(std::vector<float>& values) const;
   float CompareAngles(float newOffset);

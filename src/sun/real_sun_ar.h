@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "platform/math/math.h"
-#include "platform/runtime/task.h"
 #include "platform/scene/component.h"
+#include "platform/scene/task.h"
 
 namespace platform {
 class Camera;

@@ -1,8 +1,8 @@
 #include "sun/sun_types.h"
 
-#include "ar/point_as_util.h"
 #include "platform/content/asset_database.h"
 #include "platform/render/light.h"
+#include "sun/point_as_util.h"
 #include "sun/real_heading_controller.h"
 #include "sun/real_sun_ar.h"
 #include "sun/real_sun_ar_switcher.h"

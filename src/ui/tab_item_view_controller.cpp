@@ -1,11 +1,11 @@
 #include "ui/tab_item_view_controller.h"
 
-#include "app/app_controller.h"
 #include "platform/di/container.h"
 #include "platform/di/registry.h"
 #include "platform/runtime/world.h"
 #include "platform/scene/node.h"
 #include "product/product_controller.h"
+#include "state/app_controller.h"
 
 namespace parvel {
 

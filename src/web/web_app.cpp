@@ -5,11 +5,10 @@
 #include <fstream>
 #include <optional>
 
-#include "app/app_controller.h"
-#include "app/app_state.h"
-#include "app/application.h"
+#include "composition/application.h"
 #include "platform/ar/ar_session.h"
 #include "platform/ar/simulated_yard_provider.h"
+#include "platform/ar/synthetic_environment_image.h"
 #include "platform/ar/webxr_provider.h"
 #include "platform/di/registry.h"
 #include "platform/input/touch_input.h"
@@ -18,7 +17,6 @@
 #include "platform/render/gles/gles_backend.h"
 #include "platform/render/render_settings.h"
 #include "platform/render/render_system.h"
-#include "platform/render/synthetic_environment_image.h"
 #include "platform/runtime/world.h"
 #include "platform/scene/node.h"
 #include "platform/services/web/page_share_sheet.h"
@@ -29,6 +27,8 @@
 #include "session/renderer_pictures.h"
 #include "session/scenario.h"
 #include "session/session_driver.h"
+#include "state/app_controller.h"
+#include "state/app_state.h"
 #include "web/page_controls.h"
 
 namespace parvel {
@@ -105,6 +105,7 @@ WebApp::WebApp() {
   } else {
     options.dataFolder = kData;
     options.makeShareSheet = [] { return std::make_unique<platform::web::PageShareSheet>(); };
+    options.systemLinks = true;
   }
   app_ = std::make_unique<Application>(options);
 

@@ -4,11 +4,11 @@
 #include <nlohmann/json.hpp>
 
 #include "analytics/analytics_tracking_controller.h"
-#include "app/app_state.h"
-#include "app/application.h"
+#include "composition/application.h"
 #include "platform/content/asset_database.h"
 #include "platform/di/registry.h"
 #include "platform/log/log.h"
+#include "state/app_state.h"
 #include "test_support.h"
 
 namespace {

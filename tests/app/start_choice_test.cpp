@@ -7,8 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/app_controller.h"
-#include "app/application.h"
+#include "composition/application.h"
 #include "platform/di/registry.h"
 #include "platform/log/log.h"
 #include "platform/runtime/world.h"
@@ -20,6 +19,7 @@
 #include "product/product_controller.h"
 #include "screens/debug_ui.h"
 #include "screens/test_product_ui.h"
+#include "state/app_controller.h"
 #include "test_support.h"
 
 namespace parvel {

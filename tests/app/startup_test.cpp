@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/app_controller.h"
-#include "app/application.h"
+#include "composition/application.h"
 #include "platform/di/registry.h"
 #include "platform/log/log.h"
 #include "platform/runtime/world.h"
@@ -9,6 +8,7 @@
 #include "resellers/geo_location_service.h"
 #include "resellers/reseller_file_provider.h"
 #include "resellers/resellers_container_model.h"
+#include "state/app_controller.h"
 #include "test_support.h"
 
 namespace {

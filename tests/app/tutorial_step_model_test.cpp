@@ -5,12 +5,12 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/app_state.h"
 #include "platform/content/asset_database.h"
 #include "platform/di/registry.h"
 #include "platform/services/localization.h"
 #include "platform/storage/data_folder.h"
 #include "platform/storage/settings_store.h"
+#include "state/app_state.h"
 
 namespace {
 

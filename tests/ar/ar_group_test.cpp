@@ -2,10 +2,10 @@
 // and wall controllers, and the ground is found in the simulated yard of a running app.
 #include <gtest/gtest.h>
 
-#include "app/application.h"
 #include "ar/ground_controller.h"
 #include "ar/wall_controller.h"
 #include "ar/wall_renderer.h"
+#include "composition/application.h"
 #include "platform/ar/ar_plane_manager.h"
 #include "platform/ar/ar_session.h"
 #include "platform/ar/simulated_yard_provider.h"

@@ -4,18 +4,18 @@
 
 #include <gtest/gtest.h>
 
-#include "app/application.h"
 #include "ar/shadow_renderer.h"
 #include "ar/wall_controller.h"
 #include "ar/wall_renderer.h"
+#include "composition/application.h"
 #include "platform/ar/simulated_yard_provider.h"
+#include "platform/ar/synthetic_environment_image.h"
 #include "platform/di/registry.h"
 #include "platform/render/camera.h"
 #include "platform/render/gles/gles_backend.h"
 #include "platform/render/render_error.h"
 #include "platform/render/render_system.h"
 #include "platform/render/renderers.h"
-#include "platform/render/synthetic_environment_image.h"
 #include "platform/scene/node.h"
 #include "product/product.h"
 #include "product/product_controller.h"

@@ -8,8 +8,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/app_controller.h"
-#include "app/app_state.h"
 #include "ar/blink.h"
 #include "ar/look_at_camera.h"
 #include "ar/lost_product.h"
@@ -21,6 +19,8 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/ui_system.h"
+#include "state/app_controller.h"
+#include "state/app_state.h"
 #include "test_support.h"
 
 namespace {

@@ -3,19 +3,19 @@
 // controllers made from the packaged templates, physics, touches and the localization service.
 #include <memory>
 
-#include "app/app_controller.h"
-#include "app/app_state.h"
-#include "app/register_types.h"
 #include "ar/ground_controller.h"
 #include "ar/product_selection.h"
 #include "ar/shadow_renderer.h"
 #include "ar/wall_controller.h"
 #include "ar/wall_renderer.h"
+#include "composition/register_types.h"
 #include "platform/ar/ar_rig.h"
 #include "platform/content/asset_database.h"
 #include "platform/input/touch_input.h"
 #include "platform/physics/physics.h"
 #include "platform/services/localization.h"
+#include "state/app_controller.h"
+#include "state/app_state.h"
 
 namespace testing_ar {
 

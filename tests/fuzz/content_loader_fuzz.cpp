@@ -8,8 +8,8 @@
 #include "fuzz_support.h"
 #include "platform/content/asset_database.h"
 #include "platform/content/content_limits.h"
-#include "platform/content/material_asset.h"
 #include "platform/physics/physics.h"
+#include "platform/render/material_asset.h"
 #include "platform/ui/ui_types.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -4,8 +4,8 @@
 
 #include "fuzz_support.h"
 #include "platform/content/asset_database.h"
-#include "platform/content/gltf_loader.h"
 #include "platform/physics/physics.h"
+#include "platform/render/gltf_loader.h"
 #include "platform/ui/ui_types.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

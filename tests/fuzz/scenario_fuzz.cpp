@@ -4,8 +4,8 @@
 #include <string_view>
 
 #include "fuzz_support.h"
-#include "platform/content/content_error.h"
 #include "platform/content/content_limits.h"
+#include "platform/storage/content_error.h"
 #include "session/scenario.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -3,6 +3,7 @@
 // written as a file, and the exit status says what happened.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -46,7 +47,8 @@ TEST(CommandLineLimits, NumbersOutOfRangeAreRefusedWithTheRange) {
   const Case cases[] = {
       {sun + "--lat 91 --day 10 --time 12", "from -90 to 90"},
       {sun + "--lat nan --day 10 --time 12", "from -90 to 90"},
-      {sun + "--lat 50 --day 400 --time 12", "from 0 to 366"},
+      {sun + "--lat 50 --day 400 --time 12", "from 1 to 366"},
+      {sun + "--lat 50 --day 0 --time 12", "from 1 to 366"},
       {sun + "--lat 50 --day 10 --time nan", "from 0 to 24"},
       {sun + "--lat 50 --day 10 --time inf", "from 0 to 24"},
       {sun + "--lat 50 --day 10 --time 12 --north 1e39", "from -360 to 360"},
@@ -95,6 +97,52 @@ TEST(CommandLineLimits, FilesAreWhatTheySeemOrAClearError) {
   EXPECT_TRUE(fs::is_directory(dir.path() / "picture.png"));
 }
 
+// Each wrong input is refused with its true reason, not a silent success or a reason that
+// misleads: a log that cannot be written, an empty name, a folder that is not content, a place
+// that takes no files, a number out of its range.
+TEST(CommandLineLimits, EachRefusalSaysTheTrueReason) {
+  parvel::testing::TempFolder dir;
+  fs::create_directory(dir.path() / "folder.log");
+  ASSERT_EQ(::mkfifo((dir.path() / "pipe.log").c_str(), 0644), 0);
+  const std::string sun = "sun --lat 50 --lon 7 --utc 1 --day 10 --time 12 ";
+  const std::string render = "render --family 1 --product 0 ";
+  const std::string png = " --out " + (dir.path() / "a.png").string();
+  struct Case {
+    std::string args;
+    std::string says;
+  };
+  const Case cases[] = {
+      {sun + "--log " + (dir.path() / "folder.log").string(), "it is a folder"},
+      {sun + "--log " + (dir.path() / "pipe.log").string(), "it is a pipe"},
+      {sun + "--log /dev/full", "No space left on device"},
+      {sun + "--log " + (dir.path() / "missing/dir/x.log").string(), "does not exist"},
+      {"catalogue --log " + (dir.path() / "folder.log").string(), "it is a folder"},
+      {"catalogue --log /dev/full", "No space left on device"},
+      {"sun --lat 50 --lon 7 --utc 1 --day 0 --time 12", "from 1 to 366"},
+      {"run --scene '' --out " + (dir.path() / "run").string(), "--scene needs the name of a start"},
+      {"run --frames 1 --out ''", "--out needs a folder"},
+      {"resellers --file ''", "--file needs a file name"},
+      {"resellers --here 91,0", "latitude 91 is out of range (from -90 to 90)"},
+      {"resellers --here 50,-181", "longitude -181 is out of range (from -180 to 180)"},
+      {render + "--content /etc" + png, "/etc has no product families: it is not a content folder"},
+      {render + "--content " + (dir.path() / "none").string() + png,
+       "--content " + (dir.path() / "none").string() + ": no such folder"},
+      {render + "--out /proc/self/mem", "the folder /proc/self takes no new files"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args);
+    const Outcome r = Parvel(c.args);
+    EXPECT_NE(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
+  }
+  // A log named in a folder that does not exist makes no folder.
+  EXPECT_FALSE(fs::exists(dir.path() / "missing"));
+  EXPECT_FALSE(fs::exists(dir.path() / "run"));
+  EXPECT_TRUE(fs::is_directory(dir.path() / "folder.log"));
+  // A log the user can write to stays a success: a terminal or /dev/null, say.
+  EXPECT_EQ(Parvel(sun + "--log /dev/null").exitCode, 0);
+}
+
 // `run --frames` fails when content could not load or its own files could not be written.
 TEST(CommandLineLimits, RunExitStatusFollowsWhatHappened) {
   parvel::testing::TempFolder dir;
@@ -117,6 +165,8 @@ TEST(CommandLineLimits, RunExitStatusFollowsWhatHappened) {
 TEST(CommandLineLimits, EachRunStartsOnAFreshPhoneUnlessToldToKeepTheData) {
   parvel::testing::TempFolder dir;
   const fs::path left = dir.path() / "data" / "left-by-an-earlier-run";
+  // The folder is a run's own once a run has written it.
+  ASSERT_EQ(Parvel("run --frames 1 --out " + dir.path().string()).exitCode, 0);
   for (const bool keep : {false, true}) {
     SCOPED_TRACE(keep);
     fs::create_directories(left.parent_path());

@@ -61,9 +61,14 @@ TEST(ResellersCommand, OrdersByDistanceFromHere) {
 TEST(ResellersCommand, SearchFoldsAccentsAndCase) {
   EXPECT_EQ(RunResellers({"--file", kSmall, "--search", "SUD ROLLLADEN"}).lines,
             (std::vector<std::string>{"Süd Rollläden | Marktplatz 3 Siegen | ? km"}));
-  EXPECT_EQ(RunResellers({"--file", kSmall, "--search", "hafenstrasse"}).lines.size(), 0u);  // ß is not ss
+  // "ß" is searched as the "ss" people type for it.
+  EXPECT_EQ(RunResellers({"--file", kSmall, "--search", "hafenstrasse"}).lines,
+            (std::vector<std::string>{"Nord Markisen | Hafenstraße 1 Kiel | ? km"}));
   EXPECT_EQ(RunResellers({"--file", kSmall, "--search", "k"}).lines.size(), 3u);
-  EXPECT_EQ(RunResellers({"--file", kSmall, "--search", "24103"}).lines.size(), 0u);
+  // No match says so, and is no failure.
+  const auto none = RunResellers({"--file", kSmall, "--search", "24103"});
+  EXPECT_EQ(none.exitCode, 0);
+  EXPECT_EQ(none.lines, (std::vector<std::string>{"No reseller found for \"24103\""}));
 }
 
 TEST(ResellersCommand, PackagedListByDefault) {

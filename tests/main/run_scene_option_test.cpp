@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/render/png.h"
 #include "support/run_parvel.h"
 #include "test_support.h"
 
@@ -24,6 +25,8 @@ TEST(RunSceneOption, EachPanelPlaysItsScenarioAndTakesItsPictures) {
     const char* passed;
     int pictures;
   } cases[] = {{"--scene debug", "Scenario debug: passed", 5},
+               // Started on the family's second model: the panel's scenario switches to the first.
+               {"--scene debug --family 2 --product 1", "Scenario debug: passed", 5},
                {"--scene test --family 2 --product 1", "Scenario test: passed", 2}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args);
@@ -38,6 +41,32 @@ TEST(RunSceneOption, EachPanelPlaysItsScenarioAndTakesItsPictures) {
       pictures += e.path().extension() == ".png";
     EXPECT_EQ(pictures, c.pictures);
   }
+}
+
+// The help names every packaged device profile; a profile is taken by its id or its short name.
+TEST(RunDeviceOption, ListsTheProfilesAndTakesTheirShortNames) {
+  int status = 0;
+  const std::string help = parvel::testing::RunParvel("run --help", status);
+  for (const char* profile :
+       {"Phone (devices.Phone, 1080 x 1920)", "PhoneNotch (devices.PhoneNotch, 1125 x 2436)"})
+    EXPECT_NE(help.find(profile), std::string::npos) << help;
+  {
+    const char* device = "PhoneNotch";  // the id itself is what every other run passes
+    parvel::testing::TempFolder out;
+    const std::string said =
+        parvel::testing::RunParvel("run --out '" + out.path().string() + "' --scenario " +
+                                       PARVEL_CONTENT_DIR + "/scenarios/smoke.json --device " + device,
+                                   status);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << said;
+    const platform::RgbImage picture = platform::ReadPng(out.path() / "frames" / "main.png");
+    EXPECT_EQ(picture.width, 1125);
+    EXPECT_EQ(picture.height, 2436);
+  }
+  parvel::testing::TempFolder out;
+  const std::string wrong =
+      parvel::testing::RunParvel("run --out '" + out.path().string() + "' --device Nokia --frames 1", status);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 0) << wrong;
+  EXPECT_NE(wrong.find("known: devices.Phone"), std::string::npos) << wrong;
 }
 
 TEST(RunSceneOption, WrongChoicesAreRefusedWithWhatWouldDo) {

@@ -2,9 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "app/app_controller.h"
-#include "app/app_state.h"
 #include "platform/content/asset_database.h"
+#include "platform/render/texture.h"
+#include "state/app_controller.h"
+#include "state/app_state.h"
 #include "test_support.h"
 
 namespace {

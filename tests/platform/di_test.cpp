@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "platform/di/bind_template.h"
 #include "platform/di/container.h"
 #include "platform/di/registry.h"
 #include "platform/scene/node.h"
+#include "platform/scenes/bind_template.h"
 #include "test_support.h"
 
 namespace {

@@ -31,15 +31,15 @@ TEST(SettingsStore, SurvivesARestart) {
   EXPECT_EQ(files, 1);
 }
 
-TEST(SettingsStore, CorruptFileGivesAnEmptyStoreAndOneLogLine) {
+TEST(SettingsStore, CorruptFileGivesAnEmptyStoreAndOneReportedLine) {
   for (const char* text : {"{not json", "[1, 2]", ""}) {
     TempFolder dir;
     const auto file = dir.path() / "settings.json";
     std::ofstream(file) << text;
-    platform::LogCapture capture;
-    platform::SettingsStore store(file);
+    std::vector<std::string> reported;
+    platform::SettingsStore store(file, [&](const std::string& line) { reported.push_back(line); });
     EXPECT_EQ(store.GetInt("seen", 5), 5) << text;
-    EXPECT_EQ(capture.lines().size(), 1u) << text;
+    EXPECT_EQ(reported.size(), 1u) << text;
     store.SetInt("seen", 2);  // and it recovers on the next write
     EXPECT_EQ(platform::SettingsStore(file).GetInt("seen"), 2);
   }

@@ -12,10 +12,8 @@
 #include <nlohmann/json.hpp>
 
 #include "analytics/analytics_tracking_controller.h"
-#include "app/app_controller.h"
-#include "app/app_state.h"
-#include "app/application.h"
 #include "ar/wall_controller.h"
+#include "composition/application.h"
 #include "platform/content/asset_database.h"
 #include "platform/di/registry.h"
 #include "platform/input/touch_input.h"
@@ -35,6 +33,8 @@
 #include "product/procedural_animator.h"
 #include "product/product.h"
 #include "product/product_family.h"
+#include "state/app_controller.h"
+#include "state/app_state.h"
 #include "support/product_test_parts.h"
 #include "test_support.h"
 

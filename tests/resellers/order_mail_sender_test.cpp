@@ -2,12 +2,22 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
+#include <string>
+#include <vector>
 
+#include "platform/device/device_clock.h"
+#include "platform/di/registry.h"
 #include "platform/log/log.h"
+#include "platform/services/localization.h"
 #include "platform/storage/data_folder.h"
 #include "platform/storage/deployment_settings.h"
 #include "support/smtp_relay.h"
@@ -177,6 +187,138 @@ TEST_F(OrderMailSenderTest, WithoutRelayTheMessageGoesToTheOutbox) {
        {"From: anfrage@parvel.example\r\n", "To: info@haendler.example\r\n",
         "Cc: bestellung@parvel.example\r\n", "X-MC-Subaccount: Parvel\r\n", "Subject: =?UTF-8?B?"})
     EXPECT_NE(eml.find(header), std::string::npos) << header;
+}
+
+// The app killed at each point of the outbox write: the next start finds the request in the
+// outbox, once and whole, and no temporary file or record left anywhere in the data folder.
+TEST_F(OrderMailSenderTest, KilledWhileWritingTheOutboxTheRequestIsKept) {
+  parvel::OrderMailSettings settings;
+  settings.senderAddress = "anfrage@parvel.example";
+  platform::SimulatedDeviceClock clock;
+  clock.SetLocalSeconds(1767225600);
+  const std::string name = "price-request-1767225600-1.eml";
+  for (const char* point : {":partial", ":written", ":renamed"}) {
+    SCOPED_TRACE(point);
+    std::filesystem::remove_all(data_->path());
+    data_ = std::make_unique<platform::DataFolder>(folder_ / "data");
+    const pid_t child = fork();
+    if (child == 0) {
+      ::setenv("PARVEL_KILL_AT", ("write:" + name + point).c_str(), 1);
+      platform::Registry::Get().log().SetEcho(false);
+      parvel::OrderMailSender(settings, data_.get(), &clock).Send(Mail());
+      _exit(3);  // the point was not reached
+    }
+    ASSERT_GT(child, 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+
+    platform::LogCapture log;
+    const platform::DataFolder next(folder_ / "data");  // the next start
+    EXPECT_EQ(parvel::OrderMailSender::KeepInterruptedRequests(next),
+              std::string(point) == ":renamed" ? 0 : 1);
+    std::vector<std::string> files;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(next.path()))
+      if (!e.is_directory()) files.push_back(std::filesystem::relative(e.path(), next.path()).string());
+    EXPECT_EQ(files, std::vector<std::string>{"outbox/" + name});
+    std::ifstream in(next.File("outbox/" + name), std::ios::binary);
+    std::stringstream eml;
+    eml << in.rdbuf();
+    EXPECT_NE(eml.str().find("To: info@haendler.example\r\n"), std::string::npos) << eml.str();
+    EXPECT_NE(eml.str().find("Telefon: 123456789"), std::string::npos) << eml.str();
+  }
+}
+
+// A request on its way through the relay when the app ends is kept in the outbox at the next
+// start; one that ended (sent or failed) leaves no record behind.
+TEST_F(OrderMailSenderTest, ARequestCutOffOnItsWayEndsInTheOutbox) {
+  SmtpRelay relay(Secure(*good_), folder_);
+  {
+    parvel::OrderMailSender sender(Relay(relay.port()), data_.get());
+    ASSERT_EQ(sender.Send(Mail()), OrderMailOutcome::Sent);
+    EXPECT_EQ(parvel::OrderMailSender(Relay(relay.port(), "wrong"), data_.get()).Send(Mail()),
+              OrderMailOutcome::Failed);
+  }
+  EXPECT_EQ(parvel::OrderMailSender::KeepInterruptedRequests(*data_), 0);
+  EXPECT_EQ(OutboxCount(), 0u);
+  {
+    // Started and never finished (the relay says nothing): dropped as the app's end drops it.
+    testing_support::SilentPeer silent;
+    auto delivery = parvel::OrderMailSender(Relay(silent.port()), data_.get()).Start(Mail());
+    ASSERT_FALSE(delivery->IsDone());
+    ASSERT_FALSE(std::filesystem::is_empty(data_->File("pending")));
+  }
+  EXPECT_EQ(parvel::OrderMailSender::KeepInterruptedRequests(*data_), 1);
+  EXPECT_EQ(OutboxCount(), 1u);
+  EXPECT_TRUE(std::filesystem::is_empty(data_->File("pending")));
+}
+
+// The outbox file names its sender and is dated by the clock that names the file: the phone's.
+TEST_F(OrderMailSenderTest, TheOutboxMailHasItsSenderAndThePhonesDate) {
+  platform::SimulatedDeviceClock clock;
+  clock.SetLocalSeconds(1752575400);  // 2025-07-15 10:30:00 on the phone
+  const struct {
+    const char* name;
+    const char* sender;  // configured; empty: none
+    const char* from;
+  } cases[] = {
+      {"the relay's sender", "anfrage@parvel.example", "From: anfrage@parvel.example\r\n"},
+      {"no sender set: the order address", "", "From: bestellung@parvel.example\r\n"},
+      {"a sender that is no plain address", "Parvel <a@parvel.example>",
+       "From: bestellung@parvel.example\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    parvel::OrderMailSettings settings;
+    settings.senderAddress = c.sender;
+    parvel::OrderMailSender sender(settings, data_.get(), &clock);
+    ASSERT_EQ(sender.Send(Mail()), OrderMailOutcome::WrittenToOutbox);
+    std::ifstream in(sender.lastOutboxFile(), std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    const std::string eml = ss.str();
+    const std::string head = "\r\n" + eml.substr(0, eml.find("\r\n\r\n") + 2);
+    for (const std::string& header :
+         {std::string(c.from), std::string("Date: Tue, 15 Jul 2025 10:30:00 -0000\r\n")})
+      EXPECT_NE(head.find("\r\n" + header), std::string::npos) << header << " in\n" << head;
+    EXPECT_NE(sender.lastOutboxFile().filename().string().find("-1752575400-"), std::string::npos)
+        << sender.lastOutboxFile();
+  }
+}
+
+// What the user is told of each outcome: its own words in every language, and only a mail that
+// left is counted as sent.
+TEST(OrderMailNotice, EachOutcomeSaysWhatHappened) {
+  const struct {
+    OrderMailOutcome outcome;
+    const char* en;  // the text, in part
+    bool left;
+    bool closes;
+  } cases[] = {
+      {OrderMailOutcome::Sent, "has been sent", true, true},
+      {OrderMailOutcome::HandedToMailProgram, "Please send the mail that your mail program opened", false,
+       true},
+      {OrderMailOutcome::WrittenToOutbox, "to be sent later", false, true},
+      {OrderMailOutcome::MailProgramFailed, "mail program could not be opened", false, false},
+      {OrderMailOutcome::Failed, "could not be sent", false, false},
+  };
+  platform::Localization loc(std::filesystem::path(PARVEL_CONTENT_DIR) / "localization");
+  std::set<std::string> texts;
+  for (const auto& c : cases) {
+    const parvel::OrderMailNotice n = parvel::NoticeFor(c.outcome);
+    SCOPED_TRACE(n.textTerm);
+    EXPECT_EQ(n.mailLeft, c.left);
+    EXPECT_EQ(n.closesForm, c.closes);
+    for (const char* language : {"en", "de"}) {
+      ASSERT_TRUE(loc.SetLanguage(language));
+      EXPECT_TRUE(loc.Has(n.titleTerm) && loc.Has(n.textTerm)) << language;
+      texts.insert(loc.Translate(n.textTerm));
+    }
+    loc.SetLanguage("en");
+    EXPECT_NE(loc.Translate(n.textTerm).find(c.en), std::string::npos) << loc.Translate(n.textTerm);
+    EXPECT_EQ(loc.Translate(n.textTerm).find("has been sent") != std::string::npos, c.left);
+  }
+  EXPECT_EQ(texts.size(), 2 * std::size(cases)) << "every outcome has words of its own";
 }
 
 TEST_F(OrderMailSenderTest, IncompleteRelaySettingsFail) {

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "platform/services/localization.h"
 #include "platform/storage/data_folder.h"
@@ -129,7 +130,9 @@ TEST(DecidePriceRequest, Table) {
       {false, "anna@example.de", "", true, D::MarkResellerInvalid},
       {true, "anna@example.de", "", true, D::Send},
       {true, "", "123456789", true, D::Send},
-      {true, "anna@example.de", "0221 12 34 56 78", true, D::Nothing},
+      {true, "anna@example.de", "0221 12 34 56 78", true, D::Send},  // the digits count, not the blanks
+      {true, "anna@example.de", "0221 12 34", true, D::Nothing},
+      {true, "", "0221 123456 ext 7", true, D::Nothing},
       {true, "Anna@example.de", "", true, D::ShowEmailAlert},
       {true, "Anna@example.de", "123456789", false, D::ShowEmailAlert},
       {true, "anna@example.de", "", false, D::Nothing},
@@ -139,6 +142,69 @@ TEST(DecidePriceRequest, Table) {
   for (const auto& c : cases)
     EXPECT_EQ(parvel::DecidePriceRequest(c.reseller, c.email, c.phone, c.consent), c.decision)
         << c.email << " / " << c.phone << " / " << c.consent;
+}
+
+// The contact rules as users meet them: an address in capitals is offered in lower case; a phone
+// number is written as people write it and judged on its digits; every refusal has its words.
+TEST(ContactRules, Table) {
+  using P = parvel::ContactProblem;
+  struct Case {
+    const char* email;
+    P problem;
+    const char* offer;
+  };
+  const Case emails[] = {
+      {"", P::None, ""},
+      {"kunde@example.com", P::None, ""},
+      {"Kunde@example.com", P::EmailUpperCase, "kunde@example.com"},
+      {"KUNDE@EXAMPLE.COM", P::EmailUpperCase, "kunde@example.com"},
+      {" kunde@Example.de ", P::EmailUpperCase, "kunde@example.de"},
+      {"kunde@example.com ", P::EmailUpperCase, "kunde@example.com"},  // a blank the keyboard left
+      {"Müller@Beispiel.de", P::EmailUpperCase, "müller@beispiel.de"},
+      {"kunde", P::EmailNotAnAddress, ""},
+      {"Kunde@@example.com", P::EmailNotAnAddress, ""},
+      {"Kunde\r\n@example.com", P::EmailNotAnAddress, ""},
+  };
+  for (const auto& c : emails) {
+    EXPECT_EQ(parvel::EmailProblem(c.email), c.problem) << c.email;
+    EXPECT_EQ(parvel::LowerCaseEmailOffer(c.email), c.offer) << c.email;
+  }
+  const struct {
+    const char* phone;
+    P problem;
+  } phones[] = {
+      {"", P::None},
+      {"089123456", P::None},
+      {"089 12 34 56 78", P::None},
+      {"+49 89 1234567", P::None},
+      {"(089) 123-4567", P::None},
+      {"089/123 45 67", P::None},
+      {"089.123.45.67", P::None},
+      {" +43 662 123456", P::None},
+      {"0049-89-1234567", P::None},
+      {"089 12 34", P::PhoneTooShort},
+      {"+49", P::PhoneTooShort},
+      {"()-/ .", P::PhoneTooShort},
+      {"089 1234567 ext 5", P::PhoneCharacters},
+      {"089+1234567", P::PhoneCharacters},  // a plus only in front
+      {"089 123456\n7", P::PhoneCharacters},
+      {"０８９１２３４５６７", P::PhoneCharacters},  // full-width digits are not ASCII ones
+  };
+  for (const auto& c : phones) EXPECT_EQ(parvel::PhoneProblem(c.phone), c.problem) << c.phone;
+
+  // Each refusal has words of its own, in every language.
+  platform::Localization loc(std::filesystem::path(PARVEL_CONTENT_DIR) / "localization");
+  std::set<std::string> words;
+  for (P p : {P::EmailNotAnAddress, P::EmailUpperCase, P::PhoneCharacters, P::PhoneTooShort}) {
+    ASSERT_NE(parvel::ProblemTerm(p), nullptr);
+    for (const char* language : {"en", "de"}) {
+      ASSERT_TRUE(loc.SetLanguage(language));
+      EXPECT_TRUE(loc.Has(parvel::ProblemTerm(p))) << parvel::ProblemTerm(p) << " in " << language;
+      words.insert(loc.Translate(parvel::ProblemTerm(p)));
+    }
+  }
+  EXPECT_EQ(words.size(), 8u);
+  EXPECT_EQ(parvel::ProblemTerm(P::None), nullptr);
 }
 
 class OrderMailCompose : public ::testing::Test {

@@ -11,8 +11,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "app/app_controller.h"
-#include "app/app_state.h"
 #include "platform/device/location_service.h"
 #include "platform/di/registry.h"
 #include "platform/log/log.h"
@@ -24,6 +22,8 @@
 #include "resellers/geo_location_service.h"
 #include "resellers/reseller_file_provider.h"
 #include "resellers/resellers_container_model.h"
+#include "state/app_controller.h"
+#include "state/app_state.h"
 #include "support/loopback_http_server.h"
 
 namespace {

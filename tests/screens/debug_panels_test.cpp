@@ -11,8 +11,6 @@
 #include <gtest/gtest.h>
 
 #include "analytics/analytics_tracking_controller.h"
-#include "app/app_controller.h"
-#include "app/app_state.h"
 #include "platform/content/asset_database.h"
 #include "platform/di/registry.h"
 #include "platform/input/touch_input.h"
@@ -33,6 +31,8 @@
 #include "product/product_controller.h"
 #include "product/product_family.h"
 #include "screens/test_product_ui.h"
+#include "state/app_controller.h"
+#include "state/app_state.h"
 #include "support/product_test_parts.h"
 #include "test_support.h"
 

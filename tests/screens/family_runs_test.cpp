@@ -13,9 +13,10 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "app/application.h"
 #include "ar/wall_controller.h"
+#include "composition/application.h"
 #include "platform/ar/simulated_yard_provider.h"
+#include "platform/ar/synthetic_environment_image.h"
 #include "platform/di/registry.h"
 #include "platform/render/camera.h"
 #include "platform/render/gles/gles_backend.h"
@@ -23,7 +24,6 @@
 #include "platform/render/render_settings.h"
 #include "platform/render/render_system.h"
 #include "platform/render/renderers.h"
-#include "platform/render/synthetic_environment_image.h"
 #include "platform/scene/node.h"
 #include "platform/ui/ui_system.h"
 #include "product/color_applicant.h"
@@ -332,12 +332,23 @@ TEST_P(FamilyRuns, PlayThroughTheFlow) {
   EXPECT_GT(firstAt["TrackTakeScreenshot"], firstAt["ProductTab"]);
   EXPECT_GT(firstAt["TrackShareScreenshot"], firstAt["TrackTakeScreenshot"]);
   EXPECT_TRUE(std::filesystem::is_regular_file(data.path() / "Image.png"));
-  // One price request, without a relay in the settings written to the outbox.
-  EXPECT_EQ(events["TrackSendEmail"], 1);
+  // One price request: the typical run hands it to the mail program (recorded), the others,
+  // without a relay in the settings, keep it in the outbox. Neither has left, so neither counts
+  // as a sent mail.
+  EXPECT_EQ(events["TrackSendEmail"], 0);
+  const bool byMailProgram = std::string(GetParam().scenario) == "typical_run";
   size_t outbox = 0;
-  for (const auto& e : std::filesystem::directory_iterator(data.path() / "outbox"))
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator(data.path() / "outbox", ec))
     outbox += e.is_regular_file();
-  EXPECT_EQ(outbox, 1u);
+  EXPECT_EQ(outbox, byMailProgram ? 0u : 1u);
+  std::ifstream opened(data.path() / "opened.txt");
+  std::vector<std::string> links;
+  for (std::string line; std::getline(opened, line);) links.push_back(line);
+  ASSERT_EQ(links.size(), byMailProgram ? 1u : 0u);
+  if (byMailProgram) {
+    EXPECT_EQ(links[0].rfind("mailto:", 0), 0u) << links[0];
+  }
 
   // At 9:00 and at 17:00 the shade lies on opposite sides of the product, well clear of its
   // middle.

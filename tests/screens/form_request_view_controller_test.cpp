@@ -11,6 +11,7 @@
 
 #include "platform/content/asset_database.h"
 #include "platform/log/log.h"
+#include "platform/net/url_opener.h"
 #include "platform/services/localization.h"
 #include "platform/storage/deployment_settings.h"
 #include "platform/ui/ui_system.h"
@@ -174,21 +175,33 @@ TEST_F(PriceRequestForm, SummaryNamesTheProductItsSizeAndEveryColour) {
   EXPECT_EQ(StateName(), "MainMenu") << "back to the state the form came from";
 }
 
-// Each row of the send decision, typed and tapped as a user does (no relay: the outbox).
+// Each row of the send decision, typed and tapped as a user does (no relay: the outbox): every
+// refused value shows the invalid look and says why under its field.
 TEST_F(PriceRequestForm, SendDecisionThroughTapsAndTyping) {
   const auto* valid = Sprite("ui.border.Valid");
   const auto* invalid = Sprite("ui.border.Invalid");
   auto border = [](platform::InputField* f) { return f->node()->GetComponent<platform::Image>()->sprite; };
+  // The words shown under a field; empty when none are.
+  auto words = [](const platform::Text* hint) {
+    return hint->node()->activeSelf() ? hint->text() : std::string();
+  };
+  ASSERT_NE(form->_emailHintText, nullptr);
+  ASSERT_NE(form->_phoneHintText, nullptr);
+  ASSERT_NE(form->_consentHintText, nullptr);
+  ASSERT_NE(form->_resellerHintText, nullptr);
 
-  // No reseller: the button's border says so, nothing else happens.
+  // No reseller: the button's border and its words say so, nothing else happens.
   Fill("kunde@example.com", "", true);
   TapSend();
   EXPECT_EQ(form->_resellerButtonImage->sprite, invalid);
+  EXPECT_EQ(words(form->_resellerHintText), T("RESELLER_MISSING_HINT"));
   EXPECT_EQ(Dialog(), nullptr);
+  Picture("form_no_reseller");
 
   SelectReseller("München");
   EXPECT_EQ(form->_resellerButtonImage->sprite, valid);
   EXPECT_EQ(form->_resellerText->text(), "Schattenwerk Hübner");
+  EXPECT_EQ(words(form->_resellerHintText), "");
 
   const struct {
     const char* name;
@@ -198,13 +211,23 @@ TEST_F(PriceRequestForm, SendDecisionThroughTapsAndTyping) {
     bool alert;
     const void* emailBorder;
     const void* phoneBorder;
+    const char* emailWords;  // term keys; nullptr for none
+    const char* phoneWords;
+    const char* consentWords;
   } cases[] = {
-      {"capitalised address", "Kunde@example.com", "", true, true, invalid, invalid},
-      {"grouped digits with a valid address", "kunde@example.com", "089 12 34 56 78", true, false, valid,
-       valid},
-      {"no consent", "kunde@example.com", "", false, false, valid, valid},
-      {"nothing typed", "", "", true, false, invalid, invalid},
+      {"capitalised address", "Kunde@example.com", "", true, true, invalid, invalid, "EMAIL_LOWER_CASE_HINT",
+       nullptr, nullptr},
+      {"no address at all", "kunde(at)example.com", "", true, true, invalid, invalid, "EMAIL_INVALID_HINT",
+       nullptr, nullptr},
+      {"too few digits", "kunde@example.com", "089 12 34", true, false, valid, invalid, nullptr,
+       "PHONE_TOO_SHORT_HINT", nullptr},
+      {"letters in the number", "", "089 1234567 ext 5", true, false, invalid, invalid, nullptr,
+       "PHONE_CHARACTERS_HINT", nullptr},
+      {"no consent", "kunde@example.com", "", false, false, valid, valid, nullptr, nullptr,
+       "CONSENT_MISSING_HINT"},
+      {"nothing typed", "", "", true, false, invalid, invalid, "CONTACT_MISSING_HINT", nullptr, nullptr},
   };
+  auto term = [this](const char* t) { return t ? T(t) : std::string(); };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Fill(c.email, c.phone, c.consent);
@@ -213,29 +236,59 @@ TEST_F(PriceRequestForm, SendDecisionThroughTapsAndTyping) {
     EXPECT_EQ(border(form->_userEmailInputField), c.emailBorder);
     EXPECT_EQ(border(form->_userPhoneInputField), c.phoneBorder);
     EXPECT_EQ(form->_gdprToggleImage->sprite, Sprite(c.consent ? "ui.toggle.On" : "ui.toggle.Invalid"));
+    EXPECT_EQ(words(form->_emailHintText), term(c.emailWords));
+    EXPECT_EQ(words(form->_phoneHintText), term(c.phoneWords));
+    EXPECT_EQ(words(form->_consentHintText), term(c.consentWords));
     EXPECT_EQ(Dialog() != nullptr, c.alert);
     if (c.alert) {
       EXPECT_EQ(Dialog()->_titleText->text(), T("EMAIL_ALERT_TITLE"));
-      Picture("form_email_alert");
+      Picture(std::string("form_email_alert_") +
+              (c.emailWords == std::string("EMAIL_LOWER_CASE_HINT") ? "offer" : "plain"));
       Dialog()->OnDoneButton();
       Settle();
     }
     EXPECT_EQ(Outbox(), 0u);
   }
   EXPECT_EQ(analyticsLines("TrackSendEmail"), 0u);
+  Picture("form_refused");
 
-  // Nine digits without an address: sent (here to the outbox) with an empty "email".
-  Fill("", "089123456", true);
+  // The address in capitals is offered in lower case, and one tap on the dialog's button takes it.
+  Fill("Kunde@Example.com ", "", true);
+  TapSend();
+  Settle();
+  ASSERT_NE(Dialog(), nullptr);
+  EXPECT_NE(Dialog()->_descriptionText->text().find("kunde@example.com"), std::string::npos)
+      << Dialog()->_descriptionText->text();
+  EXPECT_EQ(Dialog()->_buttonText->text(), T("EMAIL_LOWER_CASE_USE"));
+  Dialog()->OnDoneButton();
+  Settle();
+  EXPECT_EQ(form->_userEmailInputField->text(), "kunde@example.com");
+  EXPECT_EQ(border(form->_userEmailInputField), valid);
+  EXPECT_EQ(words(form->_emailHintText), "");
+  EXPECT_EQ(Outbox(), 0u) << "taking the address sends nothing yet";
+
+  // A number written as people write it is sent as typed (here to the outbox) with an empty
+  // "email"; the dialog says the request is kept, not sent.
+  Fill("", "(089) 123-4567", true);
+  EXPECT_EQ(words(form->_phoneHintText), "");
   TapSend();
   Settle();
   EXPECT_EQ(Outbox(), 1u);
   ASSERT_NE(Dialog(), nullptr);
-  EXPECT_EQ(Dialog()->_titleText->text(), T("THANK_YOU_DIALOG_TITLE"));
-  EXPECT_EQ(analyticsLines("TrackSendEmail"), 1u);
+  EXPECT_EQ(Dialog()->_titleText->text(), T("OUTBOX_DIALOG_TITLE")) << "kept, not sent";
+  EXPECT_EQ(Dialog()->_descriptionText->text(), T("OUTBOX_DIALOG_TEXT"));
+  EXPECT_EQ(analyticsLines("TrackSendEmail"), 0u) << "the mail has not left";
+  Picture("form_outbox");
   Dialog()->OnDoneButton();
   Settle();
-  EXPECT_EQ(tabs->selectedTab(), -1) << "the thank-you closes the form";
-  EXPECT_EQ(form->_userPhoneInputField->text(), "089123456") << "the form keeps its content";
+  EXPECT_EQ(tabs->selectedTab(), -1) << "the dialog closes the form";
+  EXPECT_EQ(form->_userPhoneInputField->text(), "(089) 123-4567") << "the form keeps its content";
+  std::string eml;
+  for (const auto& e : std::filesystem::directory_iterator(data.path() / "outbox")) {
+    std::ifstream in(e.path(), std::ios::binary);
+    eml.assign((std::istreambuf_iterator<char>(in)), {});
+  }
+  EXPECT_NE(eml.find("(089) 123-4567"), std::string::npos) << eml;
 }
 
 TEST_F(PriceRequestForm, TheChooserSetsTheReseller) {
@@ -258,28 +311,49 @@ TEST_F(PriceRequestForm, TheChooserSetsTheReseller) {
   EXPECT_EQ(form->_resellerButtonImage->sprite, Sprite("ui.border.Valid"));
 }
 
-// The mail program gets the same message as a "mailto:" link (a stand-in opener records it).
-TEST_F(PriceRequestForm, SendEmailOpensTheMailtoLink) {
-  parvel::testing::TempFolder bin;
-  const auto record = bin.path() / "url.txt";
-  {
-    std::ofstream script(bin.path() / "xdg-open");
-    script << "#!/bin/sh\nprintf '%s' \"$1\" > '" << record.string() << "'\n";
-  }
-  std::filesystem::permissions(bin.path() / "xdg-open", std::filesystem::perms::owner_all);
-  const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
-  setenv("PATH", bin.path().c_str(), 1);
-  SelectReseller("München");
+// The mail program gets the same message as a "mailto:" link, and the dialog asks the user to
+// send it; a mail program that cannot be opened says so. Neither mail has left.
+TEST_F(PriceRequestForm, SendEmailHandsTheMailtoLinkToTheMailProgram) {
   Fill("kunde@example.com", "", true);
+  // Without a reseller the mail program gets nothing, and the reseller button says so.
   Steps(json::array({{{"do", "tap"}, {"control", kForm + "Actions/MailApp"}}}));
-  setenv("PATH", oldPath.c_str(), 1);
-  std::ifstream in(record);
-  std::string url((std::istreambuf_iterator<char>(in)), {});
+  Settle();
+  EXPECT_EQ(app->recordedLinks()->opened().size(), 0u);
+  EXPECT_EQ(form->_resellerButtonImage->sprite, Sprite("ui.border.Invalid"));
+  EXPECT_TRUE(form->_resellerHintText->node()->activeSelf());
+  EXPECT_EQ(Dialog(), nullptr);
+  SelectReseller("München");
+  Steps(json::array({{{"do", "tap"}, {"control", kForm + "Actions/MailApp"}}}));
+  Settle();
+  ASSERT_NE(app->recordedLinks(), nullptr);
+  ASSERT_EQ(app->recordedLinks()->opened().size(), 1u);
+  const std::string url = app->recordedLinks()->opened()[0];
   EXPECT_EQ(url.rfind("mailto:info@schattenwerk-hubner.example?subject=", 0), 0u) << url;
   EXPECT_NE(url.find("&body="), std::string::npos);
   EXPECT_NE(url.find("%20"), std::string::npos);
   EXPECT_EQ(url.find('+'), std::string::npos);
-  EXPECT_EQ(analyticsLines("TrackSendEmail"), 1u);
+  ASSERT_NE(Dialog(), nullptr);
+  EXPECT_EQ(Dialog()->_titleText->text(), T("MAIL_PROGRAM_DIALOG_TITLE"));
+  EXPECT_EQ(Dialog()->_descriptionText->text(), T("MAIL_PROGRAM_DIALOG_TEXT"));
+  Picture("form_mail_program");
+  Dialog()->OnDoneButton();
+  Settle();
+  EXPECT_EQ(tabs->selectedTab(), -1) << "done with the form";
+  EXPECT_EQ(analyticsLines("TrackSendEmail"), 0u);
+  EXPECT_EQ(Outbox(), 0u);
+}
+
+// The system's opener when none can open the link (here: no desktop opener on PATH).
+TEST(PriceRequestMailProgram, AMailProgramThatCannotOpenIsNoSuccess) {
+  parvel::testing::TempFolder empty;
+  const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+  setenv("PATH", empty.path().c_str(), 1);
+  platform::SystemUrlOpener opener;
+  parvel::OrderMailSender sender({}, nullptr, nullptr, &opener);
+  const parvel::OrderMailOutcome outcome = sender.HandToMailProgram({"info@h.example", "", "s", "b"});
+  setenv("PATH", oldPath.c_str(), 1);
+  EXPECT_EQ(outcome, parvel::OrderMailOutcome::MailProgramFailed);
+  EXPECT_FALSE(parvel::NoticeFor(outcome).closesForm);
 }
 
 // The relay gets exactly one message for a double tap, and it says what the form showed.

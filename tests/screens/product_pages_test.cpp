@@ -9,8 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "analytics/analytics_tracking_controller.h"
-#include "app/app_controller.h"
-#include "app/register_types.h"
+#include "composition/register_types.h"
 #include "platform/content/asset_database.h"
 #include "platform/device/device_clock.h"
 #include "platform/di/registry.h"
@@ -43,6 +42,7 @@
 #include "screens/product_time_view_controller.h"
 #include "screens/product_type_view.h"
 #include "screens/product_type_view_controller.h"
+#include "state/app_controller.h"
 #include "sun/scene_time.h"
 #include "test_support.h"
 #include "ui/ui_collection_view.h"

@@ -214,9 +214,23 @@ TEST_F(Screenshot, CarriesTheCaptionAndNoControlsAndCloseRestoresTheScreen) {
   ASSERT_EQ(shot.width, kWidth);
   ASSERT_EQ(shot.height, kHeight);
 
-  // The caption at the top: brand, type, title and first colour, each as wide as its text.
+  // The caption at the top: brand, type, the model with its size, and every colour set with its
+  // colour, each as wide as its text.
   platform::Localization& texts = app->localization();
   const int product = products().selectedProductIdx();
+  const std::string title = texts.Translate(products().GetProductTitle(product));
+  const std::string model = s->_productText->text();
+  EXPECT_EQ(model.rfind(title + ", ", 0), 0u) << model;
+  const platform::Vec3 size = products().size();
+  EXPECT_EQ(model.substr(title.size() + 2), std::to_string(std::lround(size.x * 100)) + " x " +
+                                                std::to_string(std::lround(size.y * 100)) + " x " +
+                                                std::to_string(std::lround(size.z * 100)) + " cm");
+  ASSERT_GE(products().colorSchemesSetsCount(), 2);
+  std::vector<std::string> colours;
+  for (int set = 0; set < products().colorSchemesSetsCount(); ++set)
+    colours.push_back(texts.Translate(products().GetColorSchemesSetName(set)) + ": " +
+                      texts.Translate(products().GetSelectedColorSchemeNameOfSet(set)));
+  EXPECT_EQ(s->_colorText->text(), colours[0] + "\n" + colours[1]);
   platform::GlyphAtlas atlas;
   const float k = kWidth / 1080.f;
   const struct {
@@ -224,8 +238,8 @@ TEST_F(Screenshot, CarriesTheCaptionAndNoControlsAndCloseRestoresTheScreen) {
     bool bold;
     float size, top, height;  // canvas units, from the screen's top
   } rows[] = {{texts.Translate(products().GetProductType(product)), false, 40, 108, 56},
-              {texts.Translate(products().GetProductTitle(product)), true, 52, 164, 64},
-              {texts.Translate(products().GetSelectedColorSchemeNameOfSet(0)), false, 40, 228, 56}};
+              {model, true, 52, 164, 64},
+              {colours[0], false, 36, 228, 40}};
   for (const auto& row : rows) {
     SCOPED_TRACE(row.text);
     const float left = 50.f * k;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/content/asset_database.h"
+#include "platform/ui/graphic.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_system.h"
 #include "resellers/resellers_container_model.h"
@@ -98,6 +99,11 @@ TEST_F(ResellersChooser, RowsShowEveryResellerWithItsAddressAndDistance) {
   model().didChangeResellersList.Raise();
   const auto rebuilt = Rows(false);
   for (size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(rebuilt[i]->distanceText()->text(), cases[i].text);
+  // German writes the decimal comma.
+  ASSERT_TRUE(app->localization().SetLanguage("de"));
+  model().didChangeResellersList.Raise();
+  EXPECT_EQ(Rows(false)[0]->distanceText()->text(), "12,3 km");
+  EXPECT_EQ(Rows(false)[3]->distanceText()->text(), "? km");
 }
 
 TEST_F(ResellersChooser, SearchIgnoresCaseAndAccentsButNotThePostcode) {
@@ -110,14 +116,22 @@ TEST_F(ResellersChooser, SearchIgnoresCaseAndAccentsButNotThePostcode) {
   Search("WÏEN");
   ASSERT_EQ(Rows(true).size(), 1u) << "written Wien";
   EXPECT_EQ(Rows(true)[0]->nameText()->text(), "Wintergarten Bösch");
+  Search("grosse bleichen");
+  EXPECT_EQ(Shown(), (std::vector<std::string>{"Jalousien Weiß"})) << "street Große Bleichen";
+  ASSERT_NE(chooser->_noMatchText, nullptr);
+  EXPECT_FALSE(chooser->_noMatchText->node()->activeSelf());
   Search("koenigsallee");
   EXPECT_TRUE(Shown().empty());
+  EXPECT_TRUE(chooser->_noMatchText->node()->activeInHierarchy()) << "no blank list";
+  EXPECT_EQ(chooser->_noMatchText->text(), "No reseller found for “koenigsallee”");
+  Picture("chooser_no_match");
   Search("konigsallee");
   EXPECT_EQ(Shown().size(), 1u) << "street Königsallee";
   Search(model().resellers()->front().zip);
   EXPECT_TRUE(Shown().empty()) << "the postcode is not searched";
   Search("");
   EXPECT_EQ(Rows(true).size(), all);
+  EXPECT_FALSE(chooser->_noMatchText->node()->activeSelf());
 }
 
 TEST_F(ResellersChooser, SelectingWhileSearchingPicksTheResellerOfTheWholeList) {

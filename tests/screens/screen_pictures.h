@@ -6,11 +6,11 @@
 #include <filesystem>
 #include <memory>
 
-#include "app/application.h"
+#include "composition/application.h"
 #include "platform/ar/simulated_yard_provider.h"
+#include "platform/ar/synthetic_environment_image.h"
 #include "platform/render/gles/gles_backend.h"
 #include "platform/render/render_system.h"
-#include "platform/render/synthetic_environment_image.h"
 #include "platform/ui/ui_system.h"
 #include "session/picture_source.h"
 

@@ -7,10 +7,9 @@
 
 #include <gtest/gtest.h>
 
-#include "app/app_controller.h"
-#include "app/application.h"
 #include "ar/ground_controller.h"
 #include "ar/wall_controller.h"
+#include "composition/application.h"
 #include "platform/ar/ar_session.h"
 #include "platform/ar/simulated_yard_provider.h"
 #include "platform/di/registry.h"
@@ -24,6 +23,7 @@
 #include "screens/build_wall_view_controller.h"
 #include "screens/main_menu_view_controller.h"
 #include "screens/tutorial_view_controller.h"
+#include "state/app_controller.h"
 #include "test_support.h"
 #include "ui/ui_flow_controller.h"
 

@@ -18,18 +18,22 @@ std::string Read(const std::filesystem::path& p) {
 }
 
 TEST(RunScenario, SmokeWritesALegiblePictureOfTheMainScreen) {
-  parvel::testing::TempFolder out;
+  parvel::testing::TempFolder dir;
+  const std::filesystem::path out = dir.path() / "run";
   const std::string cmd = std::string(PARVEL_BINARY) + " run --scenario " + PARVEL_CONTENT_DIR +
-                          "/scenarios/smoke.json --width 1080 --height 1920 --out " + out.path().string() +
-                          " 2>" + (out.path() / "stderr.txt").string();
-  ASSERT_EQ(std::system(cmd.c_str()), 0) << Read(out.path() / "stderr.txt");
-  const std::string err = Read(out.path() / "stderr.txt");
+                          "/scenarios/smoke.json --width 1080 --height 1920 --out " + out.string() + " 2>" +
+                          (dir.path() / "stderr.txt").string();
+  ASSERT_EQ(std::system(cmd.c_str()), 0) << Read(dir.path() / "stderr.txt");
+  const std::string err = Read(dir.path() / "stderr.txt");
   EXPECT_NE(err.find("[1/4] waitFor state=MainMenu: ok"), std::string::npos) << err;
   EXPECT_NE(err.find("Scenario smoke: passed"), std::string::npos) << err;
-  EXPECT_TRUE(std::filesystem::exists(out.path() / "analytics.jsonl"));
-  EXPECT_NE(Read(out.path() / "summary.txt").find("Pictures: 1"), std::string::npos);
+  EXPECT_TRUE(std::filesystem::exists(out / "analytics.jsonl"));
+  // The summary names the folder of its pictures.
+  EXPECT_NE(Read(out / "summary.txt").find("Pictures: 1 in " + (out / "frames").string() + "\n"),
+            std::string::npos)
+      << Read(out / "summary.txt");
 
-  const platform::RgbImage picture = platform::ReadPng(out.path() / "frames" / "main.png");
+  const platform::RgbImage picture = platform::ReadPng(out / "frames" / "main.png");
   ASSERT_EQ(picture.width, 1080);
   ASSERT_EQ(picture.height, 1920);
   // The first family button (pixels 100..980 across, 600..820 down) holds its dark label on

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/application.h"
+#include "composition/application.h"
 #include "sun/date_time.h"
 
 namespace {

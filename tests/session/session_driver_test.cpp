@@ -6,7 +6,7 @@
 
 #include <fstream>
 
-#include "app/application.h"
+#include "composition/application.h"
 #include "platform/content/asset_database.h"
 #include "platform/di/registry.h"
 #include "platform/render/camera.h"

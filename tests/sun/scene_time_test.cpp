@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/content/asset_database.h"
-#include "platform/content/content_error.h"
+#include "platform/storage/content_error.h"
 #include "sun/sun_types.h"
 
 namespace {

@@ -1,7 +1,10 @@
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "platform/content/asset_database.h"
 #include "platform/ui/animator.h"
+#include "platform/ui/animator_controller.h"
 #include "test_support.h"
 #include "ui/ui_flow_controller.h"
 
@@ -226,13 +229,18 @@ TEST_F(Flow, NamedScreens) {
   EXPECT_THROW(flow->LoadNamedViewController("nobody"), std::out_of_range);
 }
 
-TEST(ViewControllerAnimation, EachReadIsANewObjectWithTheSameTrigger) {
-  auto a = UIViewControllerAnimation::hideDown();
-  auto b = UIViewControllerAnimation::hideDown();
-  EXPECT_NE(&a, &b);
-  EXPECT_EQ(a.value(), "hideDown");
-  EXPECT_EQ(a.value(), b.value());
-  EXPECT_EQ(UIViewControllerAnimation::showFromLeft().value(), "showFromLeft");
+// Each animation a screen is shown or hidden with names a trigger of the authored screen
+// transitions.
+TEST(ViewControllerAnimation, EachAnimationIsATriggerOfTheScreenTransitions) {
+  using A = UIViewControllerAnimation;
+  const auto db = parvel::testing::LoadPackagedContent();
+  const auto& transitions = db->Get<platform::AnimatorController>("ui.ScreenTransitions")->transitions;
+  for (const A& animation :
+       {A::showInstant(), A::hideInstant(), A::showFromBottom(), A::showFromTop(), A::hideUp(), A::hideDown(),
+        A::showFromRight(), A::showFromLeft(), A::hideRight(), A::hideLeft()})
+    EXPECT_TRUE(std::any_of(transitions.begin(), transitions.end(), [&](const auto& t) {
+      return t.trigger == animation.value();
+    })) << animation.value();
 }
 
 }  // namespace

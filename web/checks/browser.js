@@ -1,4 +1,5 @@
-// Starts a loopback server for build/web and headless Chromium on it (shared by the checks).
+// Starts a loopback server for the page's folder (build/web/site) and headless Chromium on it
+// (shared by the checks).
 "use strict";
 const http = require("http");
 const fs = require("fs");
@@ -11,14 +12,39 @@ const types = { ".html": "text/html", ".js": "text/javascript", ".css": "text/cs
 // Serves the folder on 127.0.0.1 at a free port; resolves to { url, close }.
 function serve(folder) {
   const root = path.resolve(folder);
+  const realRoot = fs.realpathSync(root);
   const server = http.createServer((req, res) => {
-    const name = decodeURIComponent(new URL(req.url, "http://x").pathname);
+    // A malformed escape or a NUL byte is a bad request, not the end of the server.
+    let name;
+    try {
+      name = decodeURIComponent(new URL(req.url, "http://x").pathname);
+    } catch {
+      res.writeHead(400).end();
+      return;
+    }
+    if (name.includes("\0")) {
+      res.writeHead(400).end();
+      return;
+    }
     const file = path.resolve(root, "." + (name.endsWith("/") ? name + "index.html" : name));
     if (!file.startsWith(root + path.sep)) {
       res.writeHead(403).end();
       return;
     }
-    fs.readFile(file, (err, data) => {
+    // Only the page's own files: nothing hidden, nothing a link leads to outside the folder.
+    let real;
+    try {
+      real = fs.realpathSync(file);
+    } catch {
+      res.writeHead(404).end();
+      return;
+    }
+    const hidden = path.relative(realRoot, real).split(path.sep).some((part) => part.startsWith("."));
+    if (!real.startsWith(realRoot + path.sep) || hidden) {
+      res.writeHead(404).end();
+      return;
+    }
+    fs.readFile(real, (err, data) => {
       if (err) {
         res.writeHead(404).end();
         return;

@@ -29,6 +29,9 @@ void ARCamera::OnPose() {
   if (!math::IsFinite(pose.position) || !math::IsFinite(pose.rotation)) return;
   node()->SetPosition(pose.position);
   node()->SetRotation(glm::normalize(pose.rotation));
+  if (auto* camera = GetComponent<Camera>())
+    if (const auto fov = p->VerticalFieldOfView(camera->pixelWidth, camera->pixelHeight))
+      camera->fieldOfView = *fov;
 }
 
 }  // namespace platform

@@ -1,6 +1,8 @@
 #pragma once
 // The tracker behind the AR session and its managers: the simulated yard here, a phone's
 // tracking library on a device. The managers only ever see this interface.
+#include <optional>
+
 #include "platform/ar/ar_types.h"
 
 namespace platform {
@@ -26,6 +28,11 @@ class ARProvider {
   // Plane changes since the last call, then forgotten; valid until the next Update or call.
   virtual const PlaneChanges& TakePlaneChanges() = 0;
   virtual const PointCloudData& pointCloud() const = 0;
+  // The camera's vertical field of view on a screen of that many pixels, where the tracker
+  // decides it (a photo's lens); nothing where the camera's own stays.
+  virtual std::optional<float> VerticalFieldOfView(int /*screenWidth*/, int /*screenHeight*/) const {
+    return std::nullopt;
+  }
 };
 
 }  // namespace platform

@@ -4,8 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/content/content_error.h"
 #include "platform/content/content_limits.h"
+#include "platform/storage/content_error.h"
 
 namespace platform {
 

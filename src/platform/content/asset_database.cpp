@@ -5,7 +5,6 @@
 #include <sstream>
 
 #include "platform/content/content_limits.h"
-#include "platform/content/image_file.h"
 #include "platform/storage/files.h"
 
 namespace platform {
@@ -287,8 +286,8 @@ std::shared_ptr<Texture> AssetDatabase::Picture(const std::string& path) {
   if (auto it = pictures_.find(path); it != pictures_.end()) return it->second;
   const auto inside = path.empty() ? std::nullopt : ContentFile(path);
   if (!inside) throw ContentError(path, "", "a picture's path stays inside the content folder");
-  auto texture = LoadImageFile(*inside);
-  texture->SetWrap(TextureWrap::Clamp);
+  if (!decodePicture_) throw ContentError(path, "", "no picture decoder is registered");
+  auto texture = decodePicture_(*inside);
   pictures_.emplace(path, texture);
   return texture;
 }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <typeindex>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -15,15 +16,16 @@
 #include "platform/content/asset.h"
 #include "platform/content/factory.h"
 #include "platform/content/load_context.h"
-#include "platform/render/texture.h"
 #include "platform/scene/node.h"
-#include "platform/ui/animator_controller.h"
 
 namespace platform {
+
+struct Texture;
 
 class AssetDatabase {
  public:
   using TemplateLoader = std::function<std::unique_ptr<Node>(const std::filesystem::path&, AssetDatabase&)>;
+  using PictureDecoder = std::function<std::shared_ptr<Texture>(const std::filesystem::path&)>;
 
   explicit AssetDatabase(std::filesystem::path contentRoot);
   ~AssetDatabase();
@@ -31,7 +33,14 @@ class AssetDatabase {
   const std::filesystem::path& root() const { return root_; }
   Factory<Asset>& assetTypes() { return assetTypes_; }
   Factory<Component>& componentTypes() { return componentTypes_; }
-  Factory<StateMachineBehaviour>& stateHookTypes() { return stateHookTypes_; }
+  // The factory of another base kind, made on first use by the folder that owns the kind (the
+  // UI toolkit's state hooks, say).
+  template <typename Base>
+  Factory<Base>& Types() {
+    auto& slot = moreTypes_[std::type_index(typeid(Base))];
+    if (!slot) slot = std::make_shared<Factory<Base>>();
+    return *static_cast<Factory<Base>*>(slot.get());
+  }
 
   // Reads every *.assets.json under the content folder: first every asset is made, then each
   // loads its fields, so assets may refer to each other in any order.
@@ -74,6 +83,8 @@ class AssetDatabase {
   // A picture of the content folder by its path (PNG or JPEG), decoded once and kept. Throws
   // ContentError for a path that leaves the folder or a file that cannot be read.
   std::shared_ptr<Texture> Picture(const std::string& path);
+  // What decodes those pictures (the renderer's image reader).
+  void SetPictureDecoder(PictureDecoder decode) { decodePicture_ = std::move(decode); }
 
   // A file below the content folder by its relative path; nothing for an absolute path or one
   // that leads out of the folder. The Require form fails naming the file and field being read.
@@ -93,11 +104,12 @@ class AssetDatabase {
   std::filesystem::path root_;
   Factory<Asset> assetTypes_;
   Factory<Component> componentTypes_;
-  Factory<StateMachineBehaviour> stateHookTypes_;
+  std::map<std::type_index, std::shared_ptr<void>> moreTypes_;
   std::map<std::string, std::unique_ptr<Asset>> assets_;
   std::vector<const Asset*> order_;
   std::map<std::string, std::unique_ptr<Node>> templates_;
   std::map<std::string, TemplateLoader> loaders_;
+  PictureDecoder decodePicture_;
   std::map<std::string, std::shared_ptr<Texture>> pictures_;
   std::vector<std::string> layers_;
   std::vector<std::string> loading_;

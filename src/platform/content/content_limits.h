@@ -4,15 +4,11 @@
 // instead of reading out of bounds or exhausting the stack.
 #include <cstddef>
 #include <optional>
-#include <string>
-#include <string_view>
 
-#include <nlohmann/json.hpp>
+#include "platform/storage/json_file.h"
 
 namespace platform {
 
-// Deepest nesting of JSON arrays and objects in a file the app reads.
-inline constexpr int kMaxJsonDepth = 200;
 // Deepest node tree a template or a model may build (the root is depth 1).
 inline constexpr int kMaxNodeDepth = 64;
 
@@ -33,14 +29,5 @@ inline std::optional<size_t> CheckedMul(size_t a, size_t b) {
 bool ElementsFit(size_t offset, size_t count, size_t stride, size_t elementSize, size_t size);
 // Whether [offset, offset + length) lies inside a range of `size` bytes.
 bool RangeFits(size_t offset, size_t length, size_t size);
-
-// The deepest nesting of arrays and objects in a JSON text, counted without building it; stops
-// counting once past `limit`. Nothing when the text is not JSON.
-std::optional<int> JsonDepth(std::string_view text, int limit = kMaxJsonDepth);
-// Parses a JSON text; ContentError naming `source` when it is not JSON or nests deeper than
-// kMaxJsonDepth.
-nlohmann::json ParseJsonText(std::string_view text, const std::string& source);
-// Reads and parses a JSON file the same way; ContentError when it cannot be read.
-nlohmann::json ReadJsonFile(const std::string& path);
 
 }  // namespace platform

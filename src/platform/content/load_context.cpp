@@ -1,8 +1,10 @@
 #include "platform/content/load_context.h"
 
 #include <cctype>
+#include <cmath>
 
 #include "platform/content/asset_database.h"
+#include "platform/math/animation_curve.h"
 
 namespace platform {
 
@@ -116,6 +118,33 @@ void LoadContext::Resolve(Node& root) {
     deferred_.clear();
     for (auto& d : deferred) d(root);
   }
+}
+
+AnimationCurve LoadContext::Curve(const nlohmann::json& data, const std::string& field) const {
+  if (!data.is_object() || !data.contains(field) || data.at(field).is_null()) return {};
+  const auto& list = data.at(field);
+  if (!list.is_array()) Fail(field, "expected a list of keys [time, value(, in, out)]");
+  std::vector<AnimationCurve::Key> keys;
+  for (size_t i = 0; i < list.size(); ++i) {
+    const auto& k = list[i];
+    const std::string where = field + "[" + std::to_string(i) + "]";
+    if (!k.is_array() || (k.size() != 2 && k.size() != 4))
+      Fail(where, "expected [time, value] or [time, value, in, out]");
+    for (const auto& x : k)
+      if (!x.is_number()) Fail(where, "expected numbers");
+    AnimationCurve::Key key;
+    key.time = k[0].get<float>();
+    key.value = k[1].get<float>();
+    if (k.size() == 4) {
+      key.inTangent = k[2].get<float>();
+      key.outTangent = k[3].get<float>();
+      key.linear = false;
+    }
+    if (!std::isfinite(key.time) || !std::isfinite(key.value)) Fail(where, "not a finite number");
+    if (!keys.empty() && key.time <= keys.back().time) Fail(where, "keys must be in increasing time");
+    keys.push_back(key);
+  }
+  return AnimationCurve(std::move(keys));
 }
 
 }  // namespace platform

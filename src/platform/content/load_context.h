@@ -8,13 +8,14 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/content/content_error.h"
 #include "platform/scene/node.h"
+#include "platform/storage/content_error.h"
 
 namespace platform {
 
 class AssetDatabase;
 class Asset;
+class AnimationCurve;
 
 class LoadContext {
  public:
@@ -58,6 +59,9 @@ class LoadContext {
   Vec4 OptionalColor(const nlohmann::json& j, const std::string& field, Vec4 fallback) const;
   // The same for a value already picked out; `field` names it in messages.
   Vec4 Color(const nlohmann::json& value, const std::string& field) const;
+
+  // An animation curve as [[t, v], [t, v, in, out], ...], keys in increasing time; none when absent.
+  AnimationCurve Curve(const nlohmann::json& j, const std::string& field) const;
 
   // One of a fixed set of names, mapped to its value; an unknown name fails listing the known ones.
   template <typename E, size_t N>

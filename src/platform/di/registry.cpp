@@ -7,6 +7,19 @@ Registry& Registry::Get() {
   return registry;
 }
 
+namespace {
+// Made before main, so that the log has its home from the first line on.
+[[maybe_unused]] const Registry& early = Registry::Get();
+}  // namespace
+
+Registry::Registry() {
+  SetApplicationLog(&log_);
+}
+
+Registry::~Registry() {
+  SetApplicationLog(nullptr);
+}
+
 Container& Registry::ContainerFor(const std::string& group) {
   auto& c = groups_[group];
   if (!c) {

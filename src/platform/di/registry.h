@@ -13,6 +13,8 @@ namespace platform {
 class Registry {
  public:
   static Registry& Get();
+  Registry(const Registry&) = delete;
+  Registry& operator=(const Registry&) = delete;
 
   Log& log() { return log_; }
   Container& project() { return project_; }
@@ -24,6 +26,9 @@ class Registry {
   void Reset();
 
  private:
+  Registry();
+  ~Registry();
+
   Log log_;
   Container project_{"project"};
   std::map<std::string, std::unique_ptr<Container>> groups_;

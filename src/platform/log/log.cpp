@@ -1,15 +1,13 @@
 #include "platform/log/log.h"
 
-#include <cerrno>
-#include <cstring>
 #include <iostream>
 
-#include "platform/di/registry.h"
-#include "platform/storage/files.h"
 
 namespace platform {
 
 namespace {
+Log* applicationLog = nullptr;
+
 size_t Utf8SequenceLength(std::string_view s, size_t i) {
   const auto b = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
   const unsigned char c = b(i);
@@ -80,13 +78,15 @@ void Log::Write(std::string_view raw) {
   } writing{writing_};
   writing_ = true;
   if (echo_) std::cerr << line << '\n';
-  if (file_.is_open()) {
-    file_ << line << '\n';
-    file_.flush();
-    if (!file_ && fileError_.empty()) {
-      fileError_ = "cannot write " + filePath_.string() + ": " + std::strerror(errno);
-      if (echo_) std::cerr << fileError_ << '\n';
-      file_.close();
+  if (file_.isOpen()) {
+    try {
+      line_end_.assign(line);
+      line_end_ += '\n';
+      file_.Write(line_end_);
+    } catch (const FileError& e) {
+      if (fileError_.empty()) fileError_ = e.what();
+      if (echo_) std::cerr << e.what() << '\n';
+      file_ = OutputFile();
     }
   }
   // A sink may remove itself while called.
@@ -97,23 +97,15 @@ void Log::Write(std::string_view raw) {
 }
 
 void Log::SetFile(const std::filesystem::path& path) {
-  file_.close();
+  file_ = OutputFile();
   filePath_ = path;
   fileError_.clear();
   if (path.empty()) return;
-  std::error_code ec;
-  std::filesystem::create_directories(path.parent_path(), ec);
   try {
-    RequireRegularFileTarget(path);
+    file_ = OutputFile(path, WriteMode::Append);
   } catch (const FileError& e) {
     fileError_ = e.what();
     Write(std::string("Log file cannot be opened: ") + e.what());
-    return;
-  }
-  file_.open(path, std::ios::app);
-  if (!file_) {
-    fileError_ = "cannot write " + path.string() + ": " + std::strerror(errno);
-    Write("Log file cannot be opened: " + path.string());
   }
 }
 
@@ -126,21 +118,33 @@ void Log::RemoveSink(int id) {
   std::erase_if(sinks_, [id](const auto& s) { return s.first == id; });
 }
 
+void SetApplicationLog(Log* log) {
+  applicationLog = log;
+}
+
+Log* ApplicationLog() {
+  return applicationLog;
+}
+
 void LogLine(std::string_view line) {
-  Registry::Get().log().Write(line);
+  if (applicationLog) {
+    applicationLog->Write(line);
+  } else {
+    std::cerr << EscapeLogLine(line) << '\n';
+  }
 }
 
 LogCapture::LogCapture() {
-  Log& log = Registry::Get().log();
-  echo_ = log.echo();
-  log.SetEcho(false);
-  sink_ = log.AddSink([this](std::string_view l) { lines_.emplace_back(l); });
+  if (!applicationLog) return;
+  echo_ = applicationLog->echo();
+  applicationLog->SetEcho(false);
+  sink_ = applicationLog->AddSink([this](std::string_view l) { lines_.emplace_back(l); });
 }
 
 LogCapture::~LogCapture() {
-  Log& log = Registry::Get().log();
-  log.RemoveSink(sink_);
-  log.SetEcho(echo_);
+  if (!applicationLog) return;
+  applicationLog->RemoveSink(sink_);
+  applicationLog->SetEcho(echo_);
 }
 
 bool LogCapture::Contains(std::string_view text) const {

@@ -1,7 +1,6 @@
 #pragma once
 // The diagnostic log: plain lines, no levels, to stderr and to a file in the data folder.
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <iterator>
 #include <string>
@@ -9,6 +8,8 @@
 #include <vector>
 
 #include <fmt/format.h>
+
+#include "platform/storage/files.h"
 
 namespace platform {
 
@@ -18,7 +19,8 @@ class Log {
 
   // Writes one line, escaped as EscapeLogLine does; a text of several lines takes several calls.
   void Write(std::string_view line);
-  // Appends every later line to this file (creating its folder); an empty path stops the file.
+  // Appends every later line to this file (its folder must exist; a link, a folder or a pipe is
+  // refused, with the reason in fileError); an empty path stops the file.
   void SetFile(const std::filesystem::path& path);
   void SetEcho(bool toStderr) { echo_ = toStderr; }
   bool echo() const { return echo_; }
@@ -29,12 +31,13 @@ class Log {
 
  private:
   bool echo_ = true;
-  std::ofstream file_;
+  OutputFile file_;
   std::filesystem::path filePath_;
   std::string fileError_;
   std::vector<std::pair<int, Sink>> sinks_;
   int nextSink_ = 1;
-  std::string line_;  // the line being written, escaped
+  std::string line_;      // the line being written, escaped
+  std::string line_end_;  // the same with its line break, for the file
   bool writing_ = false;
 };
 
@@ -42,6 +45,11 @@ class Log {
 // UTF-8 written as \n, \r, \t or \xNN.
 std::string EscapeLogLine(std::string_view text);
 void AppendEscapedLogLine(std::string_view text, std::string& out);
+
+// The application-wide log that the shorthands below and LogCapture write to: its owner (the
+// registry) passes it in when made and takes it back when gone. Without one, lines go to stderr.
+void SetApplicationLog(Log* log);
+Log* ApplicationLog();
 
 // Shorthand for the application-wide log.
 void LogLine(std::string_view line);

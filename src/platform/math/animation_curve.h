@@ -3,11 +3,7 @@
 // segments; keys without tangents get linear segments. Outside the keys the end values hold.
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
-
 namespace platform {
-
-class LoadContext;
 
 class AnimationCurve {
  public:
@@ -25,9 +21,6 @@ class AnimationCurve {
 
   float Evaluate(float time) const;
   const std::vector<Key>& keys() const { return keys_; }
-
-  // Reads [[t, v], [t, v, in, out], ...]; keys must be in increasing time.
-  static AnimationCurve Read(const nlohmann::json& data, LoadContext& ctx, const std::string& field);
 
  private:
   std::vector<Key> keys_;

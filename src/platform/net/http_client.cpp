@@ -4,8 +4,12 @@
 
 #include <curl/curl.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <stdexcept>
 #include <system_error>
 #include <vector>
@@ -85,6 +89,10 @@ class Transfer final : public WebRequest {
     } else if (responseCode_ >= 400) {
       httpError_ = true;
       error_ = "HTTP/1.1 " + std::to_string(responseCode_) + " error";
+    } else if (writeFailed_) {
+      // The last bytes failed to reach the disk when the file was closed.
+      networkError_ = true;
+      error_ = "Cannot write " + file_path_.string();
     }
     if (!error_.empty() && toFile_) RemoveFile();
     done_ = true;
@@ -151,9 +159,17 @@ class Multi {
     if (file) {
       t->toFile_ = true;
       t->file_path_ = *file;
-      t->file_ = std::fopen(file->c_str(), "wb");
-      if (!t->file_) {
-        t->FailNow("Cannot write " + file->string());
+      try {
+        OutputFile out(*file, WriteMode::Replace);
+        const int fd = out.Release();
+        t->file_ = ::fdopen(fd, "wb");
+        if (!t->file_) {
+          const std::string why = std::strerror(errno);
+          ::close(fd);
+          throw FileError("cannot write " + file->string() + ": " + why);
+        }
+      } catch (const FileError& e) {
+        t->FailNow(std::string("Cannot write the download: ") + e.what());
         return t;
       }
     }

@@ -154,16 +154,25 @@ std::string QuotedPrintable(std::string_view body) {
   return out;
 }
 
-std::string DateField() {
-  std::time_t now = std::time(nullptr);
+std::string DateField(const MailMessage& m) {
+  std::time_t when = std::time(nullptr);
+  std::string zone = "+0000";
+  if (m.dateSeconds) {
+    when = static_cast<std::time_t>(*m.dateSeconds);
+    zone = m.dateZone;
+    const bool zoneOk =
+        zone.size() == 5 && (zone[0] == '+' || zone[0] == '-') &&
+        std::all_of(zone.begin() + 1, zone.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (!zoneOk) throw std::invalid_argument("not a time zone offset: " + zone);
+  }
   std::tm utc{};
-  gmtime_r(&now, &utc);
+  if (!gmtime_r(&when, &utc)) throw std::invalid_argument("not a date: " + std::to_string(when));
   static const char* days[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
   static const char* months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                  "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%s, %02d %s %04d %02d:%02d:%02d +0000", days[utc.tm_wday], utc.tm_mday,
-                months[utc.tm_mon], utc.tm_year + 1900, utc.tm_hour, utc.tm_min, utc.tm_sec);
+  char buf[80];
+  std::snprintf(buf, sizeof buf, "%s, %02d %s %04d %02d:%02d:%02d %s", days[utc.tm_wday], utc.tm_mday,
+                months[utc.tm_mon], utc.tm_year + 1900, utc.tm_hour, utc.tm_min, utc.tm_sec, zone.c_str());
   return buf;
 }
 
@@ -214,7 +223,7 @@ std::string ComposeMimeMessage(const MailMessage& m) {
     return out;
   };
   std::string text;
-  text += "Date: " + DateField() + "\r\n";
+  text += "Date: " + DateField(m) + "\r\n";
   if (!m.from.empty()) text += "From: " + m.from + "\r\n";
   text += "To: " + join(m.to) + "\r\n";
   if (!m.cc.empty()) text += "Cc: " + join(m.cc) + "\r\n";

@@ -5,6 +5,7 @@
 // advanced whenever it is polled, so a step-wise task awaits it with `co_await WaitFor(*s)`.
 // The total time-out holds for the whole exchange, from the connect to the relay's last reply.
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -33,6 +34,10 @@ struct MailMessage {
   std::vector<std::pair<std::string, std::string>> extraHeaders;
   std::string subject;  // UTF-8
   std::string body;     // UTF-8 plain text
+  // The Date: seconds since 1970-01-01 00:00:00 of the clock the app goes by, and that clock's
+  // offset from UTC ("-0000": a local clock of unknown zone). Without it, the system's UTC clock.
+  std::optional<int64_t> dateSeconds;
+  std::string dateZone = "-0000";
 };
 
 struct SmtpResult {

@@ -4,7 +4,7 @@
 
 #include "platform/content/asset_database.h"
 #include "platform/content/load_context.h"
-#include "platform/content/material_asset.h"
+#include "platform/render/material_asset.h"
 #include "platform/render/primitives.h"
 #include "platform/scene/node.h"
 

@@ -41,7 +41,7 @@ void PostOrder(Node* n, std::vector<Node*>& out) {
 }
 }  // namespace
 
-World::World() = default;
+World::World() : SceneHost(this) {}
 
 World::~World() {
   for (auto& t : tasks_)
@@ -55,7 +55,7 @@ Node* World::AttachGroup(const std::string& name, std::unique_ptr<Node> root) {
   if (GroupRoot(name)) throw std::logic_error("scene group already loaded: " + name);
   Node* raw = root.get();
   groups_.push_back({name, std::move(root)});
-  raw->SetWorldRecursive(this);
+  raw->SetHostRecursive(this);
   OnAttached(raw);
   return raw;
 }

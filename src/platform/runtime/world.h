@@ -11,8 +11,9 @@
 
 #include "platform/runtime/clock.h"
 #include "platform/runtime/event.h"
-#include "platform/runtime/task.h"
 #include "platform/scene/node.h"
+#include "platform/scene/scene_host.h"
+#include "platform/scene/task.h"
 
 namespace platform {
 
@@ -21,7 +22,7 @@ class Container;
 
 enum class FramePhase { Input, Render };
 
-class World {
+class World final : public SceneHost {
  public:
   World();
   ~World();
@@ -76,18 +77,18 @@ class World {
   void RemoveFrameHook(int id);
 
   // Used by Component.
-  int StartTask(Component* owner, Task task);
-  void StopTask(int id);
-  void StopTasks(Component* owner);
-  void Invoke(Component* owner, const std::string& name, double delay, std::function<void()> call);
-  void CancelInvoke(Component* owner, const std::string* name);
-  bool IsInvoking(const Component* owner, const std::string& name) const;
+  int StartTask(Component* owner, Task task) override;
+  void StopTask(int id) override;
+  void StopTasks(Component* owner) override;
+  void Invoke(Component* owner, const std::string& name, double delay, std::function<void()> call) override;
+  void CancelInvoke(Component* owner, const std::string* name) override;
+  bool IsInvoking(const Component* owner, const std::string& name) const override;
   // Lifecycle transitions, used by Node and Component.
-  void OnAttached(Node* subtree);
-  void OnActivated(Node* subtree);
-  void OnDeactivated(Node* subtree);
-  void EnableComponent(Component* c);
-  void DisableComponent(Component* c);
+  void OnAttached(Node* subtree) override;
+  void OnActivated(Node* subtree) override;
+  void OnDeactivated(Node* subtree) override;
+  void EnableComponent(Component* c) override;
+  void DisableComponent(Component* c) override;
 
  private:
   struct RunningTask;

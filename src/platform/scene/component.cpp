@@ -1,8 +1,8 @@
 #include "platform/scene/component.h"
 
 #include "platform/log/log.h"
-#include "platform/runtime/world.h"
 #include "platform/scene/node.h"
+#include "platform/scene/scene_host.h"
 
 namespace platform {
 
@@ -10,6 +10,10 @@ Component::~Component() = default;
 
 World* Component::world() const {
   return node_ ? node_->world() : nullptr;
+}
+
+SceneHost* Component::host() const {
+  return node_ ? node_->host_ : nullptr;
 }
 
 const std::string& Component::name() const {
@@ -20,7 +24,7 @@ const std::string& Component::name() const {
 void Component::SetEnabled(bool enabled) {
   if (enabled == enabled_) return;
   enabled_ = enabled;
-  World* w = world();
+  SceneHost* w = host();
   if (!w || !node_->activeInHierarchy()) return;
   if (enabled) {
     w->EnableComponent(this);
@@ -34,7 +38,7 @@ bool Component::IsActiveAndEnabled() const {
 }
 
 int Component::StartTask(Task task) {
-  World* w = world();
+  SceneHost* w = host();
   if (!w || !IsActiveAndEnabled()) {
     LogLine("Task not started: component " + name() + " is not active");
     return 0;
@@ -43,27 +47,27 @@ int Component::StartTask(Task task) {
 }
 
 void Component::StopTask(int id) {
-  if (World* w = world()) w->StopTask(id);
+  if (SceneHost* w = host()) w->StopTask(id);
 }
 
 void Component::StopAllTasks() {
-  if (World* w = world()) w->StopTasks(this);
+  if (SceneHost* w = host()) w->StopTasks(this);
 }
 
 void Component::Invoke(const std::string& name, double delay, std::function<void()> call) {
-  if (World* w = world()) w->Invoke(this, name, delay, std::move(call));
+  if (SceneHost* w = host()) w->Invoke(this, name, delay, std::move(call));
 }
 
 void Component::CancelInvoke(const std::string& name) {
-  if (World* w = world()) w->CancelInvoke(this, &name);
+  if (SceneHost* w = host()) w->CancelInvoke(this, &name);
 }
 
 void Component::CancelInvoke() {
-  if (World* w = world()) w->CancelInvoke(this, nullptr);
+  if (SceneHost* w = host()) w->CancelInvoke(this, nullptr);
 }
 
 bool Component::IsInvoking(const std::string& name) const {
-  World* w = world();
+  SceneHost* w = host();
   return w && w->IsInvoking(this, name);
 }
 

@@ -9,7 +9,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "platform/runtime/task.h"
+#include "platform/scene/task.h"
 
 namespace platform {
 
@@ -18,6 +18,7 @@ class World;
 class Container;
 class LoadContext;
 class Remapper;
+class SceneHost;
 
 class Component {
  public:
@@ -72,6 +73,7 @@ class Component {
  private:
   friend class Node;
   friend class World;
+  SceneHost* host() const;
   Node* node_ = nullptr;
   bool enabled_ = true;
   bool awakened_ = false;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "platform/runtime/world.h"
 #include "platform/scene/remapper.h"
 
 namespace platform {
@@ -22,7 +21,7 @@ void Node::SetLayerRecursively(int layer) {
 }
 
 bool Node::activeInHierarchy() const {
-  if (!world_) return false;
+  if (!host_) return false;
   for (const Node* n = this; n; n = n->parent_)
     if (!n->activeSelf_) return false;
   return true;
@@ -32,10 +31,10 @@ void Node::SetActive(bool active) {
   if (active == activeSelf_) return;
   const bool was = activeInHierarchy();
   activeSelf_ = active;
-  if (!world_) return;
+  if (!host_) return;
   const bool now = activeInHierarchy();
-  if (!was && now) world_->OnActivated(this);
-  if (was && !now) world_->OnDeactivated(this);
+  if (!was && now) host_->OnActivated(this);
+  if (was && !now) host_->OnDeactivated(this);
 }
 
 Node* Node::root() {
@@ -55,27 +54,27 @@ Node* Node::AddChild(std::string name) {
 
 Node* Node::AddChild(std::unique_ptr<Node> child) {
   if (!child) throw std::invalid_argument("Node::AddChild: no node");
-  if (child->parent_ || child->world_) throw std::logic_error("Node::AddChild: node is attached already");
+  if (child->parent_ || child->host_) throw std::logic_error("Node::AddChild: node is attached already");
   Node* raw = child.get();
   raw->parent_ = this;
   children_.push_back(std::move(child));
-  if (world_) {
-    raw->SetWorldRecursive(world_);
-    world_->OnAttached(raw);
+  if (host_) {
+    raw->SetHostRecursive(host_);
+    host_->OnAttached(raw);
   }
   return raw;
 }
 
-void Node::SetWorldRecursive(World* world) {
-  world_ = world;
-  for (auto& c : children_) c->SetWorldRecursive(world);
+void Node::SetHostRecursive(SceneHost* host) {
+  host_ = host;
+  for (auto& c : children_) c->SetHostRecursive(host);
 }
 
 void Node::SetParent(Node* parent, bool worldPositionStays) {
   if (parent == parent_) return;
   if (!parent_ || !parent) throw std::logic_error("Node::SetParent: only between two parents");
   if (parent == this || parent->IsDescendantOf(this)) throw std::logic_error("Node::SetParent: cycle");
-  if (parent->world_ != world_) throw std::logic_error("Node::SetParent: another scene");
+  if (parent->host_ != host_) throw std::logic_error("Node::SetParent: another scene");
   const Vec3 p = position();
   const Quat r = rotation();
   const bool was = activeInHierarchy();
@@ -89,10 +88,10 @@ void Node::SetParent(Node* parent, bool worldPositionStays) {
     SetPosition(p);
     SetRotation(r);
   }
-  if (world_) {
+  if (host_) {
     const bool now = activeInHierarchy();
-    if (!was && now) world_->OnActivated(this);
-    if (was && !now) world_->OnDeactivated(this);
+    if (!was && now) host_->OnActivated(this);
+    if (was && !now) host_->OnDeactivated(this);
   }
 }
 
@@ -206,7 +205,7 @@ Component* Node::AddComponent(std::unique_ptr<Component> component) {
   Component* raw = component.get();
   raw->node_ = this;
   components_.push_back(std::move(component));
-  if (world_) world_->OnAttached(this);  // brings only what is new alive
+  if (host_) host_->OnAttached(this);  // brings only what is new alive
   return raw;
 }
 

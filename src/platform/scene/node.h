@@ -9,6 +9,7 @@
 
 #include "platform/math/math.h"
 #include "platform/scene/component.h"
+#include "platform/scene/scene_host.h"
 
 namespace platform {
 
@@ -34,7 +35,7 @@ class Node {
   Node* parent() const { return parent_; }
   Node* root();
   const Node* root() const;
-  World* world() const { return world_; }
+  World* world() const { return host_ ? host_->world() : nullptr; }
   size_t childCount() const { return children_.size(); }
   Node* child(size_t i) const { return children_.at(i).get(); }
   const std::vector<std::unique_ptr<Node>>& children() const { return children_; }
@@ -131,11 +132,12 @@ class Node {
   std::unique_ptr<Node> CloneTree() const;
 
  private:
+  friend class Component;
   friend class World;
   friend class Remapper;
 
   // For templates (detached trees) the active flags alone decide what a search sees.
-  bool SearchActive() const { return world_ ? activeInHierarchy() : activeSelf_; }
+  bool SearchActive() const { return host_ ? activeInHierarchy() : activeSelf_; }
   template <typename T>
   T* FindInChildren(bool includeInactive) const {
     for (const auto& c : components_)
@@ -154,14 +156,14 @@ class Node {
       if (includeInactive || ch->activeSelf_) ch->CollectInChildren<T>(includeInactive, out);
   }
   std::unique_ptr<Node> CloneInto(Remapper& map) const;
-  void SetWorldRecursive(World* world);
+  void SetHostRecursive(SceneHost* host);
 
   std::string name_;
   int layer_ = 0;
   bool activeSelf_ = true;
   bool released_ = false;
   Node* parent_ = nullptr;
-  World* world_ = nullptr;
+  SceneHost* host_ = nullptr;
   std::vector<std::unique_ptr<Node>> children_;
   std::vector<std::unique_ptr<Component>> components_;
   Vec3 localPosition_{0.f};

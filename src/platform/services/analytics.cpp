@@ -10,8 +10,11 @@ Analytics::Analytics(std::filesystem::path file, std::function<double()> now)
     : file_(std::move(file)), now_(std::move(now)) {
   std::error_code ec;
   if (file_.has_parent_path()) std::filesystem::create_directories(file_.parent_path(), ec);
-  out_.open(file_, std::ios::app);
-  if (!out_) LogLine("Analytics file cannot be opened: " + file_.string());
+  try {
+    out_ = OutputFile(file_, WriteMode::Append);
+  } catch (const FileError& e) {
+    LogLine(std::string("Analytics file cannot be opened: ") + e.what());
+  }
 }
 
 void Analytics::ScreenVisit(const std::string& screenName) {
@@ -31,9 +34,14 @@ void Analytics::CustomEvent(const std::string& name, const AnalyticsParameters& 
 }
 
 void Analytics::Append(const std::string& line) {
-  if (!out_) return;
-  out_ << line << '\n';
-  out_.flush();
+  if (!out_.isOpen()) return;
+  try {
+    out_.Write(line + '\n');
+  } catch (const FileError& e) {
+    // Said once; the events after it are lost with the file.
+    LogLine(std::string("Analytics events are no longer written: ") + e.what());
+    out_ = OutputFile();
+  }
 }
 
 }  // namespace platform

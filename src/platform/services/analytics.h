@@ -3,12 +3,13 @@
 // boolean or string parameters (in the order added). This sink appends one JSON line per event
 // (name, parameters with their JSON types, simulated time) to analytics.jsonl.
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <utility>
 #include <variant>
 #include <vector>
+
+#include "platform/storage/files.h"
 
 namespace platform {
 
@@ -27,7 +28,7 @@ class Analytics {
   void Append(const std::string& line);
   std::filesystem::path file_;
   std::function<double()> now_;
-  std::ofstream out_;
+  OutputFile out_;
 };
 
 }  // namespace platform

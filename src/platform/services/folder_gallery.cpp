@@ -76,6 +76,8 @@ Gallery::Permission FolderGallery::SaveImage(const std::string& pngBytes, const 
   }
   const fs::path file = folder / fileName;
   try {
+    // A picture a killed process was saving under this name.
+    RemoveStaleTemporariesOf(file);
     WriteFileAtomically(file, pngBytes);
   } catch (const std::exception& e) {
     LogLine(std::string("Gallery: ") + e.what());

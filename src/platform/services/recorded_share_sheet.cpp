@@ -4,12 +4,16 @@
 #include <system_error>
 
 #include "platform/log/log.h"
+#include "platform/storage/files.h"
 
 namespace platform {
 
 namespace fs = std::filesystem;
 
-RecordedShareSheet::RecordedShareSheet(fs::path copies) : copies_(std::move(copies)) {}
+RecordedShareSheet::RecordedShareSheet(fs::path copies) : copies_(std::move(copies)) {
+  // Copies a killed run was writing.
+  RemoveStaleTemporaries(copies_);
+}
 
 void RecordedShareSheet::ShareFile(const fs::path& file) {
   Share share{file, {}};
@@ -21,11 +25,13 @@ void RecordedShareSheet::ShareFile(const fs::path& file) {
   }
   const fs::path copy = copies_ / (std::to_string(shares_.size() + 1) + "-" + file.filename().string());
   fs::create_directories(copies_, ec);
-  if (!ec) fs::copy_file(file, copy, fs::copy_options::overwrite_existing, ec);
-  if (ec)
-    LogLine("Share: cannot keep a copy of " + file.string() + ": " + ec.message());
-  else
+  try {
+    if (ec) throw FileError(ec.message());
+    WriteFileAtomically(copy, ReadFileBytes(file));
     share.copy = copy;
+  } catch (const FileError& e) {
+    LogLine("Share: cannot keep a copy of " + file.string() + ": " + e.what());
+  }
   shares_.push_back(share);
   LogLine("Share: " + file.string());
 }

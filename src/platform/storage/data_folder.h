@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/storage/files.h"
+
 namespace platform {
 
 class DataFolder {
@@ -11,7 +13,8 @@ class DataFolder {
   const std::filesystem::path& path() const { return path_; }
   // A file inside the folder; a name that would leave the folder is refused.
   std::filesystem::path File(const std::string& name) const;
-  // Writes all bytes to a temporary name beside the target, then renames it over the target.
+  // Writes all bytes to a temporary name beside the target, then renames it over the target
+  // (making the folders below this one that the name needs).
   void WriteAtomically(const std::string& name, const std::string& bytes) const;
   // A fresh temporary folder (for tests), removed by RemoveTemporary.
   static std::filesystem::path MakeTemporary(const std::string& prefix = "parvel");
@@ -19,8 +22,5 @@ class DataFolder {
  private:
   std::filesystem::path path_;
 };
-
-// Writes all bytes to `target` through a temporary file in the same folder and a rename.
-void WriteFileAtomically(const std::filesystem::path& target, const std::string& bytes);
 
 }  // namespace platform

@@ -5,8 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/content/content_error.h"
-#include "platform/content/content_limits.h"
+#include "platform/storage/content_error.h"
+#include "platform/storage/json_file.h"
 
 namespace platform {
 

@@ -1,13 +1,13 @@
 #include "platform/storage/settings_store.h"
 
+#include <iostream>
 #include <limits>
 
 #include <nlohmann/json.hpp>
 
-#include "platform/content/content_limits.h"
-#include "platform/log/log.h"
 #include "platform/storage/data_folder.h"
 #include "platform/storage/files.h"
+#include "platform/storage/json_file.h"
 
 namespace platform {
 
@@ -23,7 +23,8 @@ bool FitsInt(const nlohmann::json& v) {
 }
 }  // namespace
 
-SettingsStore::SettingsStore(std::filesystem::path file) : file_(std::move(file)) {
+SettingsStore::SettingsStore(std::filesystem::path file, Report report)
+    : file_(std::move(file)), report_(std::move(report)) {
   // A write that a killed process left half done lies beside the file under a name of its own.
   if (file_.has_parent_path()) RemoveStaleTemporaries(file_.parent_path());
   std::error_code ec;
@@ -35,7 +36,7 @@ SettingsStore::SettingsStore(std::filesystem::path file) : file_(std::move(file)
       if (FitsInt(v)) values_[k] = v.get<int>();
   } catch (const std::exception& e) {
     values_.clear();
-    LogLine("Stored settings unreadable, starting empty: " + file_.string() + ": " + e.what());
+    Problem("Stored settings unreadable, starting empty: " + file_.string() + ": " + e.what());
   }
 }
 
@@ -53,13 +54,21 @@ void SettingsStore::DeleteKey(const std::string& key) {
   if (values_.erase(key)) Save();
 }
 
+void SettingsStore::Problem(const std::string& line) const {
+  if (report_) {
+    report_(line);
+  } else {
+    std::cerr << line << '\n';
+  }
+}
+
 void SettingsStore::Save() const {
   nlohmann::json j = nlohmann::json::object();
   for (const auto& [k, v] : values_) j[k] = v;
   try {
     WriteFileAtomically(file_, j.dump(2) + "\n");
   } catch (const std::exception& e) {
-    LogLine("Stored settings cannot be written: " + file_.string() + ": " + e.what());
+    Problem("Stored settings cannot be written: " + file_.string() + ": " + e.what());
   }
 }
 

@@ -57,7 +57,15 @@ std::string Map(const std::string& text, utf8proc_option_t options) {
 std::string FoldRun(std::string_view text) {
   std::string lower;
   lower.reserve(text.size());
-  ForEachCodePoint(text, [&](utf8proc_int32_t cp) { AppendCodePoint(lower, utf8proc_tolower(cp)); });
+  ForEachCodePoint(text, [&](utf8proc_int32_t cp) {
+    cp = utf8proc_tolower(cp);
+    // "ß" (and its capital, which lowers to it) is searched as the "ss" people type for it.
+    if (cp == 0xDF) {
+      lower += "ss";
+      return;
+    }
+    AppendCodePoint(lower, cp);
+  });
   std::string decomposed = Map(lower, static_cast<utf8proc_option_t>(UTF8PROC_STABLE | UTF8PROC_DECOMPOSE));
   std::string kept;
   kept.reserve(decomposed.size());
@@ -96,6 +104,13 @@ std::string FoldForSearch(std::string_view text) {
     out += FoldRun(text.substr(i, end - i));
     i = end;
   }
+  return out;
+}
+
+std::string LowerCase(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  ForEachCodePoint(text, [&](utf8proc_int32_t cp) { AppendCodePoint(out, utf8proc_tolower(cp)); });
   return out;
 }
 

@@ -9,9 +9,12 @@ namespace platform {
 // The text with every invalid UTF-8 sequence replaced by U+FFFD.
 std::string SanitizeUtf8(std::string_view text);
 
-// For accent- and case-blind search: lower-case, decompose (NFD), drop the non-spacing marks
-// (category Mn only: spacing and enclosing marks stay), recompose (NFC).
+// For accent- and case-blind search: lower-case, "ß" as "ss", decompose (NFD), drop the
+// non-spacing marks (category Mn only: spacing and enclosing marks stay), recompose (NFC).
 std::string FoldForSearch(std::string_view text);
+
+// Every letter in lower case (Unicode's simple mapping), nothing else changed.
+std::string LowerCase(std::string_view text);
 
 // Number of code points (after sanitising).
 size_t CodePointCount(std::string_view text);

@@ -4,6 +4,10 @@
 
 namespace platform {
 
+Factory<StateMachineBehaviour>& StateHookTypes(AssetDatabase& db) {
+  return db.Types<StateMachineBehaviour>();
+}
+
 void AnimatorController::Load(const nlohmann::json& j, LoadContext& ctx) {
   defaultState = ctx.Required<std::string>(j, "defaultState");
   referenceSize = ctx.OptionalVec2(j, "referenceSize", referenceSize);
@@ -18,7 +22,7 @@ void AnimatorController::Load(const nlohmann::json& j, LoadContext& ctx) {
     s.offset = ctx.OptionalVec2(states[i], "offset", Vec2(0.f));
     s.clip = ctx.Optional<std::string>(states[i], "clip", "");
     for (const auto& hook : ctx.Optional<std::vector<std::string>>(states[i], "hooks", {})) {
-      auto h = ctx.assets().stateHookTypes().Create(hook);
+      auto h = StateHookTypes(ctx.assets()).Create(hook);
       if (!h) ctx.Fail("hooks", "unknown state hook '" + hook + "'");
       s.hooks.push_back(std::move(h));
     }

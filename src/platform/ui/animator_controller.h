@@ -11,11 +11,13 @@
 #include <vector>
 
 #include "platform/content/asset.h"
+#include "platform/content/factory.h"
 #include "platform/math/math.h"
 
 namespace platform {
 
 class Animator;
+class AssetDatabase;
 
 // A hook on a state; each animator gets its own copies.
 class StateMachineBehaviour {
@@ -66,5 +68,8 @@ class AnimatorController : public Asset {
 
   const AnimatorState* FindState(const std::string& name) const;
 };
+
+// The state hooks the content may name, by their authored type name.
+Factory<StateMachineBehaviour>& StateHookTypes(AssetDatabase& db);
 
 }  // namespace platform

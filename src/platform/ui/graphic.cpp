@@ -5,10 +5,10 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/content/asset_database.h"
-#include "platform/content/image_file.h"
 #include "platform/content/load_context.h"
 #include "platform/di/container.h"
 #include "platform/render/image.h"
+#include "platform/render/image_file.h"
 #include "platform/services/localization.h"
 
 namespace platform {

@@ -7,9 +7,9 @@
 #include "platform/content/asset.h"
 #include "platform/math/math.h"
 #include "platform/render/texture.h"
+#include "platform/render/ui_draw_list.h"
 #include "platform/runtime/event.h"
 #include "platform/scene/component.h"
-#include "platform/ui/ui_draw_list.h"
 
 namespace platform {
 

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "platform/math/math.h"
+#include "platform/render/ui_draw_list.h"
 #include "platform/scene/component.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/selectable.h"
-#include "platform/ui/ui_draw_list.h"
 
 namespace platform {
 

@@ -7,9 +7,9 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/content/asset_database.h"
-#include "platform/content/image_file.h"
 #include "platform/content/load_context.h"
 #include "platform/log/log.h"
+#include "platform/render/image_file.h"
 #include "platform/runtime/world.h"
 #include "platform/scene/remapper.h"
 #include "platform/ui/graphic.h"

@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/content/content_error.h"
+#include "platform/storage/content_error.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "platform/content/asset_database.h"
-#include "platform/content/content_error.h"
-#include "platform/content/gltf_loader.h"
 #include "platform/di/registry.h"
+#include "platform/render/gltf_loader.h"
+#include "platform/storage/content_error.h"
 #include "platform/storage/data_folder.h"
 #include "platform/storage/deployment_settings.h"
 #include "session/scenario.h"

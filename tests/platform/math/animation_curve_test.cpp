@@ -15,12 +15,12 @@ TEST(AnimationCurve, EvaluatesLinearAndHermiteSegmentsAndHoldsTheEnds) {
   LoadContext ctx(db, "curve.json");
   const auto data = nlohmann::json::parse(
       R"({"linear": [[0, 0], [0.5, 1], [1, 0]], "ease": [[0, 0, 0, 0], [1, 1, 0, 0]]})");
-  const AnimationCurve linear = AnimationCurve::Read(data, ctx, "linear");
+  const AnimationCurve linear = ctx.Curve(data, "linear");
   EXPECT_FLOAT_EQ(linear.Evaluate(0.25f), 0.5f);
   EXPECT_FLOAT_EQ(linear.Evaluate(0.75f), 0.5f);
   EXPECT_FLOAT_EQ(linear.Evaluate(-1.f), 0.f);
   EXPECT_FLOAT_EQ(linear.Evaluate(2.f), 0.f);
-  const AnimationCurve ease = AnimationCurve::Read(data, ctx, "ease");
+  const AnimationCurve ease = ctx.Curve(data, "ease");
   EXPECT_FLOAT_EQ(ease.Evaluate(0.5f), 0.5f);
   EXPECT_NEAR(ease.Evaluate(0.25f), 0.15625f, 1e-6f);  // smoothstep with flat tangents
 }
@@ -31,7 +31,7 @@ TEST(AnimationCurve, RefusesKeysOutOfOrderOrMalformed) {
   for (const char* bad :
        {R"({"c": [[0, 0], [0, 1]]})", R"({"c": [[0, 0, 1]]})", R"({"c": [["a", 0]]})", R"({"c": 3})"}) {
     try {
-      AnimationCurve::Read(nlohmann::json::parse(bad), ctx, "c");
+      ctx.Curve(nlohmann::json::parse(bad), "c");
       ADD_FAILURE() << bad;
     } catch (const ContentError& e) {
       EXPECT_NE(std::string(e.what()).find("curve.json: field 'c"), std::string::npos) << e.what();

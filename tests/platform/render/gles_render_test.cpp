@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "platform/ar/synthetic_environment_image.h"
 #include "platform/log/log.h"
 #include "platform/render/camera_image.h"
 #include "platform/render/gles/program_variants.h"
-#include "platform/render/synthetic_environment_image.h"
-#include "platform/ui/ui_draw_list.h"
+#include "platform/render/ui_draw_list.h"
 #include "render_fixture.h"
 
 namespace platform::testing {

@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "platform/content/asset_database.h"
-#include "platform/content/gltf_loader.h"
+#include "platform/render/gltf_loader.h"
 #include "platform/storage/data_folder.h"
 #include "render_fixture.h"
 #include "support/gltf_writer.h"

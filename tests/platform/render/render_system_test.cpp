@@ -6,9 +6,9 @@
 #include "platform/render/null_backend.h"
 #include "platform/render/primitives.h"
 #include "platform/render/render_system.h"
+#include "platform/render/ui_draw_list.h"
 #include "platform/runtime/world.h"
 #include "platform/scene/node.h"
-#include "platform/ui/ui_draw_list.h"
 
 namespace platform {
 namespace {

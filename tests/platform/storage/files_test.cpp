@@ -18,10 +18,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/log/log.h"
 #include "platform/render/image.h"
 #include "platform/render/png.h"
 #include "platform/render/render_error.h"
+#include "platform/services/analytics.h"
 #include "platform/services/folder_gallery.h"
+#include "platform/services/recorded_share_sheet.h"
 #include "platform/storage/data_folder.h"
 #include "platform/storage/settings_store.h"
 
@@ -90,6 +93,79 @@ TEST_F(Files, WritesRefuseWhatIsNotARegularFile) {
   EXPECT_TRUE(fs::is_regular_file(dir / "fine.png"));
 }
 
+// A link at the name of a file the app writes is never followed: what it names stays as it was.
+// Whole files replace the link (a temporary renamed over it); appended files refuse it.
+TEST_F(Files, NoWriteFollowsALinkAtItsName) {
+  const fs::path victim = dir / "victim.txt";
+  const std::string png = EncodePng(RgbImage(2, 2));
+  std::ofstream(dir / "source.png", std::ios::binary) << png;
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path&)> write;
+    bool replaced;  // the link becomes the app's file; otherwise the write is refused
+    bool throws = false;
+  };
+  const Case cases[] = {
+      {"a.txt", [](const fs::path& p) { WriteFileAtomically(p, "new"); }, true},
+      {"b.txt", [](const fs::path& p) { WriteFileBytes(p, "new"); }, true},
+      {"c.png", [](const fs::path& p) { WritePng(RgbImage(2, 2), p); }, true},
+      {"outbox/d.eml", [&](const fs::path&) { DataFolder(dir).WriteAtomically("outbox/d.eml", "new"); },
+       true},
+      {"settings.json", [](const fs::path& p) { SettingsStore(p).SetInt("tutorial.step", 2); }, true},
+      {"album/Image.png", [&](const fs::path&) { FolderGallery(dir).SaveImage(png, "album", "Image.png"); },
+       true},
+      {"shared/1-source.png",
+       [&](const fs::path&) { RecordedShareSheet(dir / "shared").ShareFile(dir / "source.png"); }, true},
+      {"log.txt",
+       [](const fs::path& p) {
+         Log log;
+         log.SetEcho(false);
+         log.SetFile(p);
+         log.Write("a line");
+         EXPECT_NE(log.fileError().find("it is a link"), std::string::npos) << log.fileError();
+       },
+       false},
+      {"analytics.jsonl", [](const fs::path& p) { Analytics(p, nullptr).CustomEvent("event"); }, false},
+      {"e.txt", [](const fs::path& p) { OutputFile(p, WriteMode::Replace).Write("new"); }, false, true},
+      {"f.txt", [](const fs::path& p) { OutputFile(p, WriteMode::Append).Write("new"); }, false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::ofstream(victim, std::ios::trunc) << "keep me";
+    const fs::path link = dir / c.name;
+    fs::create_directories(link.parent_path());
+    fs::create_symlink(victim, link);
+    std::string error;
+    try {
+      c.write(link);
+    } catch (const std::exception& e) {
+      error = e.what();
+    }
+    EXPECT_EQ(Read(victim), "keep me");
+    EXPECT_EQ(fs::is_symlink(link), !c.replaced) << error;
+    if (c.throws) {
+      EXPECT_NE(error.find("it is a link"), std::string::npos) << error;
+    }
+  }
+}
+
+// Files appended to (the log) may be a device such as /dev/null, but a write that fails is said.
+TEST_F(Files, AppendedFilesTakeADeviceAndSayAFullDisk) {
+  OutputFile(dir / "new.log", WriteMode::Append).Write("one\n");
+  OutputFile(dir / "new.log", WriteMode::Append).Write("two\n");
+  EXPECT_EQ(Read(dir / "new.log"), "one\ntwo\n");
+  OutputFile("/dev/null", WriteMode::Append).Write("gone");
+  EXPECT_NE(Message([] { OutputFile("/dev/full", WriteMode::Append).Write("x"); }).find("No space left"),
+            std::string::npos);
+  EXPECT_NE(Message([] { OutputFile("/dev/null", WriteMode::Replace); }).find("it is a device"),
+            std::string::npos);
+  EXPECT_NE(Message([&] { OutputFile(dir / "none" / "x.log", WriteMode::Append); }).find("does not exist"),
+            std::string::npos);
+  EXPECT_FALSE(fs::exists(dir / "none"));
+  EXPECT_NE(Message([&] { OutputFile(dir / "new.log", WriteMode::CreateNew); }).find("exists already"),
+            std::string::npos);
+}
+
 TEST_F(Files, StaleTemporariesOfDeadProcessesAreRemoved) {
   // A process id that is certainly gone: a child that has been waited for.
   const pid_t gone = fork();
@@ -107,6 +183,34 @@ TEST_F(Files, StaleTemporariesOfDeadProcessesAreRemoved) {
   for (const std::string& name :
        std::vector<std::string>{"settings.json.tmp" + alive, "notes.tmp", "settings.json", "x.tmpabc"})
     EXPECT_TRUE(fs::exists(dir / name)) << name;
+}
+
+// In a folder of the user's (a picture's), only the temporaries of that one name are ours; in the
+// data folder, those of every folder below it are (outbox/, a gallery's album).
+TEST_F(Files, StaleTemporariesAreRemovedWhereTheyAreOurs) {
+  const pid_t gone = fork();
+  if (gone == 0) _exit(0);
+  ASSERT_GT(gone, 0);
+  waitpid(gone, nullptr, 0);
+  const std::string dead = std::to_string(gone), alive = std::to_string(getpid());
+  for (const std::string& name :
+       std::vector<std::string>{".x.png." + dead + ".tmp", ".x.png." + alive + ".tmp",
+                                ".y.png." + dead + ".tmp", "x.png.tmp" + dead, ".x.png.notes.tmp"})
+    std::ofstream(dir / name) << "x";
+  EXPECT_EQ(RemoveStaleTemporariesOf(dir / "x.png"), 1);
+  EXPECT_FALSE(fs::exists(dir / (".x.png." + dead + ".tmp")));
+  for (const std::string& name : std::vector<std::string>{
+           ".x.png." + alive + ".tmp", ".y.png." + dead + ".tmp", "x.png.tmp" + dead, ".x.png.notes.tmp"})
+    EXPECT_TRUE(fs::exists(dir / name)) << name;
+
+  const fs::path deep = dir / "data" / "gallery" / "Parvel";
+  fs::create_directories(deep);
+  fs::create_directories(dir / "data" / "outbox");
+  std::ofstream(deep / (".Image.png." + dead + ".tmp")) << "x";
+  std::ofstream(dir / "data" / "outbox" / (".price-request-1-1.eml." + dead + ".tmp")) << "x";
+  DataFolder folder(dir / "data");
+  EXPECT_TRUE(fs::is_empty(deep));
+  EXPECT_TRUE(fs::is_empty(dir / "data" / "outbox"));
 }
 
 // Runs `work` in a child process with PARVEL_KILL_AT=point and expects it to die there.

@@ -13,7 +13,9 @@ TEST(FoldForSearch, LowersAndDropsOnlyNonSpacingMarks) {
   };
   const Case cases[] = {
       {"Ärzte", "arzte"},
-      {"MÜNCHEN Straße", "munchen straße"},
+      {"MÜNCHEN Straße", "munchen strasse"},  // "ß" as the "ss" people type for it
+      {"Große Bleichen", "grosse bleichen"},
+      {"GROẞE", "grosse"},  // the capital sharp s
       {"Crème Brûlée", "creme brulee"},
       {"Łódź", "łodz"},                                // the stroke is part of the letter, not a mark
       {"\u212B", "a"},                                 // angstrom sign decomposes to A + ring
@@ -28,6 +30,12 @@ TEST(FoldForSearch, LowersAndDropsOnlyNonSpacingMarks) {
       {"", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(platform::FoldForSearch(c.text), c.folded) << c.text;
+}
+
+TEST(LowerCase, LowersEveryLetterAndNothingElse) {
+  EXPECT_EQ(platform::LowerCase("Kunde.MÜLLER@Example.COM"), "kunde.müller@example.com");
+  EXPECT_EQ(platform::LowerCase("Straße 1"), "straße 1");
+  EXPECT_EQ(platform::LowerCase("A\xFF"), "a\uFFFD");
 }
 
 TEST(FoldForSearch, InvalidUtf8BecomesReplacementCharacters) {

@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/content/asset_database.h"
-#include "platform/content/content_error.h"
+#include "platform/storage/content_error.h"
 
 namespace {
 

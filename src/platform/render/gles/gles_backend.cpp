@@ -20,7 +20,7 @@
 #include "platform/render/glyph_atlas.h"
 #include "platform/render/render_error.h"
 #include "platform/render/shadow_reach.h"
-#include "platform/ui/ui_draw_list.h"
+#include "platform/render/ui_draw_list.h"
 
 namespace platform::gles {
 

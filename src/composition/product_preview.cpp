@@ -1,0 +1,338 @@
+#include "composition/product_preview.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include <fmt/format.h>
+
+#include "composition/register_types.h"
+#include "platform/ar/environment.h"
+#include "platform/ar/synthetic_environment_image.h"
+#include "platform/content/asset_database.h"
+#include "platform/render/camera.h"
+#include "platform/render/camera_image.h"
+#include "platform/render/gltf_loader.h"
+#include "platform/render/light.h"
+#include "platform/render/primitives.h"
+#include "platform/render/render_backend.h"
+#include "platform/render/render_settings.h"
+#include "platform/render/render_system.h"
+#include "platform/render/renderers.h"
+#include "platform/runtime/world.h"
+#include "platform/scene/node.h"
+#include "product/animation_identifier.h"
+#include "product/product.h"
+#include "product/product_family.h"
+#include "sun/sun_light.h"
+#include "sun/sun_light_calculation.h"
+#include "sun/sun_types.h"
+
+namespace parvel {
+
+using platform::Mat4;
+using platform::Node;
+using platform::Vec3;
+using platform::Vec4;
+
+namespace {
+
+float Note(float want, float got, float lo, float hi, const char* what, std::vector<std::string>& notes) {
+  if (std::abs(want - got) > 1e-3f)
+    notes.push_back(
+        fmt::format("{} {:.2f} m is outside {:.2f} to {:.2f} m: using {:.2f} m", what, want, lo, hi, got));
+  return got;
+}
+
+// Where a customer would stand to look at the product: in front of it at eye height, far enough
+// back that it fills a little over half of the picture's width. The phone tilts up as far as it
+// may while the lowest thing to see (the wall's foot under the product, or the product's own foot
+// in front) keeps a strip of ground below it for the shade, and the product stays near the middle:
+// the picture is the product on the facade, not the lawn.
+void AimAtProduct(platform::Camera& camera, const platform::Bounds& product, const Vec3& outward,
+                  float groundY) {
+  constexpr float kEyeHeight = 1.6f, kWidthShare = 0.6f;
+  // Shares of the half height from the picture's centre: how far below it the lowest point may be
+  // seen, and how far off it the product's centre.
+  constexpr float kFootBelowCentre = 0.75f, kProductOffCentre = 0.2f;
+  const float halfFov = glm::radians(std::min(camera.fieldOfView, 179.f)) * 0.5f;
+  const Vec3 back = product.center - outward * product.extents.z;
+  const Vec3 front = product.center + outward * product.extents.z;
+  const float lo = product.center.y - product.extents.y;
+  const auto widthShare = [&](float distance) {
+    Vec3 eye = product.center + outward * distance;
+    eye.y = groundY + kEyeHeight;
+    // Angles above the horizontal, seen from the eye.
+    const auto elevation = [&](const Vec3& p) {
+      const Vec3 d = p - eye;
+      return std::atan2(d.y, std::max(glm::length(Vec3(d.x, 0.f, d.z)), 1e-3f));
+    };
+    const float lowest = std::min(elevation({back.x, groundY, back.z}), elevation({front.x, lo, front.z}));
+    // As high as the foot and the product's centre allow, the centre kept in the middle band.
+    const float band = std::atan(kProductOffCentre * std::tan(halfFov));
+    const float centre = elevation(product.center);
+    const float pitch = std::max(
+        std::min(lowest + std::atan(kFootBelowCentre * std::tan(halfFov)), centre + band), centre - band);
+    const Vec3 flat = glm::normalize(Vec3(-outward.x, 0.f, -outward.z));
+    camera.node()->SetPosition(eye);
+    camera.node()->SetRotation(
+        platform::math::LookRotation(flat * std::cos(pitch) + Vec3(0.f, std::sin(pitch), 0.f)));
+    float left = 1e30f, right = -1e30f;
+    for (int i = 0; i < 8; ++i) {
+      const Vec3 c =
+          product.center + product.extents * Vec3(i & 1 ? 1.f : -1.f, i & 2 ? 1.f : -1.f, i & 4 ? 1.f : -1.f);
+      const Vec3 v = camera.WorldToViewportPoint(c);
+      if (v.z <= 0.f) return 2.f;  // behind the eye: far too near
+      left = std::min(left, v.x);
+      right = std::max(right, v.x);
+    }
+    return right - left;
+  };
+  // The share falls as the distance grows: halve the bracket until it holds the wanted share.
+  float nearD = 0.5f, farD = 60.f;
+  for (int i = 0; i < 40; ++i) {
+    const float mid = (nearD + farD) * 0.5f;
+    (widthShare(mid) > kWidthShare ? nearD : farD) = mid;
+  }
+  widthShare(farD);
+}
+
+}  // namespace
+
+struct ProductPreviewScene::State {
+  std::unique_ptr<platform::AssetDatabase> db;
+  std::unique_ptr<Node> model;  // the template of a model file
+  std::unique_ptr<platform::World> world;
+  std::unique_ptr<SunLightCalculation> calc;
+  platform::RenderSettings settings;
+  std::unique_ptr<platform::CameraImage> image;
+  std::unique_ptr<platform::RenderSystem> system;
+  ProductPreviewResult result;
+};
+
+ProductPreviewScene::ProductPreviewScene(const ProductPreviewRequest& q, platform::RenderBackend& backend)
+    : s_(std::make_unique<State>()) {
+  State& s = *s_;
+  if (q.width <= 0 || q.height <= 0 || q.width > 8192 || q.height > 8192)
+    throw std::invalid_argument(
+        fmt::format("a picture of {} x {} pixels cannot be made (1 to 8192 each)", q.width, q.height));
+  auto& db = *(s.db = std::make_unique<platform::AssetDatabase>(q.contentRoot));
+  RegisterAllTypes(db);
+  db.LoadAssets();
+  const Node* prefab = nullptr;
+  std::string modelName;
+  if (!q.modelFile.empty()) {
+    s.model = platform::LoadGltfModel(q.modelFile, db).root;
+    prefab = s.model.get();
+    modelName = q.modelFile.filename().string();
+  } else {
+    const auto families = db.All<ProductFamily>();
+    if (families.empty())
+      throw std::invalid_argument("the content folder " + q.contentRoot.string() +
+                                  " has no product families: it is not a content folder, or its "
+                                  "catalogue/ is empty");
+    if (q.family < 0 || q.family >= static_cast<int>(families.size()))
+      throw std::invalid_argument(
+          fmt::format("no product family {} (there are {})", q.family, families.size()));
+    const ProductFamily& family = *families[static_cast<size_t>(q.family)];
+    if (q.product < 0 || q.product >= family.productsCount())
+      throw std::invalid_argument(fmt::format("family {} ({}) has no product {} (it has {})", q.family,
+                                              family.familyName(), q.product, family.productsCount()));
+    prefab = &family.GetPrefab(q.product);
+    modelName = family.familyName() + " " + std::to_string(q.product);
+  }
+
+  auto& result = s.result;
+  platform::Environment yard = platform::Environment::Load(q.contentRoot / "environments" / (q.yard + ".json"));
+  if (q.photo) {
+    // The photo's house: the marked rectangle is the facade, on level ground at y = 0.
+    const PreviewPhoto& p = *q.photo;
+    if (!p.image) throw std::invalid_argument("the photo has no pixels");
+    platform::EnvironmentBox wallBox;
+    wallBox.name = "Photo wall";
+    wallBox.facade = true;
+    wallBox.size = Vec3(p.wallWidth, p.wallHeight, 0.3f);
+    wallBox.center = Vec3(p.wallWidth * 0.5f, p.wallHeight * 0.5f, 0.15f);
+    yard.house = {wallBox};
+    yard.surfaces.clear();
+    yard.ground.center = Vec3(p.wallWidth * 0.5f, 0.f, -10.f);
+    yard.place = {p.latitude, p.longitude};
+    // The face looks towards -Z: north lies `facing` degrees anticlockwise of it, seen from above.
+    yard.northYaw = 180.f - p.facing;
+    yard.startPose.position = p.cameraPosition;
+  }
+  const platform::EnvironmentBox& facade = yard.facade();
+  auto& world = *(s.world = std::make_unique<platform::World>());
+  Node* root = world.CreateGroup("AR");
+
+  Node* camNode = root->AddChild("AR Camera");
+  camNode->SetPosition(yard.startPose.position);
+  camNode->SetRotation(q.photo ? q.photo->cameraRotation : yard.startPose.rotation());
+  auto* camera = camNode->AddComponent<platform::Camera>();
+  camera->pixelWidth = q.width;
+  camera->pixelHeight = q.height;
+  if (q.photo) camera->fieldOfView = q.photo->verticalFov;
+
+  Node* productNode = world.Instantiate(*prefab, root);
+  auto* product = productNode->GetComponent<Product>();
+  if (!product) throw std::runtime_error("the model of " + modelName + " carries no Product");
+  product->SetSessionCamera(camera);
+  product->ManualStart();
+
+  std::vector<int> chosen(static_cast<size_t>(product->colorSchemesSetsCount()), 0);
+  for (const auto& [set, index] : q.schemes) {
+    if (set < 0 || set >= product->colorSchemesSetsCount())
+      throw std::invalid_argument(
+          fmt::format("this model has no colour set {} (it has {})", set, product->colorSchemesSetsCount()));
+    const auto& schemes = product->GetColorSchemes(set);
+    if (index < 0 || index >= static_cast<int>(schemes.size()))
+      throw std::invalid_argument(
+          fmt::format("colour set {} has no scheme {} (it has {})", set, index, schemes.size()));
+    chosen[static_cast<size_t>(set)] = index;
+  }
+
+  // Size: the model's own limits clamp it, as when the user pinches.
+  const Vec3 boxSize = product->size() / product->scale();
+  Vec3 fallback(product->DefaultWidth(), boxSize.y, product->DefaultDepth());
+  if (q.photo) {
+    fallback.x = q.photo->wallWidth;
+    if (q.family == 2 && q.modelFile.empty()) fallback.y = q.photo->wallHeight;
+  }
+  const Vec3 want = q.size.value_or(fallback);
+  product->SetScale(want / boxSize);
+  for (const AnimationIdentifier* id : product->animationIdentifiers())
+    product->Animate(id, q.movement.value_or(1.f));
+  const Vec3 got = product->size();
+  result.size.x = Note(want.x, got.x, product->MinSize().x, product->MaxSize().x, "width", result.notes);
+  result.size.y = Note(want.y, got.y, product->MinSize().y, product->MaxSize().y, "height", result.notes);
+  result.size.z = Note(want.z, got.z, product->MinSize().z, product->MaxSize().z, "depth", result.notes);
+  for (int set = 0; set < product->colorSchemesSetsCount(); ++set)
+    product->ApplyColorScheme(
+        product->GetColorSchemes(set)[static_cast<size_t>(chosen[static_cast<size_t>(set)])], set);
+  if (!q.productShadows)
+    for (auto* r : productNode->GetComponentsInChildren<platform::Renderer>(true))
+      r->shadowCasting = platform::ShadowCasting::Off;
+
+  // On the wall: forward to the camera's side, centred on the facade, its back against the wall,
+  // on the ground or with its top at the mounting height.
+  const platform::Quat wallRotation = facade.rotation();
+  const Vec3 outward = wallRotation * Vec3(0.f, 0.f, -1.f);
+  productNode->SetRotation(platform::math::LookRotation(outward));
+  const float groundY = yard.ground.center.y;
+  const float mountTop =
+      q.photo ? groundY + facade.size.y : std::min(groundY + facade.size.y - 0.4f, groundY + 2.8f);
+  const Vec3 wallFront = facade.center - outward * (-facade.size.z * 0.5f);
+  Vec3 lo(1e30f), hi(-1e30f);
+  const platform::Bounds box = product->bounds();
+  for (int i = 0; i < 8; ++i) {
+    const Vec3 c =
+        box.center + box.extents * Vec3(i & 1 ? 1.f : -1.f, i & 2 ? 1.f : -1.f, i & 4 ? 1.f : -1.f);
+    const Vec3 l = glm::inverse(wallRotation) * (c - wallFront);  // x along, y up, z into the wall
+    lo = glm::min(lo, l);
+    hi = glm::max(hi, l);
+  }
+  const float lift =
+      product->isStickToGround() ? groundY - (wallFront.y + lo.y) : mountTop - (wallFront.y + hi.y);
+  const Vec3 shift = wallRotation * Vec3(-(lo.x + hi.x) * 0.5f, 0.f, -0.01f - hi.z) + Vec3(0.f, lift, 0.f);
+  productNode->SetPosition(productNode->position() + shift);
+  product->ManualUpdate();
+  if (q.frameProduct) {
+    const platform::Bounds b = product->bounds();
+    const Vec3 toCamera = glm::normalize(wallRotation * Vec3(0.45f, 0.35f, -1.f));
+    const float fov = glm::radians(std::min(camera->fieldOfView, 179.f));
+    const float aspect = static_cast<float>(q.width) / static_cast<float>(q.height);
+    const float halfAngle = std::min(fov, 2.f * std::atan(std::tan(fov * 0.5f) * aspect)) * 0.5f;
+    const float distance = glm::length(b.extents) / std::sin(halfAngle);
+    camNode->SetPosition(b.center + toCamera * distance);
+    camNode->SetRotation(platform::math::LookRotation(-toCamera));
+  }
+
+  // Shadow catchers: the ground in front of the wall and the wall itself.
+  auto catcher = std::make_shared<platform::Material>();
+  catcher->shader = "ShadowCatcher";
+  Node* catchers = root->AddChild("Shadows");
+  catchers->SetPosition(Vec3(wallFront.x, groundY, wallFront.z));
+  catchers->SetRotation(wallRotation);
+  Node* ground = catchers->AddChild("Ground shadow");
+  ground->SetLocalPosition({0.f, 0.002f, -4.f});
+  auto* g = ground->AddComponent<platform::MeshRenderer>();
+  g->mesh = platform::MakePlaneMesh({result.size.x + 10.f, 8.f});
+  g->materials = {catcher};
+  Node* wall = catchers->AddChild("Wall shadow");
+  wall->SetLocalPosition({0.f, facade.size.y * 0.5f, -0.002f});
+  auto* w = wall->AddComponent<platform::MeshRenderer>();
+  w->mesh = platform::MakeQuadMesh({facade.size.x, facade.size.y});
+  w->materials = {catcher};
+
+  // The sun of the day and hour at the yard's place.
+  const auto sunData = db.TryReadResourceText(SunLight::kSunDataResource);
+  if (!sunData)
+    throw std::runtime_error(std::string("the sun data resource \"") + SunLight::kSunDataResource +
+                             "\" is missing");
+  s.calc = SunLightCalculation::CreateFromJSON(*sunData);
+  auto& calc = s.calc;
+  Node* sun = root->AddChild("Sun");
+  if (auto made = calc->CreateSceneLight(Vec3(0.f), 0xFFFFFFFFu, *sun, db)) sun->AddChild(std::move(made));
+  const float utc = std::round(static_cast<float>(yard.place.longitude) / 15.f);
+  // North as the heading controller passes it: the yard's north turned by half a turn, since the
+  // scene light's forward follows the azimuth while light travels away from the sun.
+  calc->SetSun(static_cast<float>(yard.place.latitude), static_cast<float>(yard.place.longitude), utc,
+               q.dayOfYear, q.timeInHours, yard.northYaw + 180.f, 0.f, 0.f, false);
+
+  auto& settings = s.settings;
+  settings.msaaSamples = q.msaaSamples;
+  settings.sun = calc->sceneLight;
+  if (q.photo)
+    s.image = std::make_unique<platform::TextureCameraImage>(q.photo->image);
+  else
+    s.image =
+        std::make_unique<platform::SyntheticEnvironmentImage>(platform::SyntheticEnvironment::FromYard(yard));
+  auto& image = *s.image;
+  s.system = std::make_unique<platform::RenderSystem>(world, backend, settings);
+  auto& system = *s.system;
+  system.SetCamera(camera);
+  system.SetCameraImage(&image);
+  world.Step();  // components come alive
+
+  const platform::Bounds placed = product->bounds();
+  result.productCenter = placed.center;
+  result.productExtents = placed.extents;
+  // By the product's box, so that the pose stays the same whatever the movement shows.
+  if (q.aimAtProduct && !q.frameProduct && !q.photo) AimAtProduct(*camera, placed, outward, groundY);
+  // Hidden only now, so that a picture without the product is taken from the same place.
+  productNode->SetActive(q.drawProduct);
+  const Vec3 px = camera->WorldToScreenPoint(result.productCenter);
+  result.productPixel = platform::Vec2(px.x, static_cast<float>(q.height) - px.y);
+  result.productPixelMin = platform::Vec2(1e30f);
+  result.productPixelMax = platform::Vec2(-1e30f);
+  for (int i = 0; i < 8; ++i) {
+    const Vec3 c =
+        placed.center + placed.extents * Vec3(i & 1 ? 1.f : -1.f, i & 2 ? 1.f : -1.f, i & 4 ? 1.f : -1.f);
+    const Vec3 p = camera->WorldToScreenPoint(c);
+    const platform::Vec2 onPicture(p.x, static_cast<float>(q.height) - p.y);
+    result.productPixelMin = glm::min(result.productPixelMin, onPicture);
+    result.productPixelMax = glm::max(result.productPixelMax, onPicture);
+  }
+}
+
+ProductPreviewScene::~ProductPreviewScene() = default;
+
+void ProductPreviewScene::RenderFrame() {
+  s_->system->RenderNow();
+}
+platform::RgbImage ProductPreviewScene::Capture() {
+  return s_->system->Capture();
+}
+const ProductPreviewResult& ProductPreviewScene::result() const {
+  return s_->result;
+}
+
+ProductPreviewResult RenderProductPreview(const ProductPreviewRequest& q, platform::RenderBackend& backend) {
+  ProductPreviewScene scene(q, backend);
+  scene.RenderFrame();
+  ProductPreviewResult r = scene.result();
+  r.image = scene.Capture();
+  return r;
+}
+
+}  // namespace parvel
