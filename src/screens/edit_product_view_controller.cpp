@@ -27,6 +27,7 @@
 #include "platform/ui/ui_operations.h"
 #include "product/product_controller.h"
 #include "product/size_measurement.h"
+#include "screens/design_session.h"
 #include "screens/screen_services.h"
 #include "screens/tutorial_view_controller.h"
 #include "screens/wall_point_button.h"
@@ -40,12 +41,6 @@ using A = UIViewControllerAnimation;
 using platform::Vec3;
 
 namespace {
-
-// The per-run flag of the first-time hints, kept on the navigation's node.
-struct EditProductHintFlag : platform::ComponentOf<EditProductHintFlag> {
-  bool seen = false;
-  std::string designId;  // the design this run keeps, once the product was fitted
-};
 
 void SetShown(platform::Node* node, bool shown) {
   if (node) node->SetActive(shown);
@@ -123,12 +118,7 @@ void EditProductViewController::Inject(platform::Container& c) {
 
 void EditProductViewController::KeepDesign() {
   if (!_dataFolder || !_productController || !_productController->product()) return;
-  UIFlowController* flow = flowController();
-  EditProductHintFlag* flag = nullptr;
-  if (flow) {
-    flag = flow->node()->GetComponent<EditProductHintFlag>();
-    if (!flag) flag = flow->node()->AddComponent<EditProductHintFlag>();
-  }
+  DesignSession* flag = DesignSessionOf(flowController());
   const std::string made = _clock ? DateTime::Now(*_clock).ToString() : std::string();
   const std::string sun = _sceneTime ? _sceneTime->sceneTime.ToString() : std::string();
   Design design = CurrentDesign(*_productController, _wallController, sun, made);
@@ -166,9 +156,7 @@ void EditProductViewController::ManualStart() {
 bool* EditProductViewController::HintSeenFlag() const {
   UIFlowController* flow = flowController();
   if (!flow) return nullptr;
-  auto* flag = flow->node()->GetComponent<EditProductHintFlag>();
-  if (!flag) flag = flow->node()->AddComponent<EditProductHintFlag>();
-  return &flag->seen;
+  return &DesignSessionOf(flow)->hintSeen;
 }
 
 bool EditProductViewController::hintSeen() const {
