@@ -12,6 +12,7 @@
 #include "platform/text/numbers.h"
 
 #include "main/catalogue_command.h"
+#include "main/designs_command.h"
 #include "main/model_command.h"
 #include "main/photo_command.h"
 #include "main/render_command.h"
@@ -40,6 +41,7 @@ void AddCommands(CLI::App& cli) {
   AddRenderCommand(cli);
   AddModelCommand(cli);
   AddPhotoCommand(cli);
+  AddDesignsCommand(cli);
 }
 
 bool ParseSchemes(const std::vector<std::string>& values, std::vector<std::pair<int, int>>& schemes,

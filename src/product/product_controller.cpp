@@ -387,6 +387,7 @@ void ProductController::Reset() {
   _selectedFamilyIdx = 0;
   _selectedProductIdx = -1;
   _scale = Vec3(1.f);
+  _typedSize = Vec3(0.f);
   _position = Vec3(0.f);
   _rotation = platform::math::Identity();
   _depth = 0.f;
@@ -475,6 +476,24 @@ platform::Bounds ProductController::Bounds() const {
 }
 float ProductController::DefaultDepth() const {
   return requireProduct().DefaultDepth();
+}
+
+void ProductController::SetTypedSize(int axis, float metres) {
+  if (axis < 0 || axis > 2) throw std::out_of_range("size axis " + std::to_string(axis));
+  Product& product = requireProduct();
+  const float current = product.size()[axis];
+  if (!(metres > 0.f) || !(current > 0.f)) return;
+  const float target = std::clamp(metres, product.MinSize()[axis], product.MaxSize()[axis]);
+  Vec3 s = _scale;
+  s[axis] *= target / current;
+  SetScale(s);
+  _typedSize[axis] = size()[axis];
+}
+
+bool ProductController::IsSizeTyped(int axis) const {
+  if (axis < 0 || axis > 2 || !_product || _typedSize[axis] <= 0.f) return false;
+  // Within half a millimetre: the read-outs round to centimetres.
+  return std::fabs(_product->size()[axis] - _typedSize[axis]) < 0.0005f;
 }
 
 // --- gestures ----------------------------------------------------------------------------------

@@ -120,6 +120,11 @@ class ProductController : public platform::ComponentOf<ProductController>,
   platform::Vec3 MaxSize() const;
   platform::Bounds Bounds() const;
   float DefaultDepth() const;
+  // A size the customer typed for one axis (0 width, 1 height, 2 depth), in metres: the product
+  // takes it within the model's range. The axis reads as typed while the product keeps that size;
+  // a gesture, a slider or another model that changes it makes it measured again.
+  void SetTypedSize(int axis, float metres);
+  bool IsSizeTyped(int axis) const;
 
   GestureState gestureState() const { return _gestureState; }
   bool isEditingProduct() const { return _isEditingProduct; }
@@ -167,6 +172,7 @@ class ProductController : public platform::ComponentOf<ProductController>,
   int _selectedFamilyIdx = 0;
   int _selectedProductIdx = -1;
   platform::Vec3 _scale{1.f};
+  platform::Vec3 _typedSize{0.f};
   platform::Vec3 _position{0.f};
   platform::Quat _rotation = platform::math::Identity();
   float _depth = 0.f;

@@ -1,5 +1,8 @@
 #include "resellers/order_mail.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <fmt/format.h>
 
 #include "platform/net/http_client.h"
@@ -132,6 +135,39 @@ std::string SizeAndColorText(const OrderProduct& product, const platform::Locali
   return text;
 }
 
+std::string SizeSourceText(const OrderProduct& product, const platform::Localization& loc) {
+  static const char* const kTitles[3] = {"WIDTH", "HEIGHT", "DEPTH"};
+  std::string text;
+  for (int axis = 0; axis < 3; ++axis) {
+    const long long cm = static_cast<long long>(platform::RoundHalfToEven(product.size[axis] * 100.f));
+    if (cm <= 0) continue;
+    if (!text.empty()) text += '\n';
+    text += loc.Format(
+        "SIZE_SOURCE_LINE",
+        {{"title", loc.Translate(kTitles[axis])},
+         {"size", std::to_string(cm)},
+         {"source", loc.Translate(product.sizeTyped[axis] ? "SIZE_SOURCE_TYPED" : "SIZE_SOURCE_MEASURED")}});
+  }
+  return text;
+}
+
+std::string StudyText(const OrderProduct& product, const platform::Localization& loc) {
+  std::string text;
+  for (const auto& [title, value] : product.movements) {
+    if (!text.empty()) text += '\n';
+    const long long percent = std::llround(std::clamp(value, 0.f, 1.f) * 100.f);
+    text += loc.Format("MAIL_MOVEMENT_LINE",
+                       {{"title", loc.Translate(title)}, {"value", std::to_string(percent)}});
+  }
+  // "YYYY-MM-DD HH:MM:SS": the date and the hour to the minute.
+  if (product.sunDateTime.size() >= 16) {
+    if (!text.empty()) text += '\n';
+    text += loc.Format("MAIL_SUN_LINE", {{"date", product.sunDateTime.substr(0, 10)},
+                                         {"time", product.sunDateTime.substr(11, 5)}});
+  }
+  return text;
+}
+
 std::string ProductText(const OrderProduct& product, const platform::Localization& loc) {
   return loc.Translate(product.productType) + " " + loc.Translate(product.productTitle);
 }
@@ -151,6 +187,9 @@ OrderMail ComposeOrderMail(const OrderProduct& product, const ResellerModel& res
   mail.cc = loc.Translate("EMAIL_ORDDER_CC");
   mail.subject = loc.Translate("REQUEST_EMAIL_SUBJECT");
   mail.body = loc.Format("REQUEST_EMAIL_BODY", params);
+  // After the lines resellers' mail handling reads, never between them.
+  if (const std::string sizes = SizeSourceText(product, loc); !sizes.empty()) mail.body += "\n\n" + sizes;
+  if (const std::string study = StudyText(product, loc); !study.empty()) mail.body += "\n\n" + study;
   return mail;
 }
 

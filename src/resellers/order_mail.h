@@ -3,6 +3,7 @@
 // "mailto:" form, and the send decision of the form's button.
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/math/math.h"
@@ -63,7 +64,20 @@ struct OrderProduct {
   std::string productTitle;
   platform::Vec3 size{0.f};
   std::vector<OrderColorChoice> colors;
+  // Width, height, depth: typed from a tape measure rather than measured by the phone.
+  bool sizeTyped[3] = {false, false, false};
+  // The movements as the product shows them (title term, 0 to 1) and the sun study's
+  // "YYYY-MM-DD HH:MM:SS"; either may be missing.
+  std::vector<std::pair<std::string, float>> movements{};
+  std::string sunDateTime{};
 };
+
+// "Extension: 100 %" per movement, then "Sun study: 2025-06-21 17:00"; empty when neither is known.
+std::string StudyText(const OrderProduct& product, const platform::Localization& loc);
+
+// One line per dimension the product has, saying where it comes from:
+// "Width: 300 cm, measured by the phone" or "Width: 300 cm, as typed".
+std::string SizeSourceText(const OrderProduct& product, const platform::Localization& loc);
 
 // One line break and "title:scheme" per colour set, translated.
 std::string ColorText(const std::vector<OrderColorChoice>& colors, const platform::Localization& loc);
@@ -76,7 +90,8 @@ struct OrderMail {
   std::string to;       // the reseller's address, as the list gives it
   std::string cc;       // the translation of "EMAIL_ORDDER_CC"
   std::string subject;  // "REQUEST_EMAIL_SUBJECT"
-  std::string body;     // "REQUEST_EMAIL_BODY" with product, color, size, phone and email
+  std::string body;     // "REQUEST_EMAIL_BODY" with product, color, size, phone and email, then
+                        // a blank line, the size's source lines, the movements and the sun study
 };
 OrderMail ComposeOrderMail(const OrderProduct& product, const ResellerModel& reseller,
                            const std::string& phone, const std::string& email,

@@ -1,24 +1,38 @@
 #include "screens/edit_product_view_controller.h"
 
+#include <algorithm>
+#include <cmath>
+#include <iterator>
 #include <vector>
 
 #include "app/tutorial_step_model.h"
 #include "ar/wall_controller.h"
 #include "ar/wall_renderer.h"
+#include "designs/current_design.h"
+#include "designs/design_store.h"
 #include "platform/content/load_context.h"
+#include "platform/device/device_clock.h"
 #include "platform/di/container.h"
 #include "platform/input/touch_input.h"
+#include "platform/log/log.h"
+#include "platform/render/camera.h"
 #include "platform/scene/node.h"
 #include "platform/scene/remapper.h"
+#include "platform/services/localization.h"
+#include "platform/storage/data_folder.h"
+#include "platform/storage/files.h"
 #include "platform/ui/animator.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/ui_operations.h"
 #include "product/product_controller.h"
+#include "product/size_measurement.h"
+#include "screens/design_session.h"
 #include "screens/screen_services.h"
 #include "screens/tutorial_view_controller.h"
 #include "screens/wall_point_button.h"
 #include "state/app_controller.h"
+#include "sun/scene_time.h"
 #include "ui/ui_flow_controller.h"
 
 namespace parvel {
@@ -27,11 +41,6 @@ using A = UIViewControllerAnimation;
 using platform::Vec3;
 
 namespace {
-
-// The per-run flag of the first-time hints, kept on the navigation's node.
-struct EditProductHintFlag : platform::ComponentOf<EditProductHintFlag> {
-  bool seen = false;
-};
 
 void SetShown(platform::Node* node, bool shown) {
   if (node) node->SetActive(shown);
@@ -58,6 +67,11 @@ void EditProductViewController::Load(const nlohmann::json& j, platform::LoadCont
   _helpViewControllerPrefab = ctx.TemplateRef(j, "_helpViewControllerPrefab");
   _tutorialStepEditProduct = ctx.AssetRef<TutorialStepModel>(j, "_tutorialStepEditProduct");
   ctx.ComponentRef(j, "_textValueWidth", _textValueWidth);
+  ctx.ComponentRef(j, "_widthField", _widthField, false);
+  ctx.ComponentRef(j, "_heightField", _heightField, false);
+  ctx.ComponentRef(j, "_depthField", _depthField, false);
+  ctx.ComponentRef(j, "_sizeNote", _sizeNote, false);
+  _sceneTime = ctx.OptionalAssetRef<SceneTime>(j, "_sceneTime");
   ctx.ComponentRef(j, "_textValueHeight", _textValueHeight);
   ctx.ComponentRef(j, "_textValueDepth", _textValueDepth);
   ctx.NodeRef(j, "_dimensionWidth", _dimensionWidth);
@@ -85,6 +99,10 @@ void EditProductViewController::Remap(platform::Remapper& r) {
   r(_dimensionDepth);
   r(_hintScale);
   r(_hintBack);
+  r(_widthField);
+  r(_heightField);
+  r(_depthField);
+  r(_sizeNote);
   r(_sideSliderHint);
   r(_wallPointsHint);
 }
@@ -94,6 +112,28 @@ void EditProductViewController::Inject(platform::Container& c) {
   _productController = c.TryResolve<ProductController>();
   _wallController = c.TryResolve<WallController>();
   _touchInput = c.TryResolve<platform::TouchInput>();
+  _camera = c.TryResolve<platform::Camera>();
+  _localization = c.TryResolve<platform::Localization>();
+  _dataFolder = c.TryResolve<platform::DataFolder>();
+  _clock = c.TryResolve<platform::DeviceClock>();
+}
+
+void EditProductViewController::KeepDesign() {
+  if (!_dataFolder || !_productController || !_productController->product()) return;
+  DesignSession* flag = DesignSessionOf(flowController());
+  const std::string made = _clock ? DateTime::Now(*_clock).ToString() : std::string();
+  const std::string sun = _sceneTime ? _sceneTime->sceneTime.ToString() : std::string();
+  Design design = CurrentDesign(*_productController, _wallController, sun, made);
+  DesignStore store(_dataFolder->path());
+  if (flag) design.id = flag->designId;
+  try {
+    store.Save(design);
+    if (flag) flag->designId = design.id;
+    platform::LogLine("Design kept: " + design.id);
+  } catch (const std::exception& e) {
+    // The customer goes on fitting; the design is the one thing lost, and the log says why.
+    platform::LogLine(std::string("Design not kept: ") + e.what());
+  }
 }
 
 void EditProductViewController::RegisterOperations(platform::UiOperations& ops) {
@@ -109,14 +149,16 @@ void EditProductViewController::ManualStart() {
     b->onPress.Add(this, &EditProductViewController::OnEditFirstWallPoint);
   if (auto* b = _secondPointButtonRectTransform->GetComponent<WallPointButton>())
     b->onPress.Add(this, &EditProductViewController::OnEditSecondWallPoint);
+  platform::InputField* fields[3] = {_widthField, _heightField, _depthField};
+  for (int axis = 0; axis < 3; ++axis)
+    if (fields[axis])
+      fields[axis]->onEndEdit.Add(this, [this, axis](const std::string& text) { OnTypedSize(axis, text); });
 }
 
 bool* EditProductViewController::HintSeenFlag() const {
   UIFlowController* flow = flowController();
   if (!flow) return nullptr;
-  auto* flag = flow->node()->GetComponent<EditProductHintFlag>();
-  if (!flag) flag = flow->node()->AddComponent<EditProductHintFlag>();
-  return &flag->seen;
+  return &DesignSessionOf(flow)->hintSeen;
 }
 
 bool EditProductViewController::hintSeen() const {
@@ -129,9 +171,74 @@ void EditProductViewController::Update() {
     OnDoneEditWallPoint();
   if (!_productController || !_productController->product()) return;
   const Vec3 size = _productController->size();
-  _textValueWidth->SetText(Centimetres(size.x));
-  _textValueHeight->SetText(Centimetres(size.y));
-  _textValueDepth->SetText(Centimetres(size.z));
+  platform::Text* values[3] = {_textValueWidth, _textValueHeight, _textValueDepth};
+  platform::InputField* fields[3] = {_widthField, _heightField, _depthField};
+  for (int axis = 0; axis < 3; ++axis) {
+    platform::InputField* field = fields[axis];
+    const bool focused = field && field->isFocused();
+    // Opening the field leaves the number alone to edit; the keyboard types centimetres.
+    if (focused && !_fieldFocused[axis])
+      field->SetTextWithoutNotify(WallRenderer::FormatCentimetres(size[axis]));
+    _fieldFocused[axis] = focused;
+    if (focused) continue;
+    if (field)
+      field->SetTextWithoutNotify(Centimetres(size[axis]));
+    else
+      values[axis]->SetText(Centimetres(size[axis]));
+  }
+  if (_sizeNote) {
+    // Rebuilt only when what it says changes: an idle frame allocates nothing.
+    const float distance =
+        _camera ? glm::distance(_productController->position(), _camera->node()->position()) : 5.f;
+    int key[9];
+    for (int axis = 0; axis < 3; ++axis) {
+      key[3 * axis] = static_cast<int>(std::lround(size[axis] * 100.f));
+      key[3 * axis + 1] = static_cast<int>(std::lround(MeasurementUncertainty(size[axis], distance) * 100.f));
+      key[3 * axis + 2] = (_productController->IsSizeTyped(axis) ? 1 : 0) | (rowShown(axis) ? 2 : 0);
+    }
+    if (!std::equal(std::begin(key), std::end(key), std::begin(_noteKey))) {
+      std::copy(std::begin(key), std::end(key), std::begin(_noteKey));
+      _sizeNote->SetText(SizeNote());
+    }
+  }
+}
+
+void EditProductViewController::OnTypedSize(int axis, const std::string& text) {
+  _fieldFocused[axis] = false;
+  if (!_productController || !_productController->product()) return;
+  const std::optional<float> cm = ParseTypedCentimetres(text);
+  // Anything but a size leaves the product as it was; the next frame shows its size again.
+  if (!cm) return;
+  _productController->SetTypedSize(axis, *cm / 100.f);
+}
+
+bool EditProductViewController::rowShown(int axis) const {
+  const platform::Node* rows[3] = {_dimensionWidth, _dimensionHeigth, _dimensionDepth};
+  return !rows[axis] || rows[axis]->activeSelf();
+}
+
+std::string EditProductViewController::SizeNote() const {
+  if (!_localization || !_productController || !_productController->product()) return {};
+  const Vec3 size = _productController->size();
+  float distance = 5.f;
+  if (_camera) distance = glm::distance(_productController->position(), _camera->node()->position());
+  static const char* const kTitles[3] = {"WIDTH", "HEIGHT", "DEPTH"};
+  std::string note;
+  for (int axis = 0; axis < 3; ++axis) {
+    if (!rowShown(axis)) continue;
+    const std::string value = WallRenderer::FormatCentimetres(size[axis]);
+    std::string line;
+    if (_productController->IsSizeTyped(axis)) {
+      line = _localization->Format("SIZE_AS_TYPED", {{"size", value}});
+    } else {
+      const float band = MeasurementUncertainty(size[axis], distance);
+      line = _localization->Format("SIZE_MEASURED",
+                                   {{"size", value}, {"band", WallRenderer::FormatCentimetres(band)}});
+    }
+    if (!note.empty()) note += '\n';
+    note += _localization->Translate(kTitles[axis]) + " " + line;
+  }
+  return note;
 }
 
 void EditProductViewController::ShowWallPointButtons(bool shown) {
@@ -214,6 +321,7 @@ void EditProductViewController::OnChangeDepth(float valueZ) {
 }
 
 void EditProductViewController::OnDone() {
+  KeepDesign();
   _appController->SetTransitionalState();
   PushViewController(LoadViewController(_productTabViewController), A::hideDown(), A::showFromBottom());
 }

@@ -10,6 +10,11 @@
 namespace platform {
 class Animator;
 class Button;
+class Camera;
+class InputField;
+class DataFolder;
+class DeviceClock;
+class Localization;
 class Slider;
 class Text;
 class TouchInput;
@@ -20,6 +25,7 @@ namespace parvel {
 class AppController;
 class AppState;
 class ProductController;
+class SceneTime;
 class TutorialStepModel;
 class WallController;
 class WallPointButton;
@@ -76,6 +82,22 @@ class EditProductViewController : public platform::ComponentOf<EditProductViewCo
   platform::Node* _sideSliderHint = nullptr;
   // Says what the wall-point buttons do; shown with them.
   platform::Node* _wallPointsHint = nullptr;
+  // The read-outs open a number field in cm (a size from a tape measure); the note says how sure
+  // each shown size is: the phone's band, or that it was typed.
+  platform::InputField* _widthField = nullptr;
+  platform::InputField* _heightField = nullptr;
+  platform::InputField* _depthField = nullptr;
+  platform::Text* _sizeNote = nullptr;
+
+  const SceneTime* _sceneTime = nullptr;
+
+  void OnTypedSize(int axis, const std::string& text);
+  // Keeps the fitted product as a design in the data folder; refitting it in the same run
+  // updates that design.
+  void KeepDesign();
+  // "Width 300 cm ± 15 cm, measured by the phone" or "Width 300 cm, as typed", one line a row.
+  std::string SizeNote() const;
+  bool rowShown(int axis) const;
 
  protected:
   void RegisterOperations(platform::UiOperations& ops) override;
@@ -93,6 +115,12 @@ class EditProductViewController : public platform::ComponentOf<EditProductViewCo
   ProductController* _productController = nullptr;
   WallController* _wallController = nullptr;
   platform::TouchInput* _touchInput = nullptr;
+  platform::Camera* _camera = nullptr;
+  const platform::Localization* _localization = nullptr;
+  const platform::DataFolder* _dataFolder = nullptr;
+  const platform::DeviceClock* _clock = nullptr;
+  bool _fieldFocused[3] = {false, false, false};
+  int _noteKey[9] = {-1, -1, -1, -1, -1, -1, -1, -1, -1};
   float _horizontalProductPosition = 0.5f;
   bool _isEditingWallPoints = false;
   bool _subscribed = false;

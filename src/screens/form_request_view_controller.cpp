@@ -18,6 +18,7 @@
 #include "platform/ui/graphic.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/ui_operations.h"
+#include "product/animation_identifier.h"
 #include "product/product_controller.h"
 #include "resellers/order_mail_sender.h"
 #include "resellers/resellers_container_model.h"
@@ -27,6 +28,7 @@
 #include "screens/screen_services.h"
 #include "state/app_controller.h"
 #include "state/app_state.h"
+#include "sun/scene_time.h"
 #include "ui/ui_flow_controller.h"
 #include "ui/ui_tab_view_controller.h"
 
@@ -72,6 +74,7 @@ FormRequestViewController::FormRequestViewController(const FormRequestViewContro
 void FormRequestViewController::Load(const nlohmann::json& j, platform::LoadContext& ctx) {
   _resellerViewControllerPrefab = ctx.TemplateRef(j, "_resellerViewControllerPrefab");
   _formAppState = ctx.AssetRef<AppState>(j, "_formAppState");
+  _sceneTime = ctx.OptionalAssetRef<SceneTime>(j, "_sceneTime");
   ctx.ComponentRef(j, "_productText", _productText);
   ctx.ComponentRef(j, "_sizeAndColorText", _sizeAndColorText);
   ctx.ComponentRef(j, "_resellerText", _resellerText);
@@ -160,6 +163,11 @@ OrderProduct FormRequestViewController::CurrentProduct() const {
   product.productType = pc.selectedProductType();
   product.productTitle = pc.selectedProductTitle();
   product.size = pc.size();
+  if (pc.product())
+    for (int axis = 0; axis < 3; ++axis) product.sizeTyped[axis] = pc.IsSizeTyped(axis);
+  for (const AnimationIdentifier* a : pc.animationIdentifiers())
+    if (a) product.movements.emplace_back(a->title(), pc.GetAnimationValue(a));
+  if (_sceneTime) product.sunDateTime = _sceneTime->sceneTime.ToString();
   for (int s = 0; s < pc.colorSchemesSetsCount(); ++s)
     product.colors.push_back({pc.GetColorSchemesSetName(s), pc.GetSelectedColorSchemeNameOfSet(s)});
   return product;
@@ -173,7 +181,11 @@ void FormRequestViewController::OnWillAppear() {
   platform::LogLine(fmt::format("Selected product size: ({:.2f}, {:.2f}, {:.2f})", product.size.x,
                                 product.size.y, product.size.z));
   _dimensionText = DimensionText(product.size);
-  _sizeAndColorText->SetText(SizeAndColorText(product, loc));
+  std::string summary = SizeAndColorText(product, loc);
+  // A typed size is marked wherever it is shown.
+  if (product.sizeTyped[0] || product.sizeTyped[1] || product.sizeTyped[2])
+    summary += "\n" + SizeSourceText(product, loc);
+  _sizeAndColorText->SetText(summary);
   UpdateResellerText();
   AppController& app = Require(_appController, "FormRequestViewController", "app controller");
   _previousAppState = app.currentAppState();

@@ -31,6 +31,8 @@ class UrlOpener;
 
 namespace parvel {
 
+class SceneTime;
+
 class AnalyticsTrackingController;
 class AppState;
 class OrderMailDelivery;
@@ -111,6 +113,7 @@ class FormRequestViewController
   platform::DeploymentSettings* deploymentSettings_ = nullptr;
   platform::DataFolder* dataFolder_ = nullptr;
   const platform::DeviceClock* deviceClock_ = nullptr;
+  const SceneTime* _sceneTime = nullptr;  // the sun study the request names
   platform::UrlOpener* urlOpener_ = nullptr;
   const AppState* _previousAppState = nullptr;
   std::string _dimensionText;

@@ -215,7 +215,11 @@ class OrderMailCompose : public ::testing::Test {
       "PRICE_REQUEST_SIZE": "Size", "REQUEST_EMAIL_SUBJECT": "Price request",
       "REQUEST_EMAIL_BODY": "P={[product]} C={[color]} S={[size]} T={[phone]} E={[email]}",
       "EMAIL_ORDDER_CC": "orders@parvel.example", "T_AWNING": "Awning", "T_LUX": "Lux 300",
-      "T_FRAME": "Frame", "T_WHITE": "White", "T_FABRIC": "Fabric", "T_RED": "Red"})";
+      "T_FRAME": "Frame", "T_WHITE": "White", "T_FABRIC": "Fabric", "T_RED": "Red",
+      "WIDTH": "Width", "HEIGHT": "Height", "SIZE_SOURCE_LINE": "{[title]}: {[size]} cm, {[source]}",
+      "SIZE_SOURCE_MEASURED": "measured", "SIZE_SOURCE_TYPED": "as typed",
+      "T_EXTEND": "Extension", "MAIL_MOVEMENT_LINE": "{[title]}: {[value]} %",
+      "MAIL_SUN_LINE": "Sun study: {[date]} {[time]}"})";
     loc_ = std::make_unique<platform::Localization>(folder_);
   }
   void TearDown() override { std::filesystem::remove_all(folder_); }
@@ -236,7 +240,27 @@ TEST_F(OrderMailCompose, FillsTheNamedParameters) {
   EXPECT_EQ(mail.to, "info@haendler.example");
   EXPECT_EQ(mail.cc, "orders@parvel.example");
   EXPECT_EQ(mail.subject, "Price request");
-  EXPECT_EQ(mail.body, "P=Lux 300 C=\nFrame:White\nFabric:Red S=250x125 T={[product]} E=");
+  // The lines of the body stand as they are; where each size comes from follows them.
+  EXPECT_EQ(mail.body,
+            "P=Lux 300 C=\nFrame:White\nFabric:Red S=250x125 T={[product]} E=\n\n"
+            "Width: 250 cm, measured\nHeight: 125 cm, measured");
+  product.sizeTyped[0] = true;
+  EXPECT_EQ(parvel::SizeSourceText(product, *loc_), "Width: 250 cm, as typed\nHeight: 125 cm, measured");
+}
+
+// The movements and the sun study follow the size lines; a product without them adds nothing.
+TEST_F(OrderMailCompose, MovementsAndSunStudyFollowTheLines) {
+  parvel::OrderProduct product{"T_AWNING", "T_LUX", {2.5f, 0.f, 0.f}, {{"T_FRAME", "T_WHITE"}}};
+  parvel::ResellerModel reseller;
+  reseller.email = "info@haendler.example";
+  const std::string plain = parvel::ComposeOrderMail(product, reseller, "", "a@b.example", *loc_).body;
+  EXPECT_EQ(parvel::StudyText(product, *loc_), "");
+  product.movements = {{"T_EXTEND", 0.754f}, {"T_EXTEND", 2.f}};
+  product.sunDateTime = "2025-06-21 17:00:00";
+  EXPECT_EQ(parvel::StudyText(product, *loc_),
+            "Extension: 75 %\nExtension: 100 %\nSun study: 2025-06-21 17:00");
+  EXPECT_EQ(parvel::ComposeOrderMail(product, reseller, "", "a@b.example", *loc_).body,
+            plain + "\n\nExtension: 75 %\nExtension: 100 %\nSun study: 2025-06-21 17:00");
 }
 
 }  // namespace

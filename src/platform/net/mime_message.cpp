@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstdint>
 #include <cstring>
 #include <ctime>
 #include <random>
@@ -236,10 +237,39 @@ std::string ComposeMimeMessage(const MailMessage& m) {
     text += name + ": " + value + "\r\n";
   }
   text += "MIME-Version: 1.0\r\n";
-  text += "Content-Type: text/plain; charset=UTF-8\r\n";
-  text += "Content-Transfer-Encoding: quoted-printable\r\n";
-  text += "\r\n";
-  text += QuotedPrintable(m.body);
+  const std::string textPart =
+      "Content-Type: text/plain; charset=UTF-8\r\nContent-Transfer-Encoding: quoted-printable\r\n\r\n" +
+      QuotedPrintable(m.body);
+  if (m.attachments.empty()) return text + textPart;
+  for (const auto& a : m.attachments) {
+    const bool plainName = !a.fileName.empty() && IsPrintableAscii(a.fileName) &&
+                           a.fileName.find_first_of("\"\\/") == std::string::npos;
+    const bool plainType = IsPrintableAscii(a.contentType) && a.contentType.find('/') != std::string::npos &&
+                           a.contentType.find_first_of(" ;\"") == std::string::npos;
+    if (!plainName || !plainType) throw std::invalid_argument("attachment not allowed: " + a.fileName);
+  }
+  // "=_" appears in no quoted-printable text (it writes "=" as "=3D") nor in base64, so no part
+  // holds the boundary; it comes from the content, so the same message gives the same bytes.
+  uint64_t hash = 1469598103934665603ull;
+  auto mix = [&hash](std::string_view bytes) {
+    for (unsigned char c : bytes) hash = (hash ^ c) * 1099511628211ull;
+  };
+  mix(m.body);
+  for (const auto& a : m.attachments) mix(a.bytes);
+  static const char* hexDigits = "0123456789abcdef";
+  std::string boundary = "=_parvel_";
+  for (int i = 0; i < 16; ++i) boundary += hexDigits[(hash >> (4 * i)) & 15];
+  text += "Content-Type: multipart/mixed; boundary=\"" + boundary + "\"\r\n\r\n";
+  text += "--" + boundary + "\r\n" + textPart + "\r\n";
+  for (const auto& a : m.attachments) {
+    text += "--" + boundary + "\r\n";
+    text += "Content-Type: " + a.contentType + "; name=\"" + a.fileName + "\"\r\n";
+    text += "Content-Transfer-Encoding: base64\r\n";
+    text += "Content-Disposition: attachment; filename=\"" + a.fileName + "\"\r\n\r\n";
+    const std::string encoded = Base64(a.bytes);
+    for (size_t i = 0; i < encoded.size(); i += 76) text += encoded.substr(i, 76) + "\r\n";
+  }
+  text += "--" + boundary + "--\r\n";
   return text;
 }
 

@@ -27,6 +27,13 @@ struct SmtpSettings {
   std::optional<std::filesystem::path> caBundle;
 };
 
+// A file carried after the text: the message is then multipart/mixed, the text its first part.
+struct MailAttachment {
+  std::string fileName;     // plain ASCII, no quotes or line breaks
+  std::string contentType;  // "image/jpeg"
+  std::string bytes;
+};
+
 struct MailMessage {
   std::string from;
   std::vector<std::string> to;
@@ -34,6 +41,7 @@ struct MailMessage {
   std::vector<std::pair<std::string, std::string>> extraHeaders;
   std::string subject;  // UTF-8
   std::string body;     // UTF-8 plain text
+  std::vector<MailAttachment> attachments;
   // The Date: seconds since 1970-01-01 00:00:00 of the clock the app goes by, and that clock's
   // offset from UTC ("-0000": a local clock of unknown zone). Without it, the system's UTC clock.
   std::optional<int64_t> dateSeconds;

@@ -79,3 +79,58 @@ TEST(QuotedPrintable, LinesFitAndNoLineIsALoneDot) {
 }
 
 }  // namespace
+
+namespace {
+
+// A message with a file: multipart/mixed, the text part first and byte for byte as without the
+// file, the file whole in base64, and a file name that would break the header refused.
+TEST(MimeMultipart, TextFirstUnchangedThenTheFile) {
+  platform::MailMessage m;
+  m.from = "a@parvel.test";
+  m.to = {"b@example.org"};
+  m.body = "Product: Lux\nSize (cm): 300x250\n--not a boundary\n= sign";
+  const std::string plain = Body(m.body);
+  std::string bytes;
+  for (int i = 0; i < 1000; ++i) bytes += static_cast<char>(i * 7);
+  m.attachments = {{"design.jpg", "image/jpeg", bytes}};
+  const std::string mime = platform::ComposeMimeMessage(m);
+  const size_t typeAt = mime.find("Content-Type: multipart/mixed; boundary=\"");
+  ASSERT_NE(typeAt, std::string::npos);
+  const size_t open = mime.find('"', typeAt) + 1;
+  const std::string boundary = mime.substr(open, mime.find('"', open) - open);
+  const std::string delimiter = "\r\n--" + boundary;
+  // The text part holds the same lines as the plain message's body.
+  const size_t textAt = mime.find("--" + boundary + "\r\n");
+  const size_t textBody = mime.find("\r\n\r\n", textAt) + 4;
+  const size_t textEnd = mime.find(delimiter, textBody);
+  EXPECT_EQ(mime.substr(textBody, textEnd - textBody), plain);
+  EXPECT_EQ(Decode(plain).substr(0, m.body.size()), m.body);
+  // The file part decodes to the bytes given.
+  const size_t fileAt = mime.find("Content-Disposition: attachment; filename=\"design.jpg\"", textEnd);
+  ASSERT_NE(fileAt, std::string::npos);
+  const size_t fileBody = mime.find("\r\n\r\n", fileAt) + 4;
+  const size_t fileEnd = mime.find(delimiter + "--\r\n", fileBody);
+  ASSERT_NE(fileEnd, std::string::npos);
+  std::string b64;
+  for (char c : mime.substr(fileBody, fileEnd - fileBody))
+    if (c != '\r' && c != '\n') b64 += c;
+  std::string decoded;
+  unsigned acc = 0;
+  int bits = 0;
+  const std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  for (char c : b64) {
+    if (c == '=') break;
+    acc = (acc << 6) | static_cast<unsigned>(alphabet.find(c));
+    if ((bits += 6) >= 8) decoded += static_cast<char>((acc >> (bits -= 8)) & 0xFF);
+  }
+  EXPECT_EQ(decoded, bytes);
+  EXPECT_NE(platform::ComposeMimeMessage(m).find("boundary=\"" + boundary + "\""), std::string::npos)
+      << "the same message has the same boundary";
+
+  for (const char* name : {"a\"b.jpg", "a\r\nX-Evil: 1.jpg", "", "../x.jpg"}) {
+    m.attachments = {{name, "image/jpeg", bytes}};
+    EXPECT_THROW(platform::ComposeMimeMessage(m), std::invalid_argument) << name;
+  }
+}
+
+}  // namespace
