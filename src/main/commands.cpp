@@ -17,6 +17,7 @@
 #include "main/render_command.h"
 #include "main/resellers_command.h"
 #include "main/run_command.h"
+#include "main/shade_command.h"
 #include "main/sun_command.h"
 #include "platform/di/registry.h"
 #include "platform/log/log.h"
@@ -39,6 +40,7 @@ void AddCommands(CLI::App& cli) {
   AddRenderCommand(cli);
   AddModelCommand(cli);
   AddPhotoCommand(cli);
+  AddShadeCommand(cli);
 }
 
 bool ParseSchemes(const std::vector<std::string>& values, std::vector<std::pair<int, int>>& schemes,
