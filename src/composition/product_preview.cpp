@@ -361,6 +361,10 @@ float ProductPreviewScene::SetTimeOfDay(float hours) {
   return s.calc->sunAltitude > 180.f ? s.calc->sunAltitude - 360.f : s.calc->sunAltitude;
 }
 
+Vec3 ProductPreviewScene::SunDirection() const {
+  return -s_->calc->sceneLightTransform->forward();
+}
+
 platform::ShadowGridShade ProductPreviewScene::ShadeOfGrid(const platform::ShadowGrid& grid) {
   if (!s_->system->Prepare())
     return platform::ShadowGridShade(

@@ -104,6 +104,8 @@ class ProductPreviewScene {
   // Moves the sun to another clock time of the same day; returns its altitude in degrees
   // (negative below the horizon).
   float SetTimeOfDay(float hours);
+  // Towards the sun (a unit vector), as the scene's light comes from it.
+  platform::Vec3 SunDirection() const;
   // The ground or wall points of the grid that lie in the product's shadow, from the shadow map
   // the next frame would be drawn with.
   platform::ShadowGridShade ShadeOfGrid(const platform::ShadowGrid& grid);

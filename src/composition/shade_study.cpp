@@ -15,11 +15,18 @@ using platform::Vec3;
 
 namespace {
 
-// The first and last moment of the day with the sun above the horizon, to a few seconds: a scan
-// by minutes, each crossing narrowed by halving.
+// Whether the sun shines on the terrace: above the horizon and in front of the wall. Behind it,
+// the house shades the terrace and the product can add nothing (the picture draws no shadow of
+// the house, so its map would show the product's shadow where there is none).
+bool SunOnTerrace(ProductPreviewScene& scene, float hours) {
+  return scene.SetTimeOfDay(hours) > 0.f && glm::dot(scene.SunDirection(), scene.result().wallOutward) > 0.f;
+}
+
+// The first and last moment of the day with the sun on the terrace, to a few seconds: a scan by
+// minutes, each crossing narrowed by halving.
 bool FindSunUp(ProductPreviewScene& scene, float& sunrise, float& sunset) {
   constexpr int kScan = 24 * 60;
-  const auto up = [&](float hours) { return scene.SetTimeOfDay(hours) > 0.f; };
+  const auto up = [&](float hours) { return SunOnTerrace(scene, hours); };
   const auto crossing = [&](float lo, float hi, bool loUp) {
     for (int i = 0; i < 20; ++i) {
       const float mid = (lo + hi) * 0.5f;
@@ -120,7 +127,7 @@ ShadeStudy StudyShade(ProductPreviewScene& scene, const ShadeStudyOptions& o) {
   grid.rows = s.rows;
   for (const ShadeSlot& slot :
        s.sunRises ? ShadeSlots(s.sunrise, s.sunset, o.stepMinutes) : std::vector<ShadeSlot>{}) {
-    if (scene.SetTimeOfDay(slot.middle()) <= 0.f) continue;
+    if (!SunOnTerrace(scene, slot.middle())) continue;
     const platform::ShadowGridShade shade = scene.ShadeOfGrid(grid);
     const float length = slot.to - slot.from;
     for (size_t i = 0; i < shade.size() && i < s.hours.size(); ++i)

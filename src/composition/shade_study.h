@@ -1,7 +1,7 @@
 #pragma once
 // Hours of the product's shade over a day: the ground in front of the product cut into square
-// cells, each looked up in the picture's own shadow map at regular clock times from sunrise to
-// sunset, and the time each cell spends in the shade added up.
+// cells, each looked up in the picture's own shadow map at regular clock times while the sun
+// shines on the terrace, and the time each cell spends in the shade added up.
 #include <array>
 #include <memory>
 #include <optional>
@@ -35,9 +35,10 @@ struct ShadeInterval {
 struct ShadeStudy {
   static constexpr std::array<float, 3> kBandLimits{2.f, 4.f, 6.f};  // hours: < 2, 2-4, 4-6, >= 6
 
+  // When the sun shines on the terrace (above the horizon, in front of the wall): clock hours.
   bool sunRises = false;
-  float sunrise = 0.f, sunset = 0.f;  // clock hours
-  int columns = 0, rows = 0;          // cells across the wall, out from it
+  float sunrise = 0.f, sunset = 0.f;
+  int columns = 0, rows = 0;  // cells across the wall, out from it
   float cell = 0.05f;
   // Hours in shade per cell, row after row; row 0 along the wall, column 0 on the left as seen
   // facing the wall.
