@@ -138,12 +138,12 @@ void AddClockLabel(platform::UiDrawList& ui, int width, int height, const std::s
   ui.AddText(t);
 }
 
-// Where the customer stands to see the terrace: out on the lawn past it at eye height, looking
-// at its middle from a little above, so that the product and the whole depth of the map show.
+// Where the customer stands to see the terrace: on the lawn just past it at eye height, looking
+// down at it, so that the product and the whole depth of the map show.
 void LookAtTerrace(ProductPreviewScene& scene, const ShadeStudy& s) {
   const platform::Vec3 foot = s.origin + s.right * (s.size().x * 0.5f);
-  const platform::Vec3 eye = foot + s.outward * (s.size().y + 5.f) + platform::math::kUp * 1.6f;
-  scene.LookFrom(eye, foot + s.outward * (s.size().y * 0.4f) + platform::math::kUp * 0.6f);
+  const platform::Vec3 eye = foot + s.outward * (s.size().y + 2.f) + platform::math::kUp * 1.7f;
+  scene.LookFrom(eye, foot + s.outward * (s.size().y * 0.3f) + platform::math::kUp * 0.3f);
 }
 
 int RunShade(ShadeOptions& o) {
