@@ -25,8 +25,8 @@ set(CMAKE_C_FLAGS_RELEASE "-DNDEBUG")
 
 file(GLOB_RECURSE PARVEL_SOURCES CONFIGURE_DEPENDS src/*.cpp)
 list(FILTER PARVEL_SOURCES EXCLUDE REGEX "/src/main/")
-# The native seams: libcurl, EGL, the desktop's opener for URLs. (The desktop's share sheet
-# stays: the page passes its own, so it is never made here.)
+# The native seams: libcurl, EGL, the desktop's opener for URLs, and the WebP writer of the command
+# line. (The desktop's share sheet stays: the page passes its own, so it is never made here.)
 foreach(native
     platform/net/http_client.cpp
     platform/net/smtp_client.cpp
@@ -34,7 +34,8 @@ foreach(native
     platform/render/gles/egl_context.cpp
     platform/photo/photo_file.cpp
     platform/photo/photo_exif.cpp
-    platform/photo/photo_writer.cpp)
+    platform/photo/photo_writer.cpp
+    platform/render/webp_animation.cpp)
   list(REMOVE_ITEM PARVEL_SOURCES "${CMAKE_SOURCE_DIR}/src/${native}")
 endforeach()
 

@@ -143,6 +143,14 @@ struct ProductPreviewScene::State {
   platform::RenderSettings settings;
   std::unique_ptr<platform::CameraImage> image;
   std::unique_ptr<platform::RenderSystem> system;
+  platform::RenderBackend* backend = nullptr;
+  platform::Camera* camera = nullptr;
+  platform::Node* root = nullptr;
+  platform::Node* groundPicture = nullptr;
+  platform::Quat wallRotation{1.f, 0.f, 0.f, 0.f};
+  float latitude = 0.f, longitude = 0.f, utc = 0.f, north = 0.f;
+  int dayOfYear = 1;
+  int height = 1;
   ProductPreviewResult result;
 };
 
@@ -199,6 +207,12 @@ ProductPreviewScene::ProductPreviewScene(const ProductPreviewRequest& q, platfor
     yard.startPose.position = p.cameraPosition;
   }
   const platform::EnvironmentBox& facade = yard.facade();
+  if (!q.photo) {
+    if (q.latitude) yard.place.latitude = *q.latitude;
+    if (q.longitude) yard.place.longitude = *q.longitude;
+    // The face looks along the facade's yaw turned from -Z.
+    if (q.facing) yard.northYaw = facade.yaw + 180.f - *q.facing;
+  }
   auto& world = *(s.world = std::make_unique<platform::World>());
   Node* root = world.CreateGroup("AR");
 
@@ -323,8 +337,12 @@ ProductPreviewScene::ProductPreviewScene(const ProductPreviewRequest& q, platfor
   const float utc = std::round(static_cast<float>(yard.place.longitude) / 15.f);
   // North as the heading controller passes it: the yard's north turned by half a turn, since the
   // scene light's forward follows the azimuth while light travels away from the sun.
-  calc->SetSun(static_cast<float>(yard.place.latitude), static_cast<float>(yard.place.longitude), utc,
-               q.dayOfYear, q.timeInHours, yard.northYaw + 180.f, 0.f, 0.f, false);
+  s.latitude = static_cast<float>(yard.place.latitude);
+  s.longitude = static_cast<float>(yard.place.longitude);
+  s.utc = utc;
+  s.north = yard.northYaw + 180.f;
+  s.dayOfYear = q.dayOfYear;
+  calc->SetSun(s.latitude, s.longitude, utc, q.dayOfYear, q.timeInHours, s.north, 0.f, 0.f, false);
 
   auto& settings = s.settings;
   settings.msaaSamples = q.msaaSamples;
@@ -339,12 +357,21 @@ ProductPreviewScene::ProductPreviewScene(const ProductPreviewRequest& q, platfor
         std::make_unique<platform::SyntheticEnvironmentImage>(platform::SyntheticEnvironment::FromYard(yard));
   auto& image = *s.image;
   s.system = std::make_unique<platform::RenderSystem>(world, backend, settings);
+  s.backend = &backend;
+  s.camera = camera;
+  s.root = root;
+  s.wallRotation = wallRotation;
+  s.height = q.height;
   auto& system = *s.system;
   system.SetCamera(camera);
   system.SetCameraImage(&image);
   world.Step();  // components come alive
 
   const platform::Bounds placed = product->bounds();
+  result.wallOutward = outward;
+  result.wallRight = glm::normalize(glm::cross(platform::math::kUp, outward));
+  result.wallFoot = wallFront + result.wallRight * glm::dot(placed.center - wallFront, result.wallRight);
+  result.wallFoot.y = groundY;
   result.productCenter = placed.center;
   result.productExtents = placed.extents;
   // By the product's box, so that the pose stays the same whatever the movement shows.
@@ -375,6 +402,62 @@ platform::RgbImage ProductPreviewScene::Capture() {
 }
 const ProductPreviewResult& ProductPreviewScene::result() const {
   return s_->result;
+}
+
+float ProductPreviewScene::SetTimeOfDay(float hours) {
+  State& s = *s_;
+  s.calc->SetSun(s.latitude, s.longitude, s.utc, s.dayOfYear, hours, s.north, 0.f, 0.f, false);
+  return s.calc->sunAltitude > 180.f ? s.calc->sunAltitude - 360.f : s.calc->sunAltitude;
+}
+
+Vec3 ProductPreviewScene::SunDirection() const {
+  return -s_->calc->sceneLightTransform->forward();
+}
+
+platform::ShadowGridShade ProductPreviewScene::ShadeOfGrid(const platform::ShadowGrid& grid) {
+  if (!s_->system->Prepare())
+    return platform::ShadowGridShade(
+        static_cast<size_t>(std::max(grid.columns, 0)) * static_cast<size_t>(std::max(grid.rows, 0)), 0);
+  return s_->backend->ShadeOfGrid(s_->system->lastFrame(), grid);
+}
+
+void ProductPreviewScene::ShowOnGround(std::shared_ptr<platform::Texture> picture, const Vec3& centre,
+                                       const platform::Vec2& size) {
+  State& s = *s_;
+  if (!picture) {
+    if (s.groundPicture) s.groundPicture->SetActive(false);
+    return;
+  }
+  if (!s.groundPicture) {
+    s.groundPicture = s.root->AddChild("Ground picture");
+    auto* r = s.groundPicture->AddComponent<platform::MeshRenderer>();
+    auto material = std::make_shared<platform::Material>();
+    material->shader = "Unlit";
+    material->alphaMode = platform::AlphaMode::Blend;
+    r->materials = {material};
+    r->shadowCasting = platform::ShadowCasting::Off;
+    r->receiveShadows = false;
+  }
+  auto* r = s.groundPicture->GetComponent<platform::MeshRenderer>();
+  r->mesh = platform::MakePlaneMesh(size);
+  r->materials.front()->SetMainTexture(std::move(picture));
+  s.groundPicture->SetPosition(centre + Vec3(0.f, 0.004f, 0.f));
+  s.groundPicture->SetRotation(s.wallRotation);
+  s.groundPicture->SetActive(true);
+}
+
+void ProductPreviewScene::SetOverlay(const platform::UiDrawList* overlay) {
+  s_->system->SetUiDrawList(overlay);
+}
+
+void ProductPreviewScene::LookFrom(const Vec3& eye, const Vec3& target) {
+  s_->camera->node()->SetPosition(eye);
+  s_->camera->node()->SetRotation(platform::math::LookRotation(target - eye));
+}
+
+platform::Vec2 ProductPreviewScene::PixelOf(const Vec3& world) const {
+  const Vec3 p = s_->camera->WorldToScreenPoint(world);
+  return platform::Vec2(p.x, static_cast<float>(s_->height) - p.y);
 }
 
 ProductPreviewResult RenderProductPreview(const ProductPreviewRequest& q, platform::RenderBackend& backend) {

@@ -13,10 +13,12 @@
 
 #include "platform/math/math.h"
 #include "platform/render/image.h"
+#include "platform/render/shadow_grid.h"
 
 namespace platform {
 class RenderBackend;
 struct Texture;
+struct UiDrawList;
 }  // namespace platform
 
 namespace parvel {
@@ -60,6 +62,11 @@ struct ProductPreviewRequest {
   bool aimAtProduct = true;
   std::filesystem::path contentRoot = PARVEL_CONTENT_DIR;
   std::string yard = "yard";
+  // The yard's place and the compass bearing its facade faces (degrees from north, 180: south),
+  // in place of the yard's own.
+  std::optional<double> latitude;
+  std::optional<double> longitude;
+  std::optional<float> facing;
   // The product on a photo: its width (unless `size` says) is the marked wall's, a pergola's
   // height the wall's, and a product on the wall reaches up to the marked top.
   std::optional<PreviewPhoto> photo;
@@ -83,6 +90,11 @@ struct ProductPreviewResult {
   float deepestBehindWall = 0.f;
   int triangles = 0;
   int drawnParts = 0;
+  // The wall the product stands on: the point of its face at ground level below the product's
+  // centre, the direction its face looks, and along it to the right as seen from in front.
+  platform::Vec3 wallFoot{0.f};
+  platform::Vec3 wallOutward{0.f, 0.f, -1.f};
+  platform::Vec3 wallRight{1.f, 0.f, 0.f};
 };
 
 // The scene built once (content, yard, model, sun) that can draw any number of frames.
@@ -96,6 +108,25 @@ class ProductPreviewScene {
 
   void RenderFrame();
   platform::RgbImage Capture();
+  // Moves the sun to another clock time of the same day; returns its altitude in degrees
+  // (negative below the horizon).
+  float SetTimeOfDay(float hours);
+  // Towards the sun (a unit vector), as the scene's light comes from it.
+  platform::Vec3 SunDirection() const;
+  // The ground or wall points of the grid that lie in the product's shadow, from the shadow map
+  // the next frame would be drawn with.
+  platform::ShadowGridShade ShadeOfGrid(const platform::ShadowGrid& grid);
+  // A picture laid flat on the ground (as seen from above, its top towards the wall), centred
+  // `centre` and `size` metres (across the wall, out from it); drawn over the ground, under the
+  // product. Replaces the one before; nullptr takes it away.
+  void ShowOnGround(std::shared_ptr<platform::Texture> picture, const platform::Vec3& centre,
+                    const platform::Vec2& size);
+  // Drawn over the picture (not owned; nullptr: nothing).
+  void SetOverlay(const platform::UiDrawList* overlay);
+  // Stands the camera at `eye` looking at `target`.
+  void LookFrom(const platform::Vec3& eye, const platform::Vec3& target);
+  // Where a world point is seen, in pixels from the top left.
+  platform::Vec2 PixelOf(const platform::Vec3& world) const;
   // Everything but the image.
   const ProductPreviewResult& result() const;
 

@@ -18,6 +18,7 @@
 #include "main/render_command.h"
 #include "main/resellers_command.h"
 #include "main/run_command.h"
+#include "main/shade_command.h"
 #include "main/sun_command.h"
 #include "platform/di/registry.h"
 #include "platform/log/log.h"
@@ -42,6 +43,7 @@ void AddCommands(CLI::App& cli) {
   AddModelCommand(cli);
   AddPhotoCommand(cli);
   AddDesignsCommand(cli);
+  AddShadeCommand(cli);
 }
 
 bool ParseSchemes(const std::vector<std::string>& values, std::vector<std::pair<int, int>>& schemes,

@@ -91,7 +91,6 @@ class SessionDriver {
   // A point of a touch: pixels from the lower left, fractions of the screen ({"screen"}), or
   // the centre of a control ({"control"}).
   platform::Vec2 ScreenPoint(const nlohmann::json& point);
-  std::string CurrentStateName() const;
   void WriteFrame(const std::filesystem::path& file);
 
   void Wait(const ScenarioStep& s);

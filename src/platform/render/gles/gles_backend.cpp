@@ -18,6 +18,7 @@
 #include "platform/render/gles/gl_context.h"
 #include "platform/render/gles/program_variants.h"
 #include "platform/render/gles/shaders.h"
+#include "platform/render/gles/shadow_grid_pass.h"
 #include "platform/render/glyph_atlas.h"
 #include "platform/render/render_error.h"
 #include "platform/render/shadow_reach.h"
@@ -219,6 +220,16 @@ struct GlesBackend::Impl {
   bool profiling = false;
   double shadowSeconds = 0.0;
   int frame = 0;
+  std::unique_ptr<ShadowGridPass> gridPass;
+
+  ShadowGridShade ShadeOfGrid(const RenderFrame& f, const ShadowGrid& grid) {
+    egl.MakeCurrent();
+    if (f.shadow.enabled) DrawShadowMap(f);
+    if (!gridPass) gridPass = std::make_unique<ShadowGridPass>();
+    auto shade = gridPass->Run(f.shadow.enabled ? shadowTex : 0u, f.shadow, grid);
+    currentProgram = 0;  // the pass left none bound
+    return shade;
+  }
 
   // The variant of the key, built on first use, made current.
   Program& Use(const ProgramKey& key) {
@@ -1247,6 +1258,9 @@ void GlesBackend::Render(const RenderFrame& frame) {
 }
 RgbImage GlesBackend::ReadPixels() {
   return impl_->Read();
+}
+ShadowGridShade GlesBackend::ShadeOfGrid(const RenderFrame& frame, const ShadowGrid& grid) {
+  return impl_->ShadeOfGrid(frame, grid);
 }
 double GlesBackend::lastShadowPassSeconds() const {
   return impl_->shadowSeconds;

@@ -20,6 +20,7 @@ class GlesBackend : public RenderBackend {
   void Render(const RenderFrame& frame) override;
   RgbImage ReadPixels() override;
   double lastShadowPassSeconds() const override;
+  ShadowGridShade ShadeOfGrid(const RenderFrame& frame, const ShadowGrid& grid) override;
 
   // Waits for the GPU around the shadow pass and at the end of a frame to time them (benchmarks).
   void SetProfiling(bool on);
