@@ -11,7 +11,6 @@
 
 #include "platform/photo/photo_exif.h"
 #include "platform/photo/photo_png.h"
-#include "platform/storage/files.h"
 
 namespace platform {
 
@@ -154,16 +153,6 @@ Photo DecodePhoto(const std::string& bytes, const std::string& name, const Photo
   if (bytes.size() >= 8 && std::memcmp(data, "\x89PNG\r\n\x1a\n", 8) == 0)
     return DecodePngPhoto(data, bytes.size(), name, target);
   throw PhotoError(name + ": not a photo (a JPEG or PNG file)");
-}
-
-Photo ReadPhotoFile(const std::filesystem::path& file, const PhotoTarget& target) {
-  std::string bytes;
-  try {
-    bytes = ReadFileBytes(file, kMaxPhotoFileBytes);
-  } catch (const FileError& e) {
-    throw PhotoError(e.what());
-  }
-  return DecodePhoto(bytes, file.filename().string(), target);
 }
 
 }  // namespace platform

@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "platform/photo/photo_png.h"
-#include "platform/storage/files.h"
 
 namespace platform {
 
@@ -16,16 +15,6 @@ Photo DecodePhoto(const std::string& bytes, const std::string& name, const Photo
   if (bytes.size() >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF)
     throw PhotoError(name + ": a JPEG is decoded by the page, not here");
   throw PhotoError(name + ": not a photo (a JPEG or PNG file)");
-}
-
-Photo ReadPhotoFile(const std::filesystem::path& file, const PhotoTarget& target) {
-  std::string bytes;
-  try {
-    bytes = ReadFileBytes(file, kMaxPhotoFileBytes);
-  } catch (const FileError& e) {
-    throw PhotoError(e.what());
-  }
-  return DecodePhoto(bytes, file.filename().string(), target);
 }
 
 }  // namespace platform

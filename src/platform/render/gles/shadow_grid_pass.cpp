@@ -6,6 +6,7 @@
 
 #include <glm/gtc/type_ptr.hpp>
 
+#include "platform/render/gles/gl_program.h"
 #include "platform/render/render_error.h"
 
 namespace platform::gles {
@@ -44,21 +45,6 @@ void main() {
 }
 )";
 
-GLuint Compile(GLenum type, const char* source) {
-  GLuint s = glCreateShader(type);
-  glShaderSource(s, 1, &source, nullptr);
-  glCompileShader(s);
-  GLint ok = 0;
-  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char log[1024] = {};
-    glGetShaderInfoLog(s, sizeof log, nullptr, log);
-    glDeleteShader(s);
-    throw RenderError(std::string("the shadow grid shader does not compile: ") + log);
-  }
-  return s;
-}
-
 }  // namespace
 
 ShadowGridPass::~ShadowGridPass() {
@@ -70,26 +56,7 @@ ShadowGridPass::~ShadowGridPass() {
 
 void ShadowGridPass::Ensure(int columns, int rows) {
   if (!program_) {
-    const GLuint v = Compile(GL_VERTEX_SHADER, kVertex);
-    GLuint f = 0;
-    try {
-      f = Compile(GL_FRAGMENT_SHADER, kFragment);
-    } catch (...) {
-      glDeleteShader(v);
-      throw;
-    }
-    const GLuint p = glCreateProgram();
-    glAttachShader(p, v);
-    glAttachShader(p, f);
-    glLinkProgram(p);
-    glDeleteShader(v);
-    glDeleteShader(f);
-    GLint ok = 0;
-    glGetProgramiv(p, GL_LINK_STATUS, &ok);
-    if (!ok) {
-      glDeleteProgram(p);
-      throw RenderError("the shadow grid program does not link");
-    }
+    const GLuint p = LinkProgram("shadow grid", kVertex, kFragment);
     program_ = p;
     uLight_ = glGetUniformLocation(p, "uLightViewProjection");
     uOrigin_ = glGetUniformLocation(p, "uOrigin");
