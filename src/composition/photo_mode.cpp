@@ -24,8 +24,11 @@
 #include "platform/runtime/world.h"
 #include "platform/scene/node.h"
 #include "platform/scenes/scene_manager.h"
+#include "platform/services/localization.h"
 #include "platform/storage/data_folder.h"
 #include "platform/storage/files.h"
+#include "screens/alert_view_controller.h"
+#include "ui/ui_flow_controller.h"
 
 namespace parvel {
 
@@ -33,7 +36,7 @@ namespace {
 // The photo is drawn no larger than a phone's screen needs.
 platform::PhotoTarget ShownSize() {
   platform::PhotoTarget t;
-  t.maxLongSide = 2048;
+  t.maxLongSide = PhotoMode::kShownLongSide;
   return t;
 }
 
@@ -83,6 +86,24 @@ void PhotoMode::Open(platform::Photo photo, const std::string& name, const std::
 void PhotoMode::OpenPixels(int width, int height, std::vector<uint8_t> rgba, const platform::PhotoExif& exif,
                            const std::string& name) {
   Open(platform::PhotoFromPixels(width, height, std::move(rgba), exif, ShownSize()), name);
+}
+
+bool PhotoMode::SayRefused(const std::string& name, const std::string& reason) {
+  UIFlowController* flow = nullptr;
+  for (const auto& g : app_.world().GroupNames())
+    if (platform::Node* root = app_.world().GroupRoot(g); root && !flow)
+      flow = root->GetComponentInChildren<UIFlowController>();
+  if (flow && flow->throttled()) return false;
+  platform::LogLine("Photo refused: " + name + ": " + reason);
+  if (!flow) return true;
+  auto* alert = dynamic_cast<AlertViewController*>(flow->LoadNamedViewController("alert"));
+  if (!alert) throw std::runtime_error("photo mode: the dialog \"alert\" is not an alert");
+  const platform::Localization& loc = app_.localization();
+  alert->setTitle(loc.Translate("PHOTO_UNREADABLE_TITLE"));
+  alert->setDescription(loc.Format("PHOTO_UNREADABLE", {{"name", name}}));
+  flow->PushViewController(alert, UIViewControllerAnimation::hideDown(),
+                           UIViewControllerAnimation::showFromTop());
+  return true;
 }
 
 float PhotoMode::DefaultFacing() const {

@@ -42,6 +42,12 @@ class PhotoMode {
   // drawn at the app's size as a file's photo is.
   void OpenPixels(int width, int height, std::vector<uint8_t> rgba, const platform::PhotoExif& exif,
                   const std::string& name);
+  // A photo that could not be opened (a file the browser cannot decode, one too large): the
+  // app says so in its dialog and stays where it was. False while the screens are changing
+  // (nothing said yet: ask again a frame later).
+  bool SayRefused(const std::string& name, const std::string& reason);
+  // The long side a photo is drawn at, at most; a front end that decodes shrinks it to that.
+  static constexpr int kShownLongSide = 2048;
   bool hasPhoto() const { return photo_ != nullptr; }
   const platform::Photo* photo() const { return photo_.get(); }
 

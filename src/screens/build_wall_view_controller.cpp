@@ -52,6 +52,7 @@ void BuildWallViewController::Load(const nlohmann::json& j, platform::LoadContex
   _tutorialStepPlacePoint = ctx.AssetRef<TutorialStepModel>(j, "_tutorialStepPlacePoint");
   ctx.NodeRef(j, "GroundHint", GroundHint);
   ctx.NodeRef(j, "_usePhoto", _usePhoto, false);
+  ctx.NodeRef(j, "_usePhotoFirst", _usePhotoFirst, false);
   ctx.NodeRef(j, "ButtonHint", ButtonHint);
   ctx.NodeRef(j, "_narrowWallHint", _narrowWallHint, false);
   forceShowTutorial = ctx.Optional<bool>(j, "forceShowTutorial", forceShowTutorial);
@@ -65,6 +66,7 @@ void BuildWallViewController::Remap(platform::Remapper& r) {
   r(_adjustHeightHintAnimator);
   r(GroundHint);
   r(_usePhoto);
+  r(_usePhotoFirst);
   r(ButtonHint);
   r(_narrowWallHint);
 }
@@ -266,10 +268,18 @@ void BuildWallViewController::OnDidAppear() {
   UIViewController::OnDidAppear();
   _appController->ChangeState(PhaseState(_phase));
   const AppState* state = _appController->currentAppState();
-  SetShown(_usePhoto, _phase == Phase::FindGround);
+  const bool photoFirst = PhotoFirst();
+  SetShown(_usePhoto, _phase == Phase::FindGround && !photoFirst);
+  SetShown(_usePhotoFirst, _phase == Phase::FindGround && photoFirst);
   if (state == PhaseState(Phase::FindGround)) {
     if (_session) _session->SetEnabled(true);
     if (_groundController && _groundController->position() != platform::Vec3(0.f)) {
+      if (photoFirst) {
+        // The choice is the user's: the photo, or on with the ground found.
+        ShowButton(true, true);
+        _hintTMText->SetText(Term("FOUND_GROUND_TEXT"));
+        return;
+      }
       AdvanceWhenFree();
       return;
     }
@@ -309,7 +319,11 @@ void BuildWallViewController::HandleFoundNewGround() {
     ShowButton(true, true);
     _hintTMText->SetText(Term("FOUND_GROUND_TEXT"));
   }
-  AdvanceWhenFree();
+  if (!PhotoFirst()) AdvanceWhenFree();
+}
+
+bool BuildWallViewController::PhotoFirst() const {
+  return _usePhotoFirst && _photoRequest && _photoRequest->preferred();
 }
 
 void BuildWallViewController::AdvanceWhenFree() {
@@ -363,6 +377,7 @@ void BuildWallViewController::OnDisable() {
   SetShown(ButtonHint, false);
   SetShown(_narrowWallHint, false);
   SetShown(_usePhoto, false);
+  SetShown(_usePhotoFirst, false);
 }
 
 void BuildWallViewController::OnDestroy() {

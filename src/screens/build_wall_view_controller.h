@@ -83,6 +83,8 @@ class BuildWallViewController : public platform::ComponentOf<BuildWallViewContro
   platform::Node* GroundHint = nullptr;
   // "No AR? Use a photo instead", while the ground is looked for.
   platform::Node* _usePhoto = nullptr;
+  // The photo offered first, where a photo is the way in (a phone without AR); optional.
+  platform::Node* _usePhotoFirst = nullptr;
   platform::Node* ButtonHint = nullptr;
   // Shown while the second point is too close to the first; its text names the width needed.
   platform::Node* _narrowWallHint = nullptr;
@@ -101,6 +103,7 @@ class BuildWallViewController : public platform::ComponentOf<BuildWallViewContro
   UIViewController* InsertHelp(const platform::Node* prefab, const TutorialStepModel* step,
                                UIViewController* next);
   void HandleFoundNewGround();
+  bool PhotoFirst() const;
   void SubscribeGround();
   void UnsubscribeGround();
   // An automatic advance that the navigation throttle would drop waits for it to open.

@@ -14,12 +14,16 @@ class PhotoRequest {
   }
   void Answered() { pending_ = false; }
   bool pending() const { return pending_; }
+  // A photo is the way in on this device (a phone without AR): the screens offer it first.
+  void SetPreferred(bool preferred) { preferred_ = preferred; }
+  bool preferred() const { return preferred_; }
 
   // Raised on every Ask: the front end opens its picker.
   Event<> asked;
 
  private:
   bool pending_ = false;
+  bool preferred_ = false;
 };
 
 }  // namespace platform
