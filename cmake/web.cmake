@@ -86,7 +86,7 @@ set_property(TARGET parvel_web APPEND PROPERTY LINK_DEPENDS ${content_files})
 set(site "${CMAKE_BINARY_DIR}/site")
 set_target_properties(parvel_web PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${site}")
 set(page_files)
-foreach(page index.html page.js page.css xr.js poster.jpg)
+foreach(page index.html page.js photo_exif.js page.css xr.js poster.jpg)
   add_custom_command(OUTPUT "${site}/${page}"
     COMMAND ${CMAKE_COMMAND} -E copy "${CMAKE_SOURCE_DIR}/web/${page}" "${site}/${page}"
     DEPENDS "${CMAKE_SOURCE_DIR}/web/${page}")

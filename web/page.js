@@ -18,6 +18,7 @@
       helpHeight: "Q/E: hold the phone lower or higher.",
       helpMail: "A price request opens your mail program with the message written: a browser cannot send mail itself.",
       save: "Save", share: "Share\u2026", close: "Close", failed: "The app could not start",
+      photo: "Choose a photo",
     },
     de: {
       loading: "Wird geladen", starting: "Wird gestartet", helpTitle: "So probieren Sie es aus", helpButton: "Hilfe",
@@ -30,6 +31,7 @@
       helpHeight: "Q/E: das Telefon tiefer oder h\u00f6her halten.",
       helpMail: "Eine Preisanfrage \u00f6ffnet Ihr E-Mail-Programm mit der fertigen Nachricht: ein Browser kann selbst keine E-Mails senden.",
       save: "Speichern", share: "Teilen\u2026", close: "Schlie\u00dfen", failed: "Die App konnte nicht starten",
+      photo: "Foto w\u00e4hlen",
     },
   };
   const query = new URLSearchParams(window.location.search);
@@ -141,8 +143,13 @@
   // Every pointer of the overlay (the page's own buttons and fields aside) is a finger.
   const mine = (e) => e.target.closest && e.target.closest("button, a, input, #help, #share, #status");
   const down = new Set();
+  // The photo control each finger went down on: lifted on it, the tap opens the picker.
+  const downOnPhoto = new Map();
   overlay.addEventListener("pointerdown", (e) => {
     if (mine(e)) return;
+    const photoControl = photoControlAt(e.clientX, e.clientY);
+    if (photoControl) downOnPhoto.set(e.pointerId, photoControl.id);
+    else downOnPhoto.delete(e.pointerId);
     if (document.activeElement && document.activeElement.tagName === "INPUT") document.activeElement.blur();
     const mouse = e.pointerType === "mouse";
     if (mouse && e.button !== 0 && e.button !== 2) return;
@@ -162,6 +169,12 @@
   });
   const up = (type) => (e) => {
     if (!down.delete(e.pointerId)) return;
+    const on = downOnPhoto.get(e.pointerId);
+    downOnPhoto.delete(e.pointerId);
+    if (type === "up" && on) {
+      const c = photoControlAt(e.clientX, e.clientY);
+      if (c && c.id === on) openPicker();
+    }
     events.push({ type, pointer: e.pointerId, mouse: e.pointerType === "mouse", button: e.button, ...at(e) });
   };
   overlay.addEventListener("pointerup", up("up"));
@@ -174,6 +187,13 @@
     events.push({ type: "wheel", wheel: lines, shift: e.shiftKey, mouse: true, ...at(e) });
     e.preventDefault();
   }, { passive: false });
+  // Some phones' browsers count only a touch's end as the gesture that may open a picker.
+  overlay.addEventListener("touchend", (e) => {
+    const touch = e.changedTouches && e.changedTouches[0];
+    if (!touch || mine(e)) return;
+    const c = photoControlAt(touch.clientX, touch.clientY);
+    if (c) openPicker();
+  });
   // No page scroll, zoom or pull-to-refresh takes a finger from the app.
   for (const type of ["touchstart", "touchmove", "gesturestart"])
     overlay.addEventListener(type, (e) => {
@@ -218,9 +238,10 @@
     input.className = "app-field";
     input.autocomplete = c.type === "email" ? "email" : c.type === "tel" ? "tel" : "off";
     input.addEventListener("focus", () => events.push({ type: "fieldfocus", target: input.dataset.id }));
-    input.addEventListener("input", () => {
-      if (!input.composing) events.push({ type: "fieldtext", target: input.dataset.id, text: input.value });
-    });
+    // Every change, a word still being composed too (a phone's keyboard composes each word until
+    // a space or the end of the editing): the app's field shows what the page's shows, and the
+    // tap that ends the editing changes nothing under the finger.
+    input.addEventListener("input", () => events.push({ type: "fieldtext", target: input.dataset.id, text: input.value }));
     input.addEventListener("compositionstart", () => (input.composing = true));
     input.addEventListener("compositionend", () => {
       input.composing = false;
@@ -236,7 +257,11 @@
     const b = document.createElement("button");
     b.type = "button";
     b.className = "app-control";
-    b.addEventListener("click", () => events.push({ type: "activate", target: b.dataset.id }));
+    b.addEventListener("click", () => {
+      // Activated by a key or a screen reader: a gesture, in which the picker may open.
+      if (b.dataset.photo === "1") openPicker();
+      events.push({ type: "activate", target: b.dataset.id });
+    });
     return b;
   }
   function screen(view) {
@@ -268,9 +293,13 @@
         if (document.activeElement !== el || (!el.composing && el.value !== c.text)) {
           if (!el.composing && el.value !== c.text) el.value = c.text;
         }
-        if (c.focused && document.activeElement !== el) el.focus({ preventScroll: true });
+        // Focused when the app's field becomes focused, not again from a description that was
+        // made before the user's tap elsewhere ended the editing.
+        if (c.focused && !el.appFocused && document.activeElement !== el) el.focus({ preventScroll: true });
+        el.appFocused = c.focused;
       } else {
         el.textContent = c.label;
+        el.dataset.photo = c.photo ? "1" : "0";
         if (c.kind === "toggle") el.setAttribute("aria-pressed", c.on ? "true" : "false");
         if (c.kind === "slider") {
           el.setAttribute("role", "slider");
@@ -288,6 +317,104 @@
     window.parvelScreen = view;
   }
   window.addEventListener("resize", () => described && screen(described));
+
+  // The photo picker: the camera, or the files. A browser opens it only within a user's gesture,
+  // so the tap on a control that asks for a photo opens it (the app hears the tap too); a wish
+  // of the app's that no tap came with gets the page's own button. The photo is decoded by the
+  // browser (any kind it reads, upright by its EXIF orientation), shrunk to the size the app
+  // draws it at, and waits with its EXIF fields until the app takes it.
+  const photoInput = document.getElementById("photo-input");
+  const photoButton = document.getElementById("photo-button");
+  let photoLimits = { side: 2048, pixels: 50e6 };
+  let pickedPhoto = null;
+  let pickerOpened = -1e9;
+  // A wish of the app's this soon after the picker opened is that tap's own.
+  const kGestureMs = 3000;
+  function photoControlAt(clientX, clientY) {
+    if (!described) return null;
+    const b = screenBox();
+    const [w, h] = described.size;
+    const x = ((clientX - b.left) / b.width) * w, y = ((b.top + b.height - clientY) / b.height) * h;
+    return described.controls.find((c) => c.photo && x >= c.rect[0] && x <= c.rect[2] && y >= c.rect[1] && y <= c.rect[3]) || null;
+  }
+  function openPicker() {
+    const now = performance.now();
+    if (now - pickerOpened < 500) return;
+    pickerOpened = now;
+    photoButton.hidden = true;
+    photoInput.click();
+  }
+  function askPhoto(wanted) {
+    window.parvelPhotoWanted = wanted || "photo";
+    if (playing || performance.now() - pickerOpened < kGestureMs) return;
+    if (navigator.userActivation && navigator.userActivation.isActive) openPicker();
+    else photoButton.hidden = false;
+  }
+  photoButton.addEventListener("click", openPicker);
+  // The header's size, before anything is decoded: a photo past the cap never is.
+  function imageSize(file) {
+    return new Promise((resolve) => {
+      const img = new Image();
+      const url = URL.createObjectURL(file);
+      const done = (size) => {
+        URL.revokeObjectURL(url);
+        resolve(size);
+      };
+      img.onload = () => done({ w: img.naturalWidth, h: img.naturalHeight });
+      img.onerror = () => done(null);
+      img.src = url;
+    });
+  }
+  async function readPhoto(file) {
+    const name = String(file.name || "photo").slice(0, 200);
+    const refused = (error) => ({ name, width: 0, height: 0, pixels: null, exif: {}, error });
+    let exif = {};
+    try {
+      const r = window.parvelPhotoExif.readPhotoExif(new Uint8Array(await file.slice(0, 256 * 1024).arrayBuffer()));
+      exif = r.fields;
+      for (const w of r.warnings) console.warn("Parvel: photo " + name + ": " + w);
+    } catch (e) {
+      console.warn("Parvel: the photo's EXIF fields could not be read", e);
+    }
+    let bitmap;
+    try {
+      const size = await imageSize(file);
+      if (size && size.w * size.h > photoLimits.pixels)
+        return refused(`a photo of ${size.w} x ${size.h} pixels is refused: more than ${Math.round(photoLimits.pixels / 1e6)} million pixels`);
+      bitmap = await createImageBitmap(file, { imageOrientation: "from-image" });
+    } catch (e) {
+      return refused("the browser cannot decode it" + (e && e.message ? " (" + e.message + ")" : ""));
+    }
+    const k = Math.min(1, photoLimits.side / Math.max(bitmap.width, bitmap.height));
+    const width = Math.max(1, Math.round(bitmap.width * k)), height = Math.max(1, Math.round(bitmap.height * k));
+    const c = document.createElement("canvas");
+    c.width = width;
+    c.height = height;
+    const g = c.getContext("2d", { alpha: false, willReadFrequently: true });
+    g.imageSmoothingEnabled = true;
+    g.imageSmoothingQuality = "high";
+    g.drawImage(bitmap, 0, 0, width, height);
+    bitmap.close();
+    const pixels = g.getImageData(0, 0, width, height).data;
+    c.width = c.height = 0;
+    return { name, width, height, pixels, exif, error: "" };
+  }
+  photoInput.addEventListener("change", () => {
+    const file = photoInput.files && photoInput.files[0];
+    // The same file picked again is a change too.
+    photoInput.value = "";
+    if (!file) return;
+    readPhoto(file).then((p) => (pickedPhoto = p), (e) => (pickedPhoto = { name: file.name, error: String(e) }));
+  });
+  // Cancelled: the app stays where it was.
+  photoInput.addEventListener("cancel", () => {
+    window.parvelPhotoCancelled = (window.parvelPhotoCancelled || 0) + 1;
+  });
+  function takePhoto() {
+    const p = pickedPhoto;
+    pickedPhoto = null;
+    return p;
+  }
 
   // The help shows until the user closes it once; on a touch screen it speaks of fingers.
   let helpSeen = false;
@@ -382,7 +509,10 @@
   window.Module = {
     canvas,
     parvelPage: {
-      events, progress, status, persist, share, openUrl, viewport, screen, frames,
+      events, progress, status, persist, share, openUrl, viewport, screen, frames, askPhoto, takePhoto,
+      photoLimits(side, pixels) {
+        photoLimits = { side, pixels };
+      },
       sessionEnded(ok, summary) {
         window.parvelSession = { ok, summary };
       },

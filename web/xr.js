@@ -115,7 +115,7 @@
       button.hidden = !yes;
       // The app's canvas keeps an alpha channel then (it may become the session's layer).
       window.Module.parvelXrSupported = yes;
-    }, () => {});
+    }, () => (window.Module.parvelXrSupported = false));
   }
   button.addEventListener("click", () => {
     start().catch((e) => {

@@ -424,7 +424,10 @@ void SessionDriver::OpenPhoto(const ScenarioStep& s) {
   fs::path file = s.data["file"].get<std::string>();
   if (file.is_relative()) file = app_.options().contentRoot / file;
   try {
-    app_.photoMode().Open(file);
+    if (openPhoto)
+      openPhoto(file);
+    else
+      app_.photoMode().Open(file);
   } catch (const std::exception& e) {
     throw StepFailure(e.what());
   }
@@ -514,6 +517,11 @@ bool SessionDriver::Next() {
     return false;
   }
   return nextStep_ < scenario.steps.size();
+}
+
+const ScenarioStep* SessionDriver::upcoming() const {
+  if (!playing_ || !result_.ok || nextStep_ >= playing_->steps.size()) return nullptr;
+  return &playing_->steps[nextStep_];
 }
 
 SessionResult SessionDriver::End() {

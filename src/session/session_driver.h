@@ -56,6 +56,8 @@ class SessionDriver {
   void Begin(const Scenario& scenario);
   bool Next();
   SessionResult End();
+  // The step Next() plays next, if any.
+  const ScenarioStep* upcoming() const;
   // One step; throws StepFailure.
   void Run(const ScenarioStep& step);
   // The application state's name, as waitFor and expect read it.
@@ -63,6 +65,9 @@ class SessionDriver {
 
   // One progress line per step (stderr by default).
   std::function<void(const std::string&)> progress;
+  // Opens a `photo` step's photo; by default the file itself. A front end with a picker of its
+  // own (the page's file input) hands over what was picked there.
+  std::function<void(const std::filesystem::path& file)> openPhoto;
   // Told the name of each picture once it is taken (the frame is still on screen).
   std::function<void(const std::string&)> pictureTaken;
   // Where the phone is and how it is held; by default the phone camera's node. With AR tracking

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "composition/application.h"
+#include "composition/photo_mode.h"
 #include "platform/ar/ar_session.h"
 #include "platform/ar/simulated_yard_provider.h"
 #include "platform/ar/synthetic_environment_image.h"
@@ -16,6 +17,7 @@
 #include "platform/di/registry.h"
 #include "platform/input/touch_input.h"
 #include "platform/log/log.h"
+#include "platform/photo/photo_request.h"
 #include "platform/render/camera.h"
 #include "platform/render/gles/gles_backend.h"
 #include "platform/render/render_settings.h"
@@ -134,9 +136,13 @@ WebApp::WebApp() {
   {
     const auto page = nlohmann::json::parse(
         platform::ReadFileBytes(options.contentRoot / "web" / "page.json"), nullptr, false);
-    if (page.is_object() && page.contains("lookAroundStates") && page["lookAroundStates"].is_array())
-      for (const auto& s : page["lookAroundStates"])
-        if (s.is_string()) lookAroundStates_.insert(s.get<std::string>());
+    const auto names = [&page](const char* key, std::set<std::string>& into) {
+      if (page.is_object() && page.contains(key) && page[key].is_array())
+        for (const auto& s : page[key])
+          if (s.is_string()) into.insert(s.get<std::string>());
+    };
+    names("lookAroundStates", lookAroundStates_);
+    names("photoOperations", photoOperations_);
   }
   if (!fixedScreen_) FollowViewport();
 
@@ -153,6 +159,8 @@ WebApp::WebApp() {
   platform::Registry::Get().project().BindInstance(renderer_.get());
   pictures_ = std::make_unique<RendererPictures>(*renderer_, app_->world());
 
+  platform::web::SetPhotoLimits(PhotoMode::kShownLongSide, platform::kMaxPhotoPixels);
+  app_->photoRequest().asked.Add(this, [] { platform::web::AskForPhoto(); });
   app_->Start();
   if (scenario_) {
     driver_ = std::make_unique<SessionDriver>(*app_, kOut, pictures_.get());
@@ -168,6 +176,15 @@ WebApp::WebApp() {
         pictureOnCanvas_ = name;
         platform::web::ReportPicture(name);
       };
+    // A photo step's photo comes through the page's file input, as a user's would.
+    driver_->openPhoto = [this](const fs::path& file) {
+      if (!scenarioPhoto_) throw std::runtime_error("no photo came through the page for " + file.string());
+      platform::web::PickedPhoto p = std::move(*scenarioPhoto_);
+      scenarioPhoto_.reset();
+      scenarioPhotoAsked_ = false;
+      if (!p.error.empty()) throw platform::PhotoError(p.name + ": " + p.error);
+      app_->photoMode().OpenPixels(p.width, p.height, std::move(p.rgba), p.exif, p.name);
+    };
     driver_->Begin(*scenario_);
   } else {
     controls_ = std::make_unique<PageControls>(app_->touch(), app_->arProvider(), app_->ui());
@@ -177,6 +194,7 @@ WebApp::WebApp() {
 }
 
 WebApp::~WebApp() {
+  app_->photoRequest().asked.Remove(this);
   renderer_.reset();
   backend_.reset();
 }
@@ -188,6 +206,7 @@ bool WebApp::Frame(double milliseconds) {
       if (!platform::web::PictureTakenFromCanvas(pictureOnCanvas_)) return true;
       pictureOnCanvas_.clear();
     }
+    if (WaitForScenarioPhoto()) return true;
     const bool more = driver_->Next();
     // The first frame drawn takes the poster's place.
     if (renderer_->lastDrawnFrame() > 0 && drawn_ == 0)
@@ -202,6 +221,10 @@ bool WebApp::Frame(double milliseconds) {
   // The simulation keeps to real time in whole steps; the drawing is what thins out.
   const int frames = steps_.Advance(seconds);
   FollowPageEvents(frames);
+  app_->photoRequest().SetPreferred(!inXr_ && platform::web::PhotoIsTheWayIn());
+  if (auto picked = platform::web::TakePickedPhoto()) OpenPickedPhoto(std::move(*picked));
+  if (!refusedPhoto_.empty() && app_->photoMode().SayRefused(refusedPhoto_, refusedReason_))
+    refusedPhoto_.clear();
   if (frames > 0) {
     app_->RunFrames(frames);
     ReportView();
@@ -354,6 +377,41 @@ void WebApp::Draw(double seconds, int frames) {
   }
 }
 
+bool WebApp::WaitForScenarioPhoto() {
+  const ScenarioStep* next = driver_->upcoming();
+  if (!next || next->kind != "photo" || scenarioPhoto_) return false;
+  if (!scenarioPhotoAsked_) {
+    scenarioPhotoAsked_ = true;
+    platform::web::AskForPhoto(next->data.value("file", ""));
+  }
+  scenarioPhoto_ = platform::web::TakePickedPhoto();
+  return !scenarioPhoto_;
+}
+
+void WebApp::OpenPickedPhoto(platform::web::PickedPhoto picked) {
+  std::string reason = picked.error;
+  if (reason.empty()) {
+    try {
+      const int w = picked.width, h = picked.height;
+      app_->photoMode().OpenPixels(w, h, std::move(picked.rgba), picked.exif, picked.name);
+      const platform::Photo& photo = *app_->photoMode().photo();
+      nlohmann::json shown = {
+          {"name", picked.name}, {"width", photo.sourceWidth}, {"height", photo.sourceHeight}};
+      if (photo.exif.focal35) shown["focal35"] = *photo.exif.focal35;
+      if (photo.exif.imageDirection) shown["imageDirection"] = *photo.exif.imageDirection;
+      if (photo.exif.latitude) shown["latitude"] = *photo.exif.latitude;
+      if (photo.exif.longitude) shown["longitude"] = *photo.exif.longitude;
+      platform::web::ReportPhoto(shown.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+      return;
+    } catch (const platform::PhotoError& e) {
+      reason = e.what();
+    }
+  }
+  refusedPhoto_ = picked.name;
+  refusedReason_ = reason;
+  if (app_->photoMode().SayRefused(refusedPhoto_, refusedReason_)) refusedPhoto_.clear();
+}
+
 void WebApp::ReportScreen() {
   const platform::UiScreenView view = app_->ui().Describe();
   nlohmann::json controls = nlohmann::json::array();
@@ -365,6 +423,8 @@ void WebApp::ReportScreen() {
                         {"rect", {c.pixels.min.x, c.pixels.min.y, c.pixels.max.x, c.pixels.max.y}}};
     if (c.kind == platform::UiControlView::Kind::Toggle) j["on"] = c.on;
     if (c.kind == platform::UiControlView::Kind::Slider) j["value"] = c.value;
+    // The page opens its photo picker on this control's tap (a browser opens one only then).
+    if (photoOperations_.count(c.control->operation)) j["photo"] = true;
     if (auto* field = dynamic_cast<platform::InputField*>(c.control)) {
       j["text"] = c.text;
       j["type"] = field->contentType;

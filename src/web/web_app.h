@@ -6,6 +6,7 @@
 // ?scene=debug (or test, with ?family=N&product=N) opens the development panels, ?lang= and
 // ?device= pick the language and the device profile.
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -54,6 +55,10 @@ class WebApp {
   // one), with the samples the budget allows.
   void Draw(double seconds, int frames);
   void ReportScreen();
+  // The photo the page's picker gave: opened in photo mode, or the app's word that it cannot be.
+  void OpenPickedPhoto(platform::web::PickedPhoto picked);
+  // A played scenario's photo step waits for the page's file input: true while it does.
+  bool WaitForScenarioPhoto();
   platform::Camera* SceneCamera() const;
   // The phone's AR session (the page's "Start AR"): its tracker in place of the simulated
   // yard's, and the frame see-through over the browser's camera image; back when it ends.
@@ -84,6 +89,12 @@ class WebApp {
   double sinceScreenReport_ = 0.0;
   std::string reportedScreen_;
   std::set<std::string> lookAroundStates_;
+  // The operations of the controls that ask for a photo: the page opens its picker on their tap.
+  std::set<std::string> photoOperations_;
+  std::optional<platform::web::PickedPhoto> scenarioPhoto_;
+  bool scenarioPhotoAsked_ = false;
+  // A photo refused while the screens were changing: said once they rest.
+  std::string refusedPhoto_, refusedReason_;
   // A played scenario's picture that waits on the canvas to be taken from the screen.
   bool canvasPictures_ = false;
   std::string pictureOnCanvas_;

@@ -8,6 +8,7 @@
 
 #include "composition/photo_mode.h"
 #include "platform/photo/photo_request.h"
+#include "platform/runtime/world.h"
 #include "platform/scene/node.h"
 #include "platform/services/localization.h"
 #include "platform/ui/graphic.h"
@@ -46,6 +47,8 @@ void Play(parvel::testing::PlayedApp& played, const nlohmann::json& step) {
 TEST(PhotoMode, APhotoThatCannotBeReadIsSaidInTheAppsDialogAndTheStepStays) {
   parvel::testing::PlayedApp played;
   parvel::Application& app = *played.app;
+  // As on a phone without AR: the step holds for the photo instead of running on in the yard.
+  app.photoRequest().SetPreferred(true);
   PlayToFindGround(played);
   ASSERT_EQ(played.driver->CurrentStateName(), "FindGround");
   // Said once the screens rest (the step's own entrance may still hold them).

@@ -7,6 +7,7 @@
 //   node checks/page_controls.js SITE_DIR [SCREENSHOT_DIR] [PERF_FILE]
 "use strict";
 const fs = require("fs");
+const os = require("os");
 const path = require("path");
 const { serve, launch, verdicts, driver } = require("./browser");
 
@@ -29,6 +30,58 @@ async function swipe(page, d, from, to, ms) {
   sent.push(client.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] }));
   await Promise.all(sent);
   await client.detach();
+}
+
+const kHouse = path.join(__dirname, "..", "..", "content", "photos", "house.jpg");
+
+// The photo picker from the app's photo button, by a real tap (touch) or click (mouse): a
+// cancelled picker leaves the app where it was, a file the browser cannot decode gets the app's
+// dialog, and the sample photo reaches the app upright with its EXIF lens. On a phone without
+// AR the photo is the first thing the find-the-ground step offers, and the step waits for it.
+async function photoPicker(page, d, check, { touch }) {
+  const state = await d.state();
+  const label = "Use a photo of my house";
+  await d.pause(1500);
+  const controls = await page.evaluate(() => window.parvelScreen.controls.map((c) => ({ label: c.label, photo: !!c.photo })));
+  if (touch) {
+    const photoAt = controls.findIndex((c) => c.photo), confirmAt = controls.findIndex((c) => c.label === "Confirm");
+    check(photoAt >= 0 && controls[photoAt].label === label && confirmAt > photoAt && (await d.state()) === state,
+      `a phone without AR is offered the photo first, and the step waits (${controls.map((c) => c.label).join(", ")})`);
+  }
+  const pick = async () => {
+    const button = await d.control(label);
+    if (!button) return null;
+    const [chooser] = await Promise.all([page.waitForFileChooser({ timeout: 15000 }).catch(() => null), d.tapAt(button.at)]);
+    return chooser;
+  };
+  let chooser = await pick();
+  check(!!chooser && chooser.isMultiple() === false, `a ${touch ? "tap" : "click"} on "${label}" opens the photo picker`);
+  if (!chooser) return;
+  await chooser.cancel();
+  await d.pause(1000);
+  check((await d.state()) === state && !(await page.evaluate(() => window.parvelPhoto)), "a cancelled picker leaves the app where it was");
+  const broken = path.join(os.tmpdir(), `parvel-not-a-photo-${process.pid}.jpg`);
+  fs.writeFileSync(broken, "not a photo at all");
+  chooser = await pick();
+  if (chooser) await chooser.accept([broken]);
+  const said = await page.waitForFunction(() => window.parvelScreen && /cannot be opened/.test(window.parvelScreen.title),
+    { timeout: 20000, polling: 100 }).then(() => true, () => false);
+  fs.rmSync(broken, { force: true });
+  check(said, "a file the browser cannot decode gets the app's dialog (\"This photo cannot be opened\")");
+  let closed = false;
+  for (let i = 0; i < 5 && !closed; ++i) {
+    const ok = await d.control("OK");
+    if (ok) await d.tapAt(ok.at);
+    closed = await page.waitForFunction((l) => window.parvelScreen.controls.some((c) => c.label === l), { timeout: 4000, polling: 100 }, label)
+      .then(() => true, () => false);
+  }
+  check(closed && (await d.state()) === state, "the dialog's OK goes back to the step");
+  chooser = await pick();
+  if (chooser) await chooser.accept([kHouse]);
+  const photo = await page.waitForFunction(() => window.parvelPhoto, { timeout: 30000, polling: 100 })
+    .then((h) => h.jsonValue(), () => null);
+  check(!!photo && photo.width === 1200 && photo.height === 1600 && photo.focal35 === 29,
+    `the picked photo reaches the app upright at its size with its EXIF lens (${JSON.stringify(photo)})`);
 }
 
 // Each part on a fresh phone: a context of its own, with nothing stored by another.
@@ -67,9 +120,10 @@ async function phone(browser, server, shots, check, perf) {
     `the menu's controls and title are in the reachable layer (${reach.labels.join(", ")})`);
 
   check(await d.tapUntil("Awnings", ["TutorialFindGround", "FindGround"]), "a tap on Awnings opens the wall flow");
-  // The ground may be found at once: the flow may be past finding it when looked at.
-  check(await d.tapUntil("Start", ["FindGround", "TutorialPlacePoint", "FindFirstPoint"]), "a tap on Start goes on to finding the ground");
-  check(await d.waitState(["TutorialPlacePoint", "FindFirstPoint"], 30000), "the ground is found");
+  check(await d.tapUntil("Start", ["FindGround"]), "a tap on Start goes on to finding the ground");
+  await photoPicker(page, d, check, { touch: true });
+  // On with the ground the simulated yard has at once.
+  check(await d.tapUntil("Confirm", ["TutorialPlacePoint", "FindFirstPoint"]), "Confirm goes on with the ground found");
   // Aiming by dragging the picture: each drag turns the phone towards a point of the yard.
   const look = async (yaw, tilt) => {
     const [w, h] = (await d.view()).screen;
@@ -146,11 +200,21 @@ async function phone(browser, server, shots, check, perf) {
     await d.pause(300);
     const input = await page.evaluate(() => document.activeElement && { tag: document.activeElement.tagName, type: document.activeElement.type });
     check(input && input.tag === "INPUT" && input.type === "search", "a tap on it focuses a real search field over it (the phone's keyboard opens)");
-    await page.keyboard.type("Zür", { delay: 40 });
+    await page.keyboard.type("Zü", { delay: 40 });
+    // A phone's keyboard composes the word being typed until a space or the end of the editing.
+    const ime = await page.createCDPSession();
+    await ime.send("Input.imeSetComposition", { text: "r", selectionStart: 1, selectionEnd: 1 });
+    await ime.detach();
     const typed = await page.waitForFunction(() => window.parvelScreen.controls.some((c) => c.kind === "field" && c.text === "Zür"),
       { timeout: 20000, polling: 100 }).then(() => true, () => false);
-    check(typed, "\"Zür\" arrives in the app's search field as \"Zür\"");
+    check(typed, "\"Zür\" arrives in the app's search field as \"Zür\", the word still being composed");
     await d.shot("phone_search.png");
+    // The first tap after typing is the user's, taken where it lands.
+    await d.pause(1500);
+    const row = await d.control(/Zürcher/);
+    if (row) await d.tapAt(row.at);
+    check(!!row && await page.waitForFunction(() => window.parvelScreen.controls.some((c) => c.label === "E-mail address"),
+      { timeout: 10000, polling: 100 }).then(() => true, () => false), "the first tap after typing takes the reseller found");
   }
   for (let i = 0; i < 6 && !(await d.control("E-mail address")); ++i) {
     const row = await d.control(/Zürcher/);
@@ -167,6 +231,10 @@ async function phone(browser, server, shots, check, perf) {
     check(type === "email", `the e-mail field is a real e-mail field (${type})`);
     await page.keyboard.type("anna@example.com", { delay: 20 });
     await d.pause(500);
+    const consent = await d.control(/^I agree/);
+    if (consent && !consent.on) await d.tapAt(consent.at);
+    check(!!consent && await page.waitForFunction(() => window.parvelScreen.controls.some((c) => /^I agree/.test(c.label) && c.on),
+      { timeout: 10000, polling: 100 }).then(() => true, () => false), "the first tap after typing the e-mail takes the consent");
   }
   for (let i = 0; i < 4; ++i) {
     const consent = await d.control(/^I agree/);
@@ -204,6 +272,13 @@ async function desktop(browser, server, shots, check) {
   check(fit.h >= 0.99 && Math.abs(fit.aspect - 0.75) < 0.01 && Math.abs(fit.screen[0] / fit.screen[1] - 0.75) < 0.01,
     `the app fills the window's height and lays out for its aspect (${fit.screen.join(" x ")})`);
   await d.shot("page_menu.png");
+  {
+    const button = await d.control("Use a photo of my house");
+    const [chooser] = button ? await Promise.all([page.waitForFileChooser({ timeout: 15000 }).catch(() => null), d.tapAt(button.at)]) : [null];
+    check(!!chooser, "a click on the menu's \"Use a photo of my house\" opens the photo picker");
+    if (chooser) await chooser.cancel();
+    await d.pause(500);
+  }
   check(await d.tapUntil("Awnings", ["TutorialFindGround", "FindGround"]), "a click on Awnings opens the wall flow");
   check(await d.tapUntil("Start", ["FindGround", "TutorialPlacePoint", "FindFirstPoint"]), "a click on Start goes on to finding the ground");
   await d.shot("page_find_ground.png");

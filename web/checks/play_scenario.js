@@ -1,12 +1,15 @@
 // Plays a scenario in the page (?scenario=NAME) in headless Chromium. Each of its pictures is
 // taken from the screen, as the page's canvas shows it (a screenshot of the canvas at the
 // profile's pixels), into OUT_DIR/frames; what the run wrote (summary.txt, log.txt,
-// analytics.jsonl) is copied out of the page.
+// analytics.jsonl) is copied out of the page. A photo step's photo (a file of content/) is given
+// to the page through its real file input, as a picked file is.
 //   node checks/play_scenario.js SITE_DIR SCENARIO OUT_DIR [LANG]
 "use strict";
 const fs = require("fs");
 const path = require("path");
 const { serve, launch } = require("./browser");
+
+const kContent = path.join(__dirname, "..", "..", "content");
 
 async function main() {
   const [build, scenario, out, lang = "en"] = process.argv.slice(2);
@@ -25,9 +28,18 @@ async function main() {
     let taken = 0;
     for (;;) {
       const next = await page.waitForFunction((last) => window.parvelSession ? { end: true }
-        : window.parvelPicture && window.parvelPicture !== last ? { name: window.parvelPicture } : null,
+        : /\.(jpe?g|png)$/i.test(window.parvelPhotoWanted || "") ? { photo: window.parvelPhotoWanted }
+          : window.parvelPicture && window.parvelPicture !== last ? { name: window.parvelPicture } : null,
       { timeout: 30 * 60 * 1000, polling: 50 }, await page.evaluate(() => window.parvelPictureTaken || null));
-      const { name } = await next.jsonValue();
+      const { name, photo } = await next.jsonValue();
+      if (photo) {
+        const file = path.resolve(kContent, photo);
+        if (!file.startsWith(kContent + path.sep) || !fs.existsSync(file)) throw new Error(`no photo ${photo} in content/`);
+        await page.evaluate(() => (window.parvelPhotoWanted = ""));
+        await (await page.$("#photo-input")).uploadFile(file);
+        console.log(`web: ${photo} given to the page's file input`);
+        continue;
+      }
       if (!name) break;
       const clip = await page.evaluate(() => {
         // The canvas alone: the page's bar and buttons stay out of the picture.

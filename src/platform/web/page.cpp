@@ -3,6 +3,7 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 
@@ -107,6 +108,39 @@ EM_JS(char*, page_take_xr_frame, (), {
   const out = _malloc(bytes);
   stringToUTF8(text, out, bytes);
   return out;
+});
+EM_JS(void, page_photo_limits, (int side, double pixels), {
+  if (Module.parvelPage && Module.parvelPage.photoLimits) Module.parvelPage.photoLimits(side, pixels);
+});
+EM_JS(void, page_ask_photo, (const char* wanted), {
+  if (Module.parvelPage && Module.parvelPage.askPhoto) Module.parvelPage.askPhoto(UTF8ToString(wanted));
+});
+// The picked photo's fields as JSON, its pixels copied into memory of the program's own
+// ("pixels": the address, freed by the caller).
+EM_JS(char*, page_take_photo, (), {
+  const p = Module.parvelPage && Module.parvelPage.takePhoto ? Module.parvelPage.takePhoto() : null;
+  if (!p) return 0;
+  const meta = { name: p.name, width: p.width, height: p.height, exif: p.exif || {}, error: p.error || "", pixels: 0 };
+  if (!meta.error && p.pixels && p.pixels.length === p.width * p.height * 4) {
+    meta.pixels = _malloc(p.pixels.length);
+    if (meta.pixels) HEAPU8.set(p.pixels, meta.pixels);
+    else meta.error = "out of memory";
+  }
+  const text = JSON.stringify(meta);
+  const bytes = lengthBytesUTF8(text) + 1;
+  const out = _malloc(bytes);
+  stringToUTF8(text, out, bytes);
+  return out;
+});
+EM_JS(int, page_photo_first, (), {
+  if (Module.parvelTouch === undefined)
+    Module.parvelTouch = !!(window.matchMedia && window.matchMedia("(pointer: coarse)").matches);
+  const touch = Module.parvelTouch;
+  const ar = navigator.xr && navigator.xr.isSessionSupported ? Module.parvelXrSupported : false;
+  return touch && ar === false ? 1 : 0;
+});
+EM_JS(void, page_photo, (const char* json), {
+  window.parvelPhoto = JSON.parse(UTF8ToString(json));
 });
 // The window's animation frames call the loop, except while an AR session runs: then the
 // session's frames do (web/xr.js), the only ones in which its layer can be drawn.
@@ -274,6 +308,68 @@ void ReportView(const std::string& language, const std::string& state, const Vec
                 const Vec3& cameraForward) {
   page_view(language.c_str(), state.c_str(), cameraPosition.x, cameraPosition.y, cameraPosition.z,
             cameraForward.x, cameraForward.y, cameraForward.z);
+}
+
+void SetPhotoLimits(int maxLongSide, long long maxPixels) {
+  page_photo_limits(maxLongSide, static_cast<double>(maxPixels));
+}
+
+void AskForPhoto(const std::string& wanted) {
+  page_ask_photo(wanted.c_str());
+}
+
+std::optional<PickedPhoto> TakePickedPhoto() {
+  const std::string text = Take(page_take_photo());
+  if (text.empty()) return std::nullopt;
+  const auto j = nlohmann::json::parse(text, nullptr, false);
+  PickedPhoto p;
+  if (!j.is_object()) {
+    p.error = "the page's photo could not be read";
+    return p;
+  }
+  const auto number = [](const nlohmann::json& o, const char* key) -> std::optional<double> {
+    const auto it = o.find(key);
+    if (it == o.end() || !it->is_number()) return std::nullopt;
+    const double v = it->get<double>();
+    return std::isfinite(v) ? std::optional<double>(v) : std::nullopt;
+  };
+  // The file's name is the user's: kept short, never a path.
+  p.name = j.value("name", "");
+  if (p.name.size() > 200) p.name.resize(200);
+  if (p.name.empty()) p.name = "photo";
+  p.error = j.value("error", "");
+  const double pixels = number(j, "pixels").value_or(0.0);
+  auto* data = reinterpret_cast<uint8_t*>(static_cast<uintptr_t>(pixels));
+  const double w = number(j, "width").value_or(0.0), h = number(j, "height").value_or(0.0);
+  if (data && p.error.empty() && w >= 1 && h >= 1 && w * h <= static_cast<double>(kMaxPhotoPixels)) {
+    p.width = static_cast<int>(w);
+    p.height = static_cast<int>(h);
+    p.rgba.assign(data, data + static_cast<size_t>(p.width) * static_cast<size_t>(p.height) * 4);
+  } else if (p.error.empty()) {
+    p.error = "the photo has no pixels";
+  }
+  std::free(data);
+  // The page read these from the file; only what lies in range is taken.
+  if (const auto e = j.find("exif"); e != j.end() && e->is_object()) {
+    if (const auto f = number(*e, "focal35"); f && *f >= 8 && *f <= 600)
+      p.exif.focal35 = static_cast<float>(*f);
+    const auto lat = number(*e, "latitude"), lon = number(*e, "longitude");
+    if (lat && lon && std::abs(*lat) <= 90 && std::abs(*lon) <= 180) {
+      p.exif.latitude = *lat;
+      p.exif.longitude = *lon;
+    }
+    if (const auto d = number(*e, "imageDirection"); d && *d >= 0 && *d <= 360)
+      p.exif.imageDirection = static_cast<float>(std::fmod(*d, 360.0));
+  }
+  return p;
+}
+
+bool PhotoIsTheWayIn() {
+  return page_photo_first() != 0;
+}
+
+void ReportPhoto(const std::string& json) {
+  page_photo(json.c_str());
 }
 
 void ReportSessionEnded(bool ok, const std::string& summary) {

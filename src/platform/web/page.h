@@ -4,10 +4,12 @@
 // data folder kept in IndexedDB. The page's script (web/page.js) holds the other side.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/math/math.h"
+#include "platform/photo/photo.h"
 
 namespace platform::web {
 
@@ -91,6 +93,28 @@ void ReportFrames(long long drawn, int width, int height, int samples);
 // screen (?canvasPictures=1); PictureTakenFromCanvas says when it has, and the run goes on.
 void ReportPicture(const std::string& name);
 bool PictureTakenFromCanvas(const std::string& name);
+// The page's photo picker (web/page.js: a file input of the camera or the files, the photo
+// decoded by the browser, upright, shrunk to the drawn size). The page opens it from the tap on
+// a control that asks for a photo; AskForPhoto is the app's wish when no tap opened it (the
+// page then offers a button of its own, a tap being the only way a browser opens a picker).
+// `wanted` names the file a played scenario expects (for whoever drives the page).
+void SetPhotoLimits(int maxLongSide, long long maxPixels);
+void AskForPhoto(const std::string& wanted = {});
+struct PickedPhoto {
+  std::string name;  // the file's name as the browser gives it
+  int width = 0, height = 0;
+  std::vector<uint8_t> rgba;  // upright, width * height * 4
+  PhotoExif exif;             // the fields the page read from the file; orientation 1 (upright)
+  std::string error;          // the browser could not read it (the pixels are empty then)
+};
+// The photo picked since the last call, if any.
+std::optional<PickedPhoto> TakePickedPhoto();
+// A phone's browser that offers no immersive AR (a touch screen without WebXR's immersive-ar):
+// a photo is the way in there.
+bool PhotoIsTheWayIn();
+// The photo the app opened (window.parvelPhoto), for whoever drives the page.
+void ReportPhoto(const std::string& json);
+
 // Tells the page (and whoever drives it) that a played scenario has ended, with its summary.
 void ReportSessionEnded(bool ok, const std::string& summary);
 
