@@ -206,12 +206,15 @@ bool WebApp::Frame(double milliseconds) {
       if (!platform::web::PictureTakenFromCanvas(pictureOnCanvas_)) return true;
       pictureOnCanvas_.clear();
     }
-    if (WaitForScenarioPhoto()) return true;
-    const bool more = driver_->Next();
-    // The first frame drawn takes the poster's place.
-    if (renderer_->lastDrawnFrame() > 0 && drawn_ == 0)
-      platform::web::ReportFrames(++drawn_, app_->screen().width(), app_->screen().height(), kFullSamples);
-    if (more) return true;
+    if (!scenarioPlayed_) {
+      if (WaitForScenarioPhoto()) return true;
+      scenarioPlayed_ = !driver_->Next();
+      // The first frame drawn takes the poster's place.
+      if (renderer_->lastDrawnFrame() > 0 && drawn_ == 0)
+        platform::web::ReportFrames(++drawn_, app_->screen().width(), app_->screen().height(), kFullSamples);
+      // A scenario that ends on a picture ends once the picture has been taken.
+      if (!scenarioPlayed_ || !pictureOnCanvas_.empty()) return true;
+    }
     EndSession();
     return false;
   }

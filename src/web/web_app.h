@@ -97,6 +97,7 @@ class WebApp {
   std::string refusedPhoto_, refusedReason_;
   // A played scenario's picture that waits on the canvas to be taken from the screen.
   bool canvasPictures_ = false;
+  bool scenarioPlayed_ = false;
   std::string pictureOnCanvas_;
   std::string reportedState_;
   platform::Vec3 reportedCamera_{0.f}, reportedForward_{0.f};

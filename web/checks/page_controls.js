@@ -47,6 +47,7 @@ async function photoPicker(page, d, check, { touch }) {
     const photoAt = controls.findIndex((c) => c.photo), confirmAt = controls.findIndex((c) => c.label === "Confirm");
     check(photoAt >= 0 && controls[photoAt].label === label && confirmAt > photoAt && (await d.state()) === state,
       `a phone without AR is offered the photo first, and the step waits (${controls.map((c) => c.label).join(", ")})`);
+    await d.shot("phone_find_ground_photo.png");
   }
   const pick = async () => {
     const button = await d.control(label);
@@ -213,8 +214,10 @@ async function phone(browser, server, shots, check, perf) {
     await d.pause(1500);
     const row = await d.control(/Zürcher/);
     if (row) await d.tapAt(row.at);
-    check(!!row && await page.waitForFunction(() => window.parvelScreen.controls.some((c) => c.label === "E-mail address"),
-      { timeout: 10000, polling: 100 }).then(() => true, () => false), "the first tap after typing takes the reseller found");
+    const taken = !!row && await page.waitForFunction(() => window.parvelScreen.controls.some((c) => c.label === "E-mail address"),
+      { timeout: 10000, polling: 100 }).then(() => true, () => false);
+    check(taken, `the first tap after typing takes the reseller found (${row ? row.label : "no row shown"}; then ${
+      await page.evaluate(() => window.parvelScreen.controls.map((c) => c.label).join(", "))})`);
   }
   for (let i = 0; i < 6 && !(await d.control("E-mail address")); ++i) {
     const row = await d.control(/Zürcher/);
