@@ -17,6 +17,7 @@
 #include "platform/ui/selectable.h"
 #include "platform/ui/ui_operations.h"
 #include "product/product_controller.h"
+#include "screens/photo_marks_view_controller.h"
 #include "screens/screen_services.h"
 #include "screens/tutorial_view_controller.h"
 #include "state/app_controller.h"
@@ -52,6 +53,7 @@ void BuildWallViewController::Load(const nlohmann::json& j, platform::LoadContex
   _tutorialStepPlacePoint = ctx.AssetRef<TutorialStepModel>(j, "_tutorialStepPlacePoint");
   ctx.NodeRef(j, "GroundHint", GroundHint);
   ctx.NodeRef(j, "_usePhoto", _usePhoto, false);
+  _photoMarksViewControllerPrefab = ctx.TemplateRef(j, "_photoMarksViewControllerPrefab", false);
   ctx.NodeRef(j, "ButtonHint", ButtonHint);
   ctx.NodeRef(j, "_narrowWallHint", _narrowWallHint, false);
   forceShowTutorial = ctx.Optional<bool>(j, "forceShowTutorial", forceShowTutorial);
@@ -231,6 +233,7 @@ void BuildWallViewController::OnDidLoad() {
   // A copy of a live screen comes with its flags; it has subscribed to nothing yet.
   _groundSubscribed = false;
   _advanceTask = 0;
+  _photoPending = false;
   _lookingForGround = true;
 }
 
@@ -264,9 +267,12 @@ void BuildWallViewController::ShowButton(bool shown, bool pressable) {
 
 void BuildWallViewController::OnDidAppear() {
   UIViewController::OnDidAppear();
+  _photoPending = false;
   _appController->ChangeState(PhaseState(_phase));
   const AppState* state = _appController->currentAppState();
   SetShown(_usePhoto, _phase == Phase::FindGround);
+  if (_photoRequest && _phase == Phase::FindGround && _photoMarksViewControllerPrefab)
+    _photoRequest->answered.Add(this, &BuildWallViewController::HandlePhotoOpened);
   if (state == PhaseState(Phase::FindGround)) {
     if (_session) _session->SetEnabled(true);
     if (_groundController && _groundController->position() != platform::Vec3(0.f)) {
@@ -302,7 +308,9 @@ void BuildWallViewController::UnsubscribeGround() {
 }
 
 void BuildWallViewController::HandleFoundNewGround() {
-  if (!_lookingForGround) return;
+  // Covered (a photo being marked): the ground is looked at again when this screen is back.
+  if (!_lookingForGround || _photoPending) return;
+  if (flowController() && flowController()->visibleViewController() != this) return;
   _lookingForGround = false;
   SetShown(_moveYourPhoneHintAnimator, false);
   if (_doneButton) {
@@ -312,7 +320,14 @@ void BuildWallViewController::HandleFoundNewGround() {
   AdvanceWhenFree();
 }
 
+void BuildWallViewController::HandlePhotoOpened() {
+  if (flowController() && flowController()->visibleViewController() != this) return;
+  _photoPending = true;
+  PhotoMarksViewController::Open(*this, _photoMarksViewControllerPrefab);
+}
+
 void BuildWallViewController::AdvanceWhenFree() {
+  if (_photoPending) return;
   UIFlowController* flow = flowController();
   if (!flow || !flow->throttled()) {
     OnNext();
@@ -323,7 +338,7 @@ void BuildWallViewController::AdvanceWhenFree() {
   _advanceTask = StartTask([](BuildWallViewController* self, UIFlowController* f) -> platform::Task {
     co_await platform::WaitUntil([f] { return !f->throttled(); });
     self->_advanceTask = 0;
-    if (f->visibleViewController() == self) self->OnNext();
+    if (f->visibleViewController() == self && !self->_photoPending) self->OnNext();
   }(this, flow));
 }
 
@@ -363,10 +378,12 @@ void BuildWallViewController::OnDisable() {
   SetShown(ButtonHint, false);
   SetShown(_narrowWallHint, false);
   SetShown(_usePhoto, false);
+  if (_photoRequest) _photoRequest->answered.Remove(this, &BuildWallViewController::HandlePhotoOpened);
 }
 
 void BuildWallViewController::OnDestroy() {
   UnsubscribeGround();
+  if (_photoRequest) _photoRequest->answered.Remove(this, &BuildWallViewController::HandlePhotoOpened);
 }
 
 }  // namespace parvel

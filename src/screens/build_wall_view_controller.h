@@ -83,6 +83,8 @@ class BuildWallViewController : public platform::ComponentOf<BuildWallViewContro
   platform::Node* GroundHint = nullptr;
   // "No AR? Use a photo instead", while the ground is looked for.
   platform::Node* _usePhoto = nullptr;
+  // Where a photo opened meanwhile is marked.
+  const platform::Node* _photoMarksViewControllerPrefab = nullptr;
   platform::Node* ButtonHint = nullptr;
   // Shown while the second point is too close to the first; its text names the width needed.
   platform::Node* _narrowWallHint = nullptr;
@@ -101,6 +103,7 @@ class BuildWallViewController : public platform::ComponentOf<BuildWallViewContro
   UIViewController* InsertHelp(const platform::Node* prefab, const TutorialStepModel* step,
                                UIViewController* next);
   void HandleFoundNewGround();
+  void HandlePhotoOpened();
   void SubscribeGround();
   void UnsubscribeGround();
   // An automatic advance that the navigation throttle would drop waits for it to open.
@@ -122,6 +125,7 @@ class BuildWallViewController : public platform::ComponentOf<BuildWallViewContro
   Phase _phase = Phase::FindGround;
   bool _lookingForGround = false;
   bool _groundSubscribed = false;
+  bool _photoPending = false;  // a photo opened here goes to its marking screen
   int _advanceTask = 0;
 };
 

@@ -12,11 +12,16 @@ class PhotoRequest {
     pending_ = true;
     asked.Raise();
   }
-  void Answered() { pending_ = false; }
+  void Answered() {
+    pending_ = false;
+    answered.Raise();
+  }
   bool pending() const { return pending_; }
 
   // Raised on every Ask: the front end opens its picker.
   Event<> asked;
+  // Raised when a photo has been opened: the screen on top shows it for marking.
+  Event<> answered;
 
  private:
   bool pending_ = false;
