@@ -1,6 +1,5 @@
 #include "screens/photo_marks_view_controller.h"
 
-#include <charconv>
 #include <cmath>
 #include <functional>
 #include <stdexcept>
@@ -18,6 +17,7 @@
 #include "platform/scene/remapper.h"
 #include "platform/scene/task.h"
 #include "platform/services/localization.h"
+#include "platform/text/numbers.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/selectable.h"
@@ -169,17 +169,14 @@ void PhotoMarksViewController::ShowMessage(const std::string& text, bool fault) 
 }
 
 std::optional<double> PhotoMarksViewController::ParseWidth(const std::string& typed) {
+  // A decimal comma as typed on a German keyboard, a unit typed along; nothing else.
   std::string text;
   for (char c : typed) {
     if (c == ' ') continue;
     text += c == ',' ? '.' : c;
   }
   if (text.size() > 3 && text.ends_with("cm")) text.resize(text.size() - 2);
-  double value = 0.0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || end != text.data() + text.size() || text.empty() || !std::isfinite(value))
-    return std::nullopt;
-  return value;
+  return platform::ParseInvariantDouble(text);
 }
 
 void PhotoMarksViewController::OnUndo() {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "composition/photo_mode.h"
 #include "platform/input/touch_input.h"
@@ -160,6 +161,27 @@ TEST_F(PhotoMarksScreen, ARefusalIsShownAndTheStepStays) {
   const std::string height = Find("PhotoMarks/Top/Step")->GetComponent<platform::Text>()->plainText();
   EXPECT_NE(height.find(" cm high"), std::string::npos) << height;
   EXPECT_EQ(Find("PhotoMarks/Facing/Value")->GetComponent<platform::Text>()->plainText(), "S · 180°");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PhotoMarksFromTheMenu, TheWallFlowFollowsTheMarksWithTheFacingSet) {
+  parvel::testing::PlayedApp played;
+  const auto run = parvel::Scenario::Parse(nlohmann::json::parse(R"({"steps": [
+    {"do": "waitFor", "state": "MainMenu"}, {"do": "wait", "seconds": 0.6},
+    {"do": "tap", "control": "MainMenu/UsePhoto"},
+    {"do": "photo", "file": "photos/house.jpg"},
+    {"do": "waitFor", "state": "PhotoMarks"}, {"do": "wait", "seconds": 0.5},
+    {"do": "marks", "points": [127, 1210, 1039, 1201, 1033, 692, 145, 671], "width": 450, "confirm": true,
+     "facing": 200, "done": true},
+    {"do": "waitFor", "state": "TutorialPlacePoint", "timeout": 20}]})"),
+                                           "menu photo");
+  const parvel::SessionResult r = played.driver->Play(run);
+  ASSERT_TRUE(r.ok) << r.message;
+  EXPECT_FLOAT_EQ(played.app->photoMode().facing(), 200.f);
+  EXPECT_TRUE(played.app->photoMode().active());
 }
 
 }  // namespace
