@@ -13,6 +13,7 @@
 #include "platform/photo/photo.h"
 #include "platform/photo/photo_marking.h"
 #include "platform/photo/wall_solve.h"
+#include "platform/runtime/world.h"
 #include "platform/scene/node.h"
 #include "platform/scene/remapper.h"
 #include "platform/scene/task.h"
@@ -181,6 +182,12 @@ std::optional<double> PhotoMarksViewController::ParseWidth(const std::string& ty
 
 void PhotoMarksViewController::OnUndo() {
   if (_marksView->marks().empty()) {
+    // Given up: the flow this screen would have opened goes, and its bars with it.
+    if (UIViewController* next = std::exchange(_openViewAfter, nullptr)) {
+      if (world()) world()->Release(next->node());
+      HideOverlayViewController(A::hideUp());
+      HideUnderlayViewController();
+    }
     PopViewController(A::hideDown(), A::showFromBottom());
     return;
   }

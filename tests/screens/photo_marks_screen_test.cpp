@@ -167,21 +167,37 @@ TEST_F(PhotoMarksScreen, ARefusalIsShownAndTheStepStays) {
 
 namespace {
 
-TEST(PhotoMarksFromTheMenu, TheWallFlowFollowsTheMarksWithTheFacingSet) {
-  parvel::testing::PlayedApp played;
-  const auto run = parvel::Scenario::Parse(nlohmann::json::parse(R"({"steps": [
+const char* const kFromTheMenu = R"(
     {"do": "waitFor", "state": "MainMenu"}, {"do": "wait", "seconds": 0.6},
     {"do": "tap", "control": "MainMenu/UsePhoto"},
     {"do": "photo", "file": "photos/house.jpg"},
-    {"do": "waitFor", "state": "PhotoMarks"}, {"do": "wait", "seconds": 0.5},
+    {"do": "waitFor", "state": "PhotoMarks"}, {"do": "wait", "seconds": 0.5},)";
+
+parvel::Scenario Steps(const std::string& steps) {
+  return parvel::Scenario::Parse(nlohmann::json::parse("{\"steps\": [" + steps + "]}"), "menu photo");
+}
+
+TEST(PhotoMarksFromTheMenu, TheWallFlowFollowsTheMarksWithTheFacingSet) {
+  parvel::testing::PlayedApp played;
+  const auto run = Steps(std::string(kFromTheMenu) + R"(
     {"do": "marks", "points": [127, 1210, 1039, 1201, 1033, 692, 145, 671], "width": 450, "confirm": true,
      "facing": 200, "done": true},
-    {"do": "waitFor", "state": "TutorialPlacePoint", "timeout": 20}]})"),
-                                           "menu photo");
+    {"do": "waitFor", "state": "TutorialPlacePoint", "timeout": 20})");
   const parvel::SessionResult r = played.driver->Play(run);
   ASSERT_TRUE(r.ok) << r.message;
   EXPECT_FLOAT_EQ(played.app->photoMode().facing(), 200.f);
   EXPECT_TRUE(played.app->photoMode().active());
+}
+
+TEST(PhotoMarksFromTheMenu, BackBeforeAnyMarkReturnsToTheMenuWithoutTheFlowsBars) {
+  parvel::testing::PlayedApp played;
+  const auto run = Steps(std::string(kFromTheMenu) + R"(
+    {"do": "tap", "control": "PhotoMarks/Panel/Undo"},
+    {"do": "waitFor", "state": "MainMenu"}, {"do": "wait", "seconds": 0.6},
+    {"do": "expect", "control": "Overlay/Brand", "visible": false})");
+  const parvel::SessionResult r = played.driver->Play(run);
+  ASSERT_TRUE(r.ok) << r.message;
+  EXPECT_FALSE(played.app->photoMode().active());
 }
 
 }  // namespace
