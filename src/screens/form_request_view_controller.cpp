@@ -333,8 +333,8 @@ void FormRequestViewController::SendEmailBg() {
     return;
   OrderMail mail;
   if (!PrepareEmailContent(mail)) return;
-  const auto settings =
-      ReadMailSettings(Require(deploymentSettings_, "FormRequestViewController", "deployment settings"));
+  const auto settings = ReadMailSettings(
+      Require(deploymentSettings_, "FormRequestViewController", "deployment settings"));
   if (!settings) {
     Finished(OrderMailOutcome::Failed);
     return;
@@ -374,8 +374,8 @@ void FormRequestViewController::SendEmail() {
   }
   OrderMail mail;
   if (!PrepareEmailContent(mail)) return;
-  const auto settings =
-      ReadMailSettings(Require(deploymentSettings_, "FormRequestViewController", "deployment settings"));
+  const auto settings = ReadMailSettings(
+      Require(deploymentSettings_, "FormRequestViewController", "deployment settings"));
   if (!settings) {
     Finished(OrderMailOutcome::Failed);
     return;
