@@ -202,6 +202,7 @@ Application::Application(ApplicationOptions options) : options_(std::move(option
   });
   // After the yard's hook: a group loaded in photo mode takes the photo's north.
   photoMode_ = std::make_unique<PhotoMode>(*this);
+  project.BindInstance<platform::PhotoMarking>(photoMode_.get());
 }
 
 Application::~Application() {

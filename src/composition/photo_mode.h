@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/photo/photo.h"
+#include "platform/photo/photo_marking.h"
 #include "platform/photo/wall_solve.h"
 
 namespace platform {
@@ -25,10 +26,10 @@ namespace parvel {
 
 class Application;
 
-class PhotoMode {
+class PhotoMode : public platform::PhotoMarking {
  public:
   explicit PhotoMode(Application& app);
-  ~PhotoMode();
+  ~PhotoMode() override;
   PhotoMode(const PhotoMode&) = delete;
   PhotoMode& operator=(const PhotoMode&) = delete;
 
@@ -49,20 +50,20 @@ class PhotoMode {
   // The long side a photo is drawn at, at most; a front end that decodes shrinks it to that.
   static constexpr int kShownLongSide = 2048;
   bool hasPhoto() const { return photo_ != nullptr; }
-  const platform::Photo* photo() const { return photo_.get(); }
+  const platform::Photo* photo() const override { return photo_.get(); }
 
   // Marks the wall (pixels of the upright photo) with the width between its foot marks in
   // centimetres. Solves the camera and, when the marks make a wall, puts the photo behind the
   // app and the marked wall into the wall flow. Returns the message naming the fault of marks
   // or width that make no wall (nothing changes then), empty when the wall stands.
-  std::string Mark(const std::array<glm::dvec2, 4>& marks, double widthCentimetres);
+  std::string Mark(const std::array<glm::dvec2, 4>& marks, double widthCentimetres) override;
   // Where the wall's face looks, degrees from north: the sun's shade follows it.
-  void SetFacing(float degrees);
+  void SetFacing(float degrees) override;
   // The facing asked first: from the photo's EXIF direction where it has one, else south.
-  float DefaultFacing() const;
+  float DefaultFacing() const override;
 
   bool active() const { return provider_ != nullptr; }
-  const platform::WallSolve* solve() const { return solve_ ? &*solve_ : nullptr; }
+  const platform::WallSolve* solve() const override { return solve_ ? &*solve_ : nullptr; }
   float facing() const { return facing_; }
   platform::PhotoProvider* provider() const { return provider_.get(); }
 

@@ -17,6 +17,7 @@
 #include "platform/ui/selectable.h"
 #include "platform/ui/ui_operations.h"
 #include "product/product_controller.h"
+#include "screens/photo_marks_view_controller.h"
 #include "screens/screen_services.h"
 #include "screens/tutorial_view_controller.h"
 #include "state/app_controller.h"
@@ -53,6 +54,7 @@ void BuildWallViewController::Load(const nlohmann::json& j, platform::LoadContex
   ctx.NodeRef(j, "GroundHint", GroundHint);
   ctx.NodeRef(j, "_usePhoto", _usePhoto, false);
   ctx.NodeRef(j, "_usePhotoFirst", _usePhotoFirst, false);
+  _photoMarksViewControllerPrefab = ctx.TemplateRef(j, "_photoMarksViewControllerPrefab", false);
   ctx.NodeRef(j, "ButtonHint", ButtonHint);
   ctx.NodeRef(j, "_narrowWallHint", _narrowWallHint, false);
   forceShowTutorial = ctx.Optional<bool>(j, "forceShowTutorial", forceShowTutorial);
@@ -233,6 +235,7 @@ void BuildWallViewController::OnDidLoad() {
   // A copy of a live screen comes with its flags; it has subscribed to nothing yet.
   _groundSubscribed = false;
   _advanceTask = 0;
+  _photoPending = false;
   _lookingForGround = true;
 }
 
@@ -266,11 +269,14 @@ void BuildWallViewController::ShowButton(bool shown, bool pressable) {
 
 void BuildWallViewController::OnDidAppear() {
   UIViewController::OnDidAppear();
+  _photoPending = false;
   _appController->ChangeState(PhaseState(_phase));
   const AppState* state = _appController->currentAppState();
   const bool photoFirst = PhotoFirst();
   SetShown(_usePhoto, _phase == Phase::FindGround && !photoFirst);
   SetShown(_usePhotoFirst, _phase == Phase::FindGround && photoFirst);
+  if (_photoRequest && _phase == Phase::FindGround && _photoMarksViewControllerPrefab)
+    _photoRequest->answered.Add(this, &BuildWallViewController::HandlePhotoOpened);
   if (state == PhaseState(Phase::FindGround)) {
     if (_session) _session->SetEnabled(true);
     if (_groundController && _groundController->position() != platform::Vec3(0.f)) {
@@ -312,7 +318,9 @@ void BuildWallViewController::UnsubscribeGround() {
 }
 
 void BuildWallViewController::HandleFoundNewGround() {
-  if (!_lookingForGround) return;
+  // Covered (a photo being marked): the ground is looked at again when this screen is back.
+  if (!_lookingForGround || _photoPending) return;
+  if (flowController() && flowController()->visibleViewController() != this) return;
   _lookingForGround = false;
   SetShown(_moveYourPhoneHintAnimator, false);
   if (_doneButton) {
@@ -326,7 +334,14 @@ bool BuildWallViewController::PhotoFirst() const {
   return _usePhotoFirst && _photoRequest && _photoRequest->preferred();
 }
 
+void BuildWallViewController::HandlePhotoOpened() {
+  if (flowController() && flowController()->visibleViewController() != this) return;
+  _photoPending = true;
+  PhotoMarksViewController::Open(*this, _photoMarksViewControllerPrefab);
+}
+
 void BuildWallViewController::AdvanceWhenFree() {
+  if (_photoPending) return;
   UIFlowController* flow = flowController();
   if (!flow || !flow->throttled()) {
     OnNext();
@@ -337,7 +352,7 @@ void BuildWallViewController::AdvanceWhenFree() {
   _advanceTask = StartTask([](BuildWallViewController* self, UIFlowController* f) -> platform::Task {
     co_await platform::WaitUntil([f] { return !f->throttled(); });
     self->_advanceTask = 0;
-    if (f->visibleViewController() == self) self->OnNext();
+    if (f->visibleViewController() == self && !self->_photoPending) self->OnNext();
   }(this, flow));
 }
 
@@ -378,10 +393,12 @@ void BuildWallViewController::OnDisable() {
   SetShown(_narrowWallHint, false);
   SetShown(_usePhoto, false);
   SetShown(_usePhotoFirst, false);
+  if (_photoRequest) _photoRequest->answered.Remove(this, &BuildWallViewController::HandlePhotoOpened);
 }
 
 void BuildWallViewController::OnDestroy() {
   UnsubscribeGround();
+  if (_photoRequest) _photoRequest->answered.Remove(this, &BuildWallViewController::HandlePhotoOpened);
 }
 
 }  // namespace parvel

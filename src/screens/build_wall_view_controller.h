@@ -85,6 +85,8 @@ class BuildWallViewController : public platform::ComponentOf<BuildWallViewContro
   platform::Node* _usePhoto = nullptr;
   // The photo offered first, where a photo is the way in (a phone without AR); optional.
   platform::Node* _usePhotoFirst = nullptr;
+  // Where a photo opened meanwhile is marked.
+  const platform::Node* _photoMarksViewControllerPrefab = nullptr;
   platform::Node* ButtonHint = nullptr;
   // Shown while the second point is too close to the first; its text names the width needed.
   platform::Node* _narrowWallHint = nullptr;
@@ -104,6 +106,7 @@ class BuildWallViewController : public platform::ComponentOf<BuildWallViewContro
                                UIViewController* next);
   void HandleFoundNewGround();
   bool PhotoFirst() const;
+  void HandlePhotoOpened();
   void SubscribeGround();
   void UnsubscribeGround();
   // An automatic advance that the navigation throttle would drop waits for it to open.
@@ -125,6 +128,7 @@ class BuildWallViewController : public platform::ComponentOf<BuildWallViewContro
   Phase _phase = Phase::FindGround;
   bool _lookingForGround = false;
   bool _groundSubscribed = false;
+  bool _photoPending = false;  // a photo opened here goes to its marking screen
   int _advanceTask = 0;
 };
 

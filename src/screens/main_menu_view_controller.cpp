@@ -8,6 +8,7 @@
 #include "platform/ui/ui_operations.h"
 #include "product/product_controller.h"
 #include "screens/build_wall_view_controller.h"
+#include "screens/photo_marks_view_controller.h"
 #include "screens/screen_services.h"
 #include "screens/tutorial_view_controller.h"
 #include "state/app_controller.h"
@@ -23,6 +24,7 @@ void MainMenuViewController::Load(const nlohmann::json& j, platform::LoadContext
   _overlayViewControllerPrefab = ctx.TemplateRef(j, "_overlayViewControllerPrefab");
   _underlayViewControllerPrefab = ctx.TemplateRef(j, "_underlayViewControllerPrefab");
   _helpViewControllerPrefab = ctx.TemplateRef(j, "_helpViewControllerPrefab");
+  _photoMarksViewControllerPrefab = ctx.TemplateRef(j, "_photoMarksViewControllerPrefab", false);
   _tutorialHome = ctx.AssetRef<TutorialStepModel>(j, "_tutorialHome");
   _tutorialFindGround = ctx.AssetRef<TutorialStepModel>(j, "_tutorialFindGround");
 }
@@ -47,6 +49,28 @@ void MainMenuViewController::RegisterOperations(platform::UiOperations& ops) {
 void MainMenuViewController::OnDidAppear() {
   UIViewController::OnDidAppear();
   _appController->ChangeState(_mainMenuAppState);
+  if (_photoRequest && _photoMarksViewControllerPrefab)
+    _photoRequest->answered.Add(this, &MainMenuViewController::HandlePhotoOpened);
+}
+
+void MainMenuViewController::OnDisable() {
+  if (_photoRequest) _photoRequest->answered.Remove(this, &MainMenuViewController::HandlePhotoOpened);
+}
+
+void MainMenuViewController::OnDestroy() {
+  if (_photoRequest) _photoRequest->answered.Remove(this, &MainMenuViewController::HandlePhotoOpened);
+}
+
+void MainMenuViewController::HandlePhotoOpened() {
+  if (flowController() && (flowController()->visibleViewController() != this)) return;
+  // The photo's wall flow goes on with the family chosen last; its ground is known at once.
+  Require(_productController, "main menu", "product controller").SetSelectedProductIdx(0);
+  PhotoMarksViewController::Open(*this, _photoMarksViewControllerPrefab, prepareBuildWallViewController());
+  UIViewController* overlay = LoadViewController(_overlayViewControllerPrefab);
+  ReplaceOverlayViewController(overlay, A::hideInstant(), A::showFromTop());
+  UIViewController* underlay = LoadViewController(_underlayViewControllerPrefab);
+  ReplaceUnderlayViewController(underlay);
+  ShowUnderlayViewController();
 }
 
 void MainMenuViewController::SelectFamily(int index) {

@@ -21,6 +21,8 @@ class MainMenuViewController : public platform::ComponentOf<MainMenuViewControll
   void Load(const nlohmann::json& data, platform::LoadContext& ctx) override;
   void Inject(platform::Container& c) override;
   void OnDidAppear() override;
+  void OnDisable() override;
+  void OnDestroy() override;
 
   void OnSelectJalousie() { SelectFamily(0); }
   void OnSelectAwning() { SelectFamily(1); }
@@ -31,6 +33,8 @@ class MainMenuViewController : public platform::ComponentOf<MainMenuViewControll
   const platform::Node* _overlayViewControllerPrefab = nullptr;
   const platform::Node* _underlayViewControllerPrefab = nullptr;
   const platform::Node* _helpViewControllerPrefab = nullptr;
+  // Where a photo opened from the menu is marked; the wall flow follows it.
+  const platform::Node* _photoMarksViewControllerPrefab = nullptr;
   const TutorialStepModel* _tutorialHome = nullptr;
   const TutorialStepModel* _tutorialFindGround = nullptr;
   const AppState* _mainMenuAppState = nullptr;
@@ -41,6 +45,7 @@ class MainMenuViewController : public platform::ComponentOf<MainMenuViewControll
  private:
   void SelectFamily(int index);
   void GoNext();
+  void HandlePhotoOpened();
   BuildWallViewController* prepareBuildWallViewController();
   void OpenProductPlace();
   void OpenFirstRunTutorial();

@@ -3,6 +3,7 @@
 #include "platform/content/asset_database.h"
 #include "screens/alert_view_controller.h"
 #include "screens/build_wall_view_controller.h"
+#include "screens/compass_dial_view.h"
 #include "screens/debug_camera_position.h"
 #include "screens/debug_ui.h"
 #include "screens/edit_product_view_controller.h"
@@ -10,6 +11,8 @@
 #include "screens/label_slider_view.h"
 #include "screens/main_menu_view_controller.h"
 #include "screens/overlay_view_controller.h"
+#include "screens/photo_marks_view.h"
+#include "screens/photo_marks_view_controller.h"
 #include "screens/product_animation_view_controller.h"
 #include "screens/product_color_view.h"
 #include "screens/product_color_view_controller.h"
@@ -49,6 +52,9 @@ void RegisterScreensTypes(platform::AssetDatabase& db) {
   c.Register<ProductAnimationViewController>("ProductAnimationViewController");
   c.Register<ProductTimeViewController>("ProductTimeViewController");
   c.Register<WallPointButton>("WallPointButton");
+  c.Register<PhotoMarksViewController>("PhotoMarksViewController");
+  c.Register<PhotoMarksView>("PhotoMarksView");
+  c.Register<CompassDialView>("CompassDialView");
   c.Register<ResellerView>("ResellerView");
   c.Register<ResellersViewController>("ResellersViewController");
   c.Register<FormRequestViewController>("FormRequestViewController");

@@ -17,7 +17,7 @@ namespace {
 
 using nlohmann::json;
 
-enum class Field { Number, String, Bool, Vec2, Vec3, Point, Offset, Marks };
+enum class Field { Number, String, Bool, Vec2, Vec3, Point, Offset, Marks, MarkDrag };
 
 struct Rule {
   std::vector<std::pair<std::string, Field>> required;
@@ -55,8 +55,15 @@ const std::map<std::string, Rule>& Rules() {
       {"setting", {{{"key", Field::String}, {"text", Field::String}}, {}, {}}},
       {"photo", {{{"file", Field::String}}, {}, {}}},
       {"marks",
-       {{{"points", Field::Marks}, {"width", Field::Number}},
-        {{"facing", Field::Number}, {"refused", Field::String}},
+       {{},
+        {{"points", Field::Marks},
+         {"drag", Field::MarkDrag},
+         {"hold", Field::Vec2},
+         {"width", Field::Number},
+         {"confirm", Field::Bool},
+         {"refused", Field::String},
+         {"facing", Field::Number},
+         {"done", Field::Bool}},
         {}}},
       {"expect",
        {{},
@@ -81,8 +88,8 @@ const std::map<std::string, Range>& NumberRanges() {
       {"frames", {0, 1e6, true}}, {"seconds", {0, 3600}},  {"timeout", {0, 3600}}, {"value", {-1e6, 1e6}},
       {"fromSpread", {0, 1e5}},   {"toSpread", {0, 1e5}},  {"at", {-1e5, 1e5}},    {"from", {-1e5, 1e5}},
       {"to", {-1e5, 1e5}},        {"center", {-1e5, 1e5}}, {"by", {-1e5, 1e5}},    {"position", {-1e4, 1e4}},
-      {"lookAt", {-1e4, 1e4}},
-      {"points", {-1e6, 1e6}},    {"width", {0, 1e6}},     {"facing", {-360, 360}},
+      {"lookAt", {-1e4, 1e4}},    {"points", {-1e6, 1e6}}, {"hold", {-1e6, 1e6}},  {"width", {0, 1e6}},
+      {"facing", {-360, 360}},
   };
   return ranges;
 }
@@ -122,7 +129,15 @@ bool Fits(const json& v, Field f) {
       return true;
     }
     case Field::Marks:
-      return numbers(8);
+      return numbers(2) || numbers(4) || numbers(6) || numbers(8);
+    case Field::MarkDrag: {
+      if (!v.is_object() || v.size() != 2 || !v.contains("mark") || !v.contains("to")) return false;
+      const json& m = v["mark"];
+      const json& to = v["to"];
+      return m.is_number_integer() && m.get<int>() >= 1 && m.get<int>() <= 4 && to.is_array() &&
+             to.size() == 2 && to[0].is_number() && to[1].is_number() && std::isfinite(to[0].get<double>()) &&
+             std::isfinite(to[1].get<double>());
+    }
   }
   return false;
 }
@@ -144,7 +159,9 @@ const char* FieldName(Field f) {
     case Field::Offset:
       return "[x, y] (pixels) or {\"screen\": [x, y]} (fractions from -1 to 1)";
     case Field::Marks:
-      return "[x1, y1, x2, y2, x3, y3, x4, y4]";
+      return "[x1, y1, ...]: one to four marks in photo pixels";
+    case Field::MarkDrag:
+      return "{\"mark\": 1 to 4, \"to\": [x, y]} (photo pixels)";
   }
   return "";
 }
@@ -159,8 +176,9 @@ std::string ScenarioStep::Describe() const {
   std::string out = kind;
   // A setting's value may be a password: only its key is ever shown.
   if (kind == "setting") return out + " key=" + (data.contains("key") ? Compact(data["key"]) : "");
-  for (const char* key : {"control", "state", "gesture", "name", "seconds", "frames", "text", "on", "value",
-                          "visible", "position", "lookAt", "at", "from", "to", "by", "file", "points", "width"})
+  for (const char* key : {"control", "state",   "gesture",  "name",   "seconds", "frames",  "text",   "on",
+                          "value",   "visible", "position", "lookAt", "at",      "from",    "to",     "by",
+                          "file",    "points",  "drag",     "hold",   "width",   "confirm", "facing", "done"})
     if (data.contains(key)) out += fmt::format(" {}={}", key, Compact(data[key]));
   return out;
 }
@@ -247,6 +265,10 @@ Scenario Scenario::Parse(const json& data, const std::string& source) {
       if (!plain)
         fail(where, "picture name \"" + name + "\" may hold only letters, digits, '.', '_' and '-'");
     }
+    if (kind == "marks" && item.size() == (item.contains("comment") ? 2u : 1u))
+      fail(where, "marks needs something to do: points, drag, hold, width, confirm, facing or done");
+    if (kind == "marks" && item.contains("refused") && !item.value("confirm", false))
+      fail(where, "marks: \"refused\" is the answer to \"confirm\": true");
     if (kind == "expect" && item.contains("control") && !item.contains("text") && !item.contains("visible"))
       fail(where, "expect of a control needs \"text\" or \"visible\"");
     s.steps.push_back({number, kind, item});

@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <iostream>
+#include <optional>
 
 #include <fmt/format.h>
 
@@ -24,6 +25,8 @@
 #include "platform/ui/screen.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/ui_system.h"
+#include "screens/compass_dial_view.h"
+#include "screens/photo_marks_view.h"
 #include "session/picture_source.h"
 #include "state/app_controller.h"
 
@@ -287,10 +290,14 @@ void SessionDriver::Tap(const ScenarioStep& s) {
     const auto* first = n && n->activeInHierarchy() ? n->GetComponent<platform::Selectable>() : nullptr;
     if (first && !first->IsInteractable()) path = s.data["orElse"].get<std::string>();
   }
+  TapControl(path);
+}
+
+void SessionDriver::TapControl(const std::string& path, bool ending) {
   platform::Selectable& control = Reachable(path);
   Vec2 centre;
   app_.ui().ScreenCenterOf(*control.node(), centre);
-  TapAt(centre);
+  TapAt(centre, ending);
 }
 
 Vec2 SessionDriver::ScreenPoint(const nlohmann::json& point) {
@@ -345,7 +352,10 @@ void SessionDriver::Touch(const ScenarioStep& s) {
 }
 
 void SessionDriver::Type(const ScenarioStep& s) {
-  const std::string path = s.data["control"].get<std::string>();
+  TypeInto(s.data["control"].get<std::string>(), s.data["text"].get<std::string>());
+}
+
+void SessionDriver::TypeInto(const std::string& path, const std::string& text) {
   auto* field = dynamic_cast<platform::InputField*>(&Reachable(path));
   if (!field) throw StepFailure("'" + path + "' is not an input field");
   Vec2 centre;
@@ -353,7 +363,7 @@ void SessionDriver::Type(const ScenarioStep& s) {
   TapAt(centre, false);
   if (!field->isFocused()) throw StepFailure("input field '" + path + "' did not take the focus");
   field->SetText("");
-  field->Type(s.data["text"].get<std::string>());
+  field->Type(text);
   Frame();
   // The keyboard's done key.
   field->DeactivateInputField();
@@ -434,31 +444,141 @@ void SessionDriver::OpenPhoto(const ScenarioStep& s) {
   Frame(true);
 }
 
+namespace {
+// What a `marks` step does on the marking screen, in this order: lift a held finger (a slow
+// tap), tap the next marks, drag one mark, hold a finger down (the magnifier shows), type the
+// width, confirm (and expect a refusal), turn the dial, and go on.
+struct MarksStep {
+  std::vector<glm::dvec2> points;  // photo pixels
+  int dragMark = 0;                // 1 to 4; 0: none
+  glm::dvec2 dragTo{0.0};
+  std::optional<glm::dvec2> hold;
+  std::optional<double> width;
+  bool confirm = false;
+  std::optional<std::string> refused;
+  std::optional<float> facing;
+  bool done = false;
+};
+
+MarksStep ParseMarksStep(const nlohmann::json& d) {
+  MarksStep m;
+  const auto pixel = [](const nlohmann::json& p) {
+    return glm::dvec2(p[0].get<double>(), p[1].get<double>());
+  };
+  if (d.contains("points"))
+    for (size_t i = 0; i + 1 < d["points"].size(); i += 2)
+      m.points.push_back({d["points"][i].get<double>(), d["points"][i + 1].get<double>()});
+  if (d.contains("drag")) {
+    m.dragMark = d["drag"]["mark"].get<int>();
+    m.dragTo = pixel(d["drag"]["to"]);
+  }
+  if (d.contains("hold")) m.hold = pixel(d["hold"]);
+  if (d.contains("width")) m.width = d["width"].get<double>();
+  m.confirm = d.value("confirm", false);
+  if (d.contains("refused")) m.refused = d["refused"].get<std::string>();
+  if (d.contains("facing")) m.facing = d["facing"].get<float>();
+  m.done = d.value("done", false);
+  return m;
+}
+
+constexpr const char* kMarksScreen = "PhotoMarks/Photo";
+}  // namespace
+
+PhotoMarksView& SessionDriver::MarksView() {
+  platform::Node* n = FindNode(kMarksScreen);
+  auto* view = n && n->activeInHierarchy() ? n->GetComponent<PhotoMarksView>() : nullptr;
+  if (!view) throw StepFailure("the photo marking screen is not shown");
+  return *view;
+}
+
 void SessionDriver::MarkPhoto(const ScenarioStep& s) {
-  const auto& p = s.data["points"];
-  std::array<glm::dvec2, 4> marks;
-  for (size_t i = 0; i < 4; ++i) marks[i] = {p[2 * i].get<double>(), p[2 * i + 1].get<double>()};
-  PhotoMode& photo = app_.photoMode();
-  if (s.data.contains("facing")) photo.SetFacing(s.data["facing"].get<float>());
-  const std::string refusal = photo.Mark(marks, s.data["width"].get<double>());
-  if (s.data.contains("refused")) {
-    const std::string want = s.data["refused"].get<std::string>();
-    if (refusal.empty()) throw StepFailure("the marks were taken, not refused with \"" + want + "\"");
-    if (refusal.find(want) == std::string::npos)
-      throw StepFailure("the marks were refused with \"" + refusal + "\", not \"" + want + "\"");
-  } else if (!refusal.empty()) {
-    throw StepFailure("the marks were refused: " + refusal);
+  const MarksStep m = ParseMarksStep(s.data);
+  // A finger held by the last step lifts where it went down: a slow tap.
+  if (holding_) {
+    holding_ = false;
+    Release(0, fingers_.count(0) ? fingers_[0] : Vec2(0.f));
+    Frame();
   }
-  if (s.data.contains("facing")) photo.SetFacing(s.data["facing"].get<float>());
-  // The phone stands where the photo was taken from, its lens the photo's.
-  if (const platform::ARProvider* still = photo.provider()) {
-    platform::Camera& cam = phone();
-    const platform::Pose pose = still->cameraPose();
-    cam.node()->SetPosition(pose.position);
-    cam.node()->SetRotation(pose.rotation);
-    if (const auto fov = still->VerticalFieldOfView(cam.pixelWidth, cam.pixelHeight)) cam.fieldOfView = *fov;
+  const auto at = [this](const glm::dvec2& p) { return MarksView().PhotoToScreen(p); };
+  for (const glm::dvec2& p : m.points) {
+    const size_t before = MarksView().marks().size();
+    TapAt(at(p));
+    if (MarksView().marks().size() != before + 1)
+      throw StepFailure(fmt::format("the tap at photo pixel {:g}, {:g} placed no mark", p.x, p.y));
   }
-  Frame(true);
+  if (m.dragMark) {
+    const auto& marks = MarksView().marks();
+    if (static_cast<size_t>(m.dragMark) > marks.size())
+      throw StepFailure(fmt::format("mark {} is not placed yet", m.dragMark));
+    const Vec2 a = at(marks[m.dragMark - 1]), b = at(m.dragTo);
+    const int n = FramesFor(0.3);
+    Press(0, a);
+    Frame();
+    for (int i = 1; i <= n; ++i) {
+      Move(0, a + (b - a) * (static_cast<float>(i) / static_cast<float>(n)));
+      Frame();
+    }
+    Release(0, b);
+    Frame();
+    const glm::dvec2 is = MarksView().marks()[m.dragMark - 1];
+    if (glm::distance(is, m.dragTo) > 2.0)
+      throw StepFailure(fmt::format("mark {} was dragged to {:.0f}, {:.0f}, not to {:g}, {:g}", m.dragMark,
+                                    is.x, is.y, m.dragTo.x, m.dragTo.y));
+  }
+  if (m.hold) {
+    Press(0, at(*m.hold));
+    holding_ = true;
+    Frame();
+    Frame(true);
+  }
+  if (m.width) TypeInto("PhotoMarks/Panel/Width", fmt::format("{:g}", *m.width));
+  if (m.confirm) {
+    TapControl("PhotoMarks/Panel/Confirm", !m.facing && !m.done);
+    platform::Node* facing = FindNode("PhotoMarks/Facing");
+    const bool solved = facing && facing->activeInHierarchy();
+    platform::Node* message = FindNode("PhotoMarks/Panel/Message");
+    const auto* text = message ? message->GetComponent<platform::Text>() : nullptr;
+    const std::string shown = text && message->activeInHierarchy() ? text->plainText() : "";
+    if (m.refused) {
+      if (solved) throw StepFailure("the marks were taken, not refused with \"" + *m.refused + "\"");
+      if (shown.find(*m.refused) == std::string::npos)
+        throw StepFailure("the screen says \"" + shown + "\", not \"" + *m.refused + "\"");
+    } else if (!solved) {
+      throw StepFailure("the marks were refused: " + shown);
+    } else if (const platform::ARProvider* still = app_.photoMode().provider()) {
+      // The phone stands where the photo was taken from, its lens the photo's.
+      platform::Camera& cam = phone();
+      const platform::Pose pose = still->cameraPose();
+      cam.node()->SetPosition(pose.position);
+      cam.node()->SetRotation(pose.rotation);
+      if (const auto fov = still->VerticalFieldOfView(cam.pixelWidth, cam.pixelHeight))
+        cam.fieldOfView = *fov;
+    }
+  }
+  if (m.facing) {
+    platform::Node* n = FindNode("PhotoMarks/Facing/Dial");
+    auto* dial = n && n->activeInHierarchy() ? n->GetComponent<CompassDialView>() : nullptr;
+    if (!dial) throw StepFailure("the facing dial is not shown");
+    const float want = platform::math::Repeat360(*m.facing);
+    const Vec2 from = dial->RimPoint(dial->value()), to = dial->RimPoint(want);
+    // Along the rim, so that the needle follows the finger round.
+    const int steps = FramesFor(0.3);
+    const float a0 = dial->value();
+    float turn = want - a0;
+    if (turn > 180.f) turn -= 360.f;
+    if (turn < -180.f) turn += 360.f;
+    Press(0, from);
+    Frame();
+    for (int i = 1; i <= steps; ++i) {
+      Move(0, dial->RimPoint(a0 + turn * static_cast<float>(i) / static_cast<float>(steps)));
+      Frame();
+    }
+    Release(0, to);
+    Frame(!m.done);
+    if (std::abs(dial->value() - want) > 0.5f)
+      throw StepFailure(fmt::format("the dial shows {:.0f} degrees, not {:.0f}", dial->value(), want));
+  }
+  if (m.done) TapControl("PhotoMarks/Facing/Done");
 }
 
 void SessionDriver::Run(const ScenarioStep& s) {

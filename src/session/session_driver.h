@@ -22,6 +22,7 @@ namespace parvel {
 
 class Application;
 class PictureSource;
+class PhotoMarksView;
 
 class StepFailure : public std::runtime_error {
  public:
@@ -104,6 +105,9 @@ class SessionDriver {
   void Tap(const ScenarioStep& s);
   void Touch(const ScenarioStep& s);
   void Type(const ScenarioStep& s);
+  void TypeInto(const std::string& path, const std::string& text);
+  void TapControl(const std::string& path, bool ending = true);
+  PhotoMarksView& MarksView();
   void Toggle(const ScenarioStep& s);
   void Slider(const ScenarioStep& s);
   void Picture(const ScenarioStep& s);
@@ -118,6 +122,7 @@ class SessionDriver {
   int pictureCount_ = 0;
   int flipbook_ = 0;
   std::map<int, platform::Vec2> fingers_;
+  bool holding_ = false;  // a marks step left a finger down on the photo
   // The frames whose picture may be taken are asked for (the renderer may draw only those):
   // the last frame of a step before a picture, every frame of a wait of unknown length. Steps
   // run one by one outside Play ask for every frame.

@@ -102,7 +102,10 @@ TEST(PhotoRun, TheProductStandsInsideTheMarkedRectangleAndTheDesignIsKept) {
   EXPECT_EQ(design["photo"], "photo.jpg");
   EXPECT_EQ(platform::ReadFileBytes(folder / "photo.jpg"),
             platform::ReadFileBytes(parvel::Application::DefaultContentRoot() / "photos" / "house.jpg"));
-  EXPECT_EQ(design["marks"], nlohmann::json({127, 1210, 1039, 1201, 1033, 692, 145, 671}));
+  // Tapped through the screen: on the photo pixels the scenario names, to a small part of one.
+  ASSERT_EQ(design["marks"].size(), 8u);
+  const double named[] = {127, 1210, 1039, 1201, 1033, 692, 145, 671};
+  for (size_t i = 0; i < 8; ++i) EXPECT_NEAR(design["marks"][i].get<double>(), named[i], 0.01) << i;
   EXPECT_EQ(design["wallWidth"], 450.0);
   EXPECT_EQ(design["facing"], 180.0);
 

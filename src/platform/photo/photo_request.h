@@ -12,7 +12,10 @@ class PhotoRequest {
     pending_ = true;
     asked.Raise();
   }
-  void Answered() { pending_ = false; }
+  void Answered() {
+    pending_ = false;
+    answered.Raise();
+  }
   bool pending() const { return pending_; }
   // A photo is the way in on this device (a phone without AR): the screens offer it first.
   void SetPreferred(bool preferred) { preferred_ = preferred; }
@@ -20,6 +23,8 @@ class PhotoRequest {
 
   // Raised on every Ask: the front end opens its picker.
   Event<> asked;
+  // Raised when a photo has been opened: the screen on top shows it for marking.
+  Event<> answered;
 
  private:
   bool pending_ = false;
