@@ -31,6 +31,7 @@
 #include "platform/ui/selectable.h"
 #include "platform/ui/ui_system.h"
 #include "platform/web/page.h"
+#include "screens/photo_marks_view.h"
 #include "session/renderer_pictures.h"
 #include "session/scenario.h"
 #include "session/session_driver.h"
@@ -435,10 +436,22 @@ void WebApp::ReportScreen() {
     }
     controls.push_back(std::move(j));
   }
-  const nlohmann::json screen = {{"title", view.title},
-                                 {"state", reportedState_},
-                                 {"size", {app_->screen().width(), app_->screen().height()}},
-                                 {"controls", std::move(controls)}};
+  nlohmann::json screen = {{"title", view.title},
+                           {"state", reportedState_},
+                           {"size", {app_->screen().width(), app_->screen().height()}},
+                           {"controls", std::move(controls)}};
+  // Where the photo being marked lies (its corners in screen pixels from the lower left), so
+  // that whoever drives the page can put a finger on a photo pixel.
+  for (const auto& g : app_->world().GroupNames())
+    if (auto* marks = app_->world().GroupRoot(g)->GetComponentInChildren<PhotoMarksView>();
+        marks && app_->photoMode().photo()) {
+      const platform::Photo& p = *app_->photoMode().photo();
+      const platform::Vec2 a = marks->PhotoToScreen({0.0, 0.0});
+      const platform::Vec2 b = marks->PhotoToScreen({p.sourceWidth, p.sourceHeight});
+      screen["photo"] = {
+          {"size", {p.sourceWidth, p.sourceHeight}}, {"topLeft", {a.x, a.y}}, {"bottomRight", {b.x, b.y}}};
+      break;
+    }
   std::string text = screen.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   if (text == reportedScreen_) return;
   reportedScreen_ = std::move(text);
