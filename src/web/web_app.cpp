@@ -225,7 +225,9 @@ bool WebApp::Frame(double milliseconds) {
   // The simulation keeps to real time in whole steps; the drawing is what thins out.
   const int frames = steps_.Advance(seconds);
   FollowPageEvents(frames);
-  app_->photoRequest().SetPreferred(!inXr_ && platform::web::PhotoIsTheWayIn());
+  // Offered first while the simulated yard stands in for the house; a marked photo is the house.
+  app_->photoRequest().SetPreferred(!inXr_ && !app_->photoMode().active() &&
+                                    platform::web::PhotoIsTheWayIn());
   if (auto picked = platform::web::TakePickedPhoto()) OpenPickedPhoto(std::move(*picked));
   if (!refusedPhoto_.empty() && app_->photoMode().SayRefused(refusedPhoto_, refusedReason_))
     refusedPhoto_.clear();

@@ -122,9 +122,12 @@ async function markPhoto(page, d, check, { touch }) {
     if (c) await d.tapAt(c.at);
     return !!c;
   };
-  await confirm();
-  const facing = await page.waitForFunction(() => window.parvelScreen.controls.some((c) => c.label === "Back") &&
-    !window.parvelScreen.controls.some((c) => c.label === "Width"), { timeout: 15000, polling: 100 }).then(() => true, () => false);
+  let facing = false;
+  for (let i = 0; i < 4 && !facing; ++i) {
+    await confirm();
+    facing = await page.waitForFunction(() => window.parvelScreen.controls.some((c) => c.label === "Back") &&
+      !window.parvelScreen.controls.some((c) => c.label === "Width"), { timeout: 5000, polling: 100 }).then(() => true, () => false);
+  }
   check(facing, `the marks and the typed width make a wall: the facing is asked (${(await page.evaluate(() => window.parvelScreen.controls.map((c) => c.label))).join(", ")})`);
   await d.shot(touch ? "phone_photo_facing.png" : "page_photo_facing.png");
   check(await d.tapUntil("Confirm", ["TutorialPlacePoint", "FindFirstPoint"], 30000), `the flow goes on from the marks made by ${how}`);
@@ -210,7 +213,9 @@ async function phone(browser, server, shots, check, perf) {
 
   // A slider moved: the hour of the sun.
   await d.pause(1000);
-  const sliders = () => page.evaluate(() => window.parvelScreen.controls.filter((c) => c.kind === "slider"));
+  // Each with the size of the screen its pixels are of (the drawn frame may be smaller while it moves).
+  const sliders = () => page.evaluate(() => window.parvelScreen.controls.filter((c) => c.kind === "slider")
+    .map((c) => ({ ...c, size: window.parvelScreen.size })));
   for (let i = 0; i < 5 && !(await sliders()).length; ++i) {
     await d.tapAt((await d.control("Sun and shade")).at);
     await d.pause(1200);
@@ -218,7 +223,7 @@ async function phone(browser, server, shots, check, perf) {
   const hour = (await sliders()).pop();
   check(!!hour, "the sun's tab shows its sliders");
   if (hour) {
-    const [w, h] = hour.rect.length ? (await d.view()).screen : [1, 1];
+    const [w, h] = hour.size;
     const y = 1 - (hour.rect[1] + hour.rect[3]) / 2 / h;
     const x0 = hour.rect[0] / w + 0.02, x1 = hour.rect[2] / w - 0.02;
     perf.slider = await d.framesDuring(() => swipe(page, d, [x0 + (x1 - x0) * hour.value, y], [x0 + (x1 - x0) * 0.2, y], 2500));
