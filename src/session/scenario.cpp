@@ -51,6 +51,7 @@ const std::map<std::string, Rule>& Rules() {
       {"type", {{{"control", Field::String}, {"text", Field::String}}, {}, {}}},
       {"toggle", {{{"control", Field::String}, {"on", Field::Bool}}, {}, {}}},
       {"slider", {{{"control", Field::String}, {"value", Field::Number}}, {}, {}}},
+      {"shadeDay", {{{"tab", Field::String}}, {{"map", Field::Bool}, {"play", Field::Bool}}, {}}},
       {"picture", {{{"name", Field::String}}, {}, {}}},
       {"setting", {{{"key", Field::String}, {"text", Field::String}}, {}, {}}},
       {"photo", {{{"file", Field::String}}, {}, {}}},
@@ -81,8 +82,7 @@ const std::map<std::string, Range>& NumberRanges() {
       {"frames", {0, 1e6, true}}, {"seconds", {0, 3600}},  {"timeout", {0, 3600}}, {"value", {-1e6, 1e6}},
       {"fromSpread", {0, 1e5}},   {"toSpread", {0, 1e5}},  {"at", {-1e5, 1e5}},    {"from", {-1e5, 1e5}},
       {"to", {-1e5, 1e5}},        {"center", {-1e5, 1e5}}, {"by", {-1e5, 1e5}},    {"position", {-1e4, 1e4}},
-      {"lookAt", {-1e4, 1e4}},
-      {"points", {-1e6, 1e6}},    {"width", {0, 1e6}},     {"facing", {-360, 360}},
+      {"lookAt", {-1e4, 1e4}},    {"points", {-1e6, 1e6}}, {"width", {0, 1e6}},    {"facing", {-360, 360}},
   };
   return ranges;
 }
@@ -159,8 +159,9 @@ std::string ScenarioStep::Describe() const {
   std::string out = kind;
   // A setting's value may be a password: only its key is ever shown.
   if (kind == "setting") return out + " key=" + (data.contains("key") ? Compact(data["key"]) : "");
-  for (const char* key : {"control", "state", "gesture", "name", "seconds", "frames", "text", "on", "value",
-                          "visible", "position", "lookAt", "at", "from", "to", "by", "file", "points", "width"})
+  for (const char* key :
+       {"control", "state", "gesture", "name", "seconds", "frames", "text", "on", "value", "visible",
+        "position", "lookAt", "at", "from", "to", "by", "file", "points", "width"})
     if (data.contains(key)) out += fmt::format(" {}={}", key, Compact(data[key]));
   return out;
 }

@@ -101,6 +101,7 @@ class SessionDriver {
   void Type(const ScenarioStep& s);
   void Toggle(const ScenarioStep& s);
   void Slider(const ScenarioStep& s);
+  void ShadeDay(const ScenarioStep& s);
   void Picture(const ScenarioStep& s);
   void OpenPhoto(const ScenarioStep& s);
   void MarkPhoto(const ScenarioStep& s);
