@@ -20,6 +20,7 @@
 #include "platform/scene/node.h"
 #include "platform/scene/remapper.h"
 #include "platform/services/localization.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/selectable.h"
@@ -140,6 +141,14 @@ void ProductTimeViewController::OnWillAppear() {
   _productAnimationCollectionView->ReloadData();
   FitPanelToRows(*_productAnimationCollectionView, _backgroundRectTransform, _topPadding, _bottomPadding);
   _productIdx = pc.selectedProductIdx();
+}
+
+// The map and the player belong to the open tab: the product screen without it shows the hour
+// as it was left.
+void ProductTimeViewController::OnWillDissappear() {
+  TabItemViewController::OnWillDissappear();
+  Pause();
+  if (shadeShown_) ShowShadeMap(false);
 }
 
 const UICollectionCell* ProductTimeViewController::GetCellPrefab(UICollectionView*) {
@@ -472,21 +481,31 @@ void ProductTimeViewController::DragSeat(const platform::Vec2& screen) {
   MoveSeat(study->SeatOf(ray.origin + ray.direction * t));
 }
 
+// The handle stands where the seat is seen: the camera's pixel of it taken into the handle's
+// parent rectangle, whatever part of the screen that covers.
 void ProductTimeViewController::ShowSeat() {
   if (!_seatMarker || !shadeShown_) return;
-  auto* rect = _seatMarker->node()->GetComponent<platform::RectTransform>();
-  auto* parent = rect && rect->node()->parent()
-                     ? rect->node()->parent()->GetComponent<platform::RectTransform>()
-                     : nullptr;
+  platform::Node* marker = _seatMarker->node();
+  auto* rect = marker->GetComponent<platform::RectTransform>();
   const ShadeStudy* study = study_.get();
-  const bool seen = study && camera_ && parent;
-  platform::Vec3 viewport(0.f);
-  if (seen) viewport = camera_->WorldToViewportPoint(study->WorldOf(_seat));
-  const bool inFront = seen && viewport.z > 0.f;
-  if (_seatMarker->node()->activeSelf() != inFront) _seatMarker->node()->SetActive(inFront);
-  if (!inFront) return;
-  const platform::Vec2 size = parent->size();
-  rect->SetAnchoredPosition(platform::Vec2(viewport.x * size.x, viewport.y * size.y));
+  const platform::Node* canvasNode = marker;
+  while (canvasNode && !(canvasNode->GetComponent<platform::Canvas>() &&
+                         canvasNode->GetComponent<platform::Canvas>()->isRootCanvas()))
+    canvasNode = canvasNode->parent();
+  platform::UiBox parentRect;
+  platform::UiTransform toCanvas;
+  bool seen = study && camera_ && rect && canvasNode && marker->parent() &&
+              platform::ResolveUiLayout(*marker->parent(), parentRect, toCanvas);
+  platform::Vec3 pixel(0.f);
+  if (seen) {
+    pixel = camera_->WorldToScreenPoint(study->WorldOf(_seat));
+    seen = pixel.z > 0.f;
+  }
+  if (marker->activeSelf() != seen) marker->SetActive(seen);
+  if (!seen) return;
+  const float k = canvasNode->GetComponent<platform::Canvas>()->scaleFactor();
+  const platform::Vec2 local = (platform::Vec2(pixel.x, pixel.y) / k - toCanvas.offset) / toCanvas.scale;
+  rect->SetAnchoredPosition(local - parentRect.min);
 }
 
 void ProductTimeViewController::ShowTimeTitle() {

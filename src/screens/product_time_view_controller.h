@@ -62,6 +62,7 @@ class ProductTimeViewController
   void Inject(platform::Container& c) override;
   void OnDidLoad() override;
   void OnWillAppear() override;
+  void OnWillDissappear() override;
   void OnDestroy() override;
   void Update() override;
   void LateUpdate() override;

@@ -232,7 +232,11 @@ std::string ShadeSeatSentence(const ShadeStudy& s, const platform::Localization&
   if (s.seatShade.empty()) return loc.Format("SHADE_SEAT_IN_SUN", {{"sun", ShadeDuration(s.sunHours())}});
   std::string intervals;
   for (size_t i = 0; i < s.seatShade.size(); ++i) {
-    if (i > 0) intervals += " " + loc.Translate("SHADE_SEAT_AND") + " ";
+    if (i > 0) {
+      intervals += ' ';
+      intervals += loc.Translate("SHADE_SEAT_AND");
+      intervals += ' ';
+    }
     intervals += loc.Format("SHADE_SEAT_INTERVAL", {{"from", ShadeClock(s.seatShade[i].from)},
                                                     {"to", ShadeClock(s.seatShade[i].to)}});
   }
