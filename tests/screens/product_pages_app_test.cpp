@@ -249,6 +249,13 @@ TEST_F(ProductPagesInTheApp, HoursOfShadeFollowTheDayTheMovementAndTheSeat) {
   ASSERT_NE(page.shadeStudy(), nullptr);
   EXPECT_LT(ShadeOfDay(*page.shadeStudy()), ShadeOfDay(june) * 0.9);
 
+  // In December the low sun throws the shade onto the wall and past the terrace: a new day is
+  // studied at once.
+  page._decemberButton->Click();
+  Run(0.05);
+  ASSERT_NE(page.shadeStudy(), nullptr);
+  EXPECT_LT(ShadeOfDay(*page.shadeStudy()), ShadeOfDay(june) * 0.5);
+
   page._shadeToggle->SetIsOn(false);
   Run(0.1);
   EXPECT_EQ(page.shadeStudy(), nullptr);
