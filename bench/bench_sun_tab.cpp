@@ -36,7 +36,7 @@ void BM_PlayTheDayFrame(benchmark::State& state) {
   tab->ShowShadeMap(true);
   world.Step();
   double slowest = 0.0;
-  int frames = 0;
+  int frames = 0, over = 0;
   for (auto _ : state) {
     if (!tab->playing()) {
       state.PauseTiming();
@@ -51,6 +51,7 @@ void BM_PlayTheDayFrame(benchmark::State& state) {
   }
   state.counters["slowest_ms"] = benchmark::Counter(slowest * 1e3);
   state.counters["frames"] = benchmark::Counter(frames);
+  state.counters["over_budget"] = benchmark::Counter(over);
 }
 BENCHMARK(BM_PlayTheDayFrame)->Unit(benchmark::kMicrosecond)->Iterations(450);
 
