@@ -216,8 +216,8 @@ void ProductTimeViewController::Update() {
   } else {
     pendingFor_ += dt;
   }
-  // The first map, or a new day, shows at once: nothing is being dragged then.
-  if (!study_.p || !studiedKey_ || studiedKey_->day != key->day || pendingFor_ >= _shadeSettleSeconds) {
+  // The first map shows at once; after it a day dragged on its slider is studied where it rests.
+  if (!study_.p || !studiedKey_ || pendingFor_ >= _shadeSettleSeconds) {
     StudyShadeNow(*key);
     pendingKey_.reset();
   }

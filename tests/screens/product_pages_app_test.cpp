@@ -249,10 +249,9 @@ TEST_F(ProductPagesInTheApp, HoursOfShadeFollowTheDayTheMovementAndTheSeat) {
   ASSERT_NE(page.shadeStudy(), nullptr);
   EXPECT_LT(ShadeOfDay(*page.shadeStudy()), ShadeOfDay(june) * 0.9);
 
-  // In December the low sun throws the shade onto the wall and past the terrace: a new day is
-  // studied at once.
+  // In December the low sun throws the shade onto the wall and past the terrace.
   page._decemberButton->Click();
-  Run(0.05);
+  Run(0.5);
   ASSERT_NE(page.shadeStudy(), nullptr);
   EXPECT_LT(ShadeOfDay(*page.shadeStudy()), ShadeOfDay(june) * 0.5);
 
