@@ -47,35 +47,6 @@ struct ShadeOptions {
   std::string animation;
 };
 
-std::string Clock(float hours) {
-  const int minutes = static_cast<int>(std::lround(hours * 60.f));
-  return fmt::format("{:02}:{:02}", minutes / 60, minutes % 60);
-}
-
-std::string Duration(float hours) {
-  const int minutes = static_cast<int>(std::lround(hours * 60.f));
-  if (minutes % 60 == 0) return fmt::format("{} h", minutes / 60);
-  if (minutes < 60) return fmt::format("{} min", minutes);
-  return fmt::format("{} h {} min", minutes / 60, minutes % 60);
-}
-
-const char* const kBandNames[] = {"< 2 h", "2–4 h", "4–6 h", "≥ 6 h"};
-
-// The seat's read-out in the chosen language.
-std::string SeatSentence(const ShadeStudy& s, const platform::Localization& loc) {
-  if (!s.sunRises) return loc.Translate("SHADE_NO_SUN");
-  if (s.seatShade.empty()) return loc.Format("SHADE_SEAT_IN_SUN", {{"sun", Duration(s.sunHours())}});
-  std::string intervals;
-  for (size_t i = 0; i < s.seatShade.size(); ++i) {
-    if (i > 0) intervals += " " + loc.Translate("SHADE_SEAT_AND") + " ";
-    intervals += loc.Format("SHADE_SEAT_INTERVAL",
-                            {{"from", Clock(s.seatShade[i].from)}, {"to", Clock(s.seatShade[i].to)}});
-  }
-  return loc.Format(
-      "SHADE_SEAT_IN_SHADE",
-      {{"intervals", intervals}, {"shade", Duration(s.seatHours)}, {"sun", Duration(s.sunHours())}});
-}
-
 // A panel at the foot of the picture: the title and the four bands, sized to the picture so that
 // it reads on a phone held upright.
 void AddLegend(platform::UiDrawList& ui, int width, int height, const std::string& title) {
@@ -100,7 +71,7 @@ void AddLegend(platform::UiDrawList& ui, int width, int height, const std::strin
     platform::UiText l;
     l.min = {x + swatch + 12.f * u, margin + pad};
     l.max = {x + cellW, margin + pad + swatch};
-    l.runs = {{kBandNames[b], false}};
+    l.runs = {{ShadeBandName(b), false}};
     l.fontSize = font * 0.85f;
     l.color = t.color;
     l.wrap = false;
@@ -205,10 +176,10 @@ int RunShade(ShadeOptions& o) {
   for (const auto& note : scene.result().notes) std::cout << "note: " << note << "\n";
   for (int b = 0; b < 4; ++b)
     std::cout << loc.Format("SHADE_BAND_AREA",
-                            {{"band", kBandNames[b]},
+                            {{"band", ShadeBandName(b)},
                              {"area", fmt::format("{:.2f}", s.bandArea[static_cast<size_t>(b)])}})
               << "\n";
-  if (study.seat) std::cout << SeatSentence(s, loc) << "\n";
+  if (study.seat) std::cout << ShadeSeatSentence(s, loc) << "\n";
 
   // The map on the ground, from the customer's spot, at the chosen hour (or midway through the sun).
   const float pictureTime = o.time.value_or(s.sunRises ? (s.sunrise + s.sunset) * 0.5f : 12.f);
@@ -249,7 +220,7 @@ int RunShade(ShadeOptions& o) {
     for (const ShadeSlot& slot : slots) {
       day.SetTimeOfDay(slot.middle());
       label.Clear();
-      AddClockLabel(label, kWidth, kHeight, Clock(slot.middle()));
+      AddClockLabel(label, kWidth, kHeight, ShadeClock(slot.middle()));
       day.RenderFrame();
       const auto picture = day.Capture();
       const auto start = std::chrono::steady_clock::now();

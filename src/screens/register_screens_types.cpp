@@ -23,6 +23,7 @@
 #include "screens/reseller_view.h"
 #include "screens/resellers_view_controller.h"
 #include "screens/return_confirmation_view_controllers.h"
+#include "screens/seat_marker.h"
 #include "screens/state_view_controller.h"
 #include "screens/test_product_ui.h"
 #include "screens/tutorial_view_controller.h"
@@ -34,6 +35,7 @@ namespace parvel {
 void RegisterScreensTypes(platform::AssetDatabase& db) {
   auto& c = db.componentTypes();
   c.Register<MainMenuViewController>("MainMenuViewController");
+  c.Register<SeatMarker>("SeatMarker");
   c.Register<OverlayViewController>("OverlayViewController");
   c.Register<WelcomeViewController>("WelcomeViewController");
   c.Register<AlertViewController>("AlertViewController");

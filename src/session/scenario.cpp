@@ -51,6 +51,7 @@ const std::map<std::string, Rule>& Rules() {
       {"type", {{{"control", Field::String}, {"text", Field::String}}, {}, {}}},
       {"toggle", {{{"control", Field::String}, {"on", Field::Bool}}, {}, {}}},
       {"slider", {{{"control", Field::String}, {"value", Field::Number}}, {}, {}}},
+      {"shadeDay", {{{"tab", Field::String}}, {{"map", Field::Bool}, {"play", Field::Bool}}, {}}},
       {"picture", {{{"name", Field::String}}, {}, {}}},
       {"setting", {{{"key", Field::String}, {"text", Field::String}}, {}, {}}},
       {"photo", {{{"file", Field::String}}, {}, {}}},

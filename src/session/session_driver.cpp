@@ -27,6 +27,7 @@
 #include "platform/ui/ui_system.h"
 #include "screens/compass_dial_view.h"
 #include "screens/photo_marks_view.h"
+#include "screens/product_time_view_controller.h"
 #include "session/picture_source.h"
 #include "state/app_controller.h"
 
@@ -396,6 +397,50 @@ void SessionDriver::Slider(const ScenarioStep& s) {
   Frame(true);
 }
 
+namespace {
+
+// {"do": "shadeDay", "tab": PATH, "map": true, "play": true}: the sun tab at PATH.
+struct ShadeDayStep {
+  std::string tab;
+  bool map = true;
+  bool play = true;
+};
+
+ShadeDayStep ParseShadeDayStep(const nlohmann::json& j) {
+  ShadeDayStep s;
+  s.tab = j.at("tab").get<std::string>();
+  s.map = j.value("map", s.map);
+  s.play = j.value("play", s.play);
+  return s;
+}
+
+}  // namespace
+
+// The hours of shade switched as the step says and the day played to its end, through taps on
+// the tab's own controls.
+void SessionDriver::ShadeDay(const ScenarioStep& step) {
+  const ShadeDayStep s = ParseShadeDayStep(step.data);
+  platform::Node* n = FindNode(s.tab);
+  auto* tab = n ? n->GetComponent<ProductTimeViewController>() : nullptr;
+  if (!tab) throw StepFailure("no sun tab at '" + s.tab + "'");
+  if (!n->activeInHierarchy()) throw StepFailure("the sun tab '" + s.tab + "' is hidden");
+  const auto tap = [&](platform::Selectable* control, const char* what) {
+    if (!control) throw StepFailure(std::string("the sun tab has no ") + what);
+    Vec2 centre;
+    app_.ui().ScreenCenterOf(*control->node(), centre);
+    TapAt(centre);
+  };
+  if (tab->shadeMapShown() != s.map) tap(tab->shadeToggle(), "hours of shade");
+  if (tab->shadeMapShown() != s.map) throw StepFailure("the hours of shade did not switch");
+  if (!s.play) return;
+  tap(tab->playButton(), "play button");
+  if (!tab->playing()) throw StepFailure("the day did not start playing");
+  const int limit = FramesFor(tab->_daySeconds + 2.0);
+  for (int i = 0; i < limit && tab->playing(); ++i) Frame(false);
+  if (tab->playing()) throw StepFailure("the day did not end");
+  Frame(true);
+}
+
 void SessionDriver::Picture(const ScenarioStep& s) {
   const std::string name = s.data["name"].get<std::string>();
   WriteFrame(out_ / "frames" / (name + ".png"));
@@ -592,6 +637,7 @@ void SessionDriver::Run(const ScenarioStep& s) {
   if (s.kind == "type") return Type(s);
   if (s.kind == "toggle") return Toggle(s);
   if (s.kind == "slider") return Slider(s);
+  if (s.kind == "shadeDay") return ShadeDay(s);
   if (s.kind == "picture") return Picture(s);
   if (s.kind == "expect") return Expect(s);
   if (s.kind == "setting")

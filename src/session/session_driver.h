@@ -110,6 +110,7 @@ class SessionDriver {
   PhotoMarksView& MarksView();
   void Toggle(const ScenarioStep& s);
   void Slider(const ScenarioStep& s);
+  void ShadeDay(const ScenarioStep& s);
   void Picture(const ScenarioStep& s);
   void OpenPhoto(const ScenarioStep& s);
   void MarkPhoto(const ScenarioStep& s);

@@ -199,6 +199,28 @@ TEST_F(ShadeStudyTest, SlabAwningShadesWhereRaysToTheSunMeetIt) {
     EXPECT_NEAR(seen[i].to, wanted[i].to, kStep + 1e-3f);
   }
 
+  // Another seat answered from the kept samples reads as a study made for that seat.
+  ShadeStudyOptions kept = o;
+  kept.keepSlots = true;
+  kept.seat.reset();
+  ShadeStudy k = StudyShade(scene, kept);
+  for (const Vec2& seat : {*o.seat, Vec2(1.25f, 1.95f)}) {
+    ShadeStudyOptions one = o;
+    one.seat = seat;
+    const ShadeStudy direct = StudyShade(scene, one);
+    k.ShadeSeat(seat);
+    EXPECT_TRUE(k.seatOnTerrace);
+    ASSERT_EQ(k.seatShade.size(), direct.seatShade.size());
+    for (size_t i = 0; i < direct.seatShade.size(); ++i) {
+      EXPECT_FLOAT_EQ(k.seatShade[i].from, direct.seatShade[i].from);
+      EXPECT_FLOAT_EQ(k.seatShade[i].to, direct.seatShade[i].to);
+    }
+    EXPECT_FLOAT_EQ(k.seatHours, direct.seatHours);
+  }
+  k.ShadeSeat(Vec2(3.5f, 1.f));
+  EXPECT_FALSE(k.seatOnTerrace);
+  EXPECT_TRUE(k.seatShade.empty());
+
   // The map's hours at points under, at the front edge of, beside and beyond the slab.
   for (const Vec2& point : {Vec2(0.55f, 1.05f), Vec2(-0.95f, 0.45f), Vec2(1.25f, 1.95f), Vec2(2.45f, 0.65f),
                             Vec2(-0.35f, 2.75f), Vec2(0.05f, 3.85f)}) {
@@ -243,8 +265,9 @@ TEST_F(ShadeStudyTest, NoShadeWithoutSunOrWithoutAProductThatReachesTheTerrace) 
     // Rolled in, the cassette shades only a strip at the wall's foot while the sun grazes the wall.
     for (int r = 0; r < s.rows; ++r)
       for (int k = 0; k < s.columns; ++k)
-        if (static_cast<float>(r) * s.cell >= c.clearFrom)
+        if (static_cast<float>(r) * s.cell >= c.clearFrom) {
           EXPECT_EQ(s.HoursAt(k, r), 0.f) << "cell " << k << ", " << r;
+        }
     EXPECT_TRUE(s.seatShade.empty());
     EXPECT_NEAR(s.bandArea[0], 36.0, 1e-4);
   }
