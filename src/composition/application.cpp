@@ -1,5 +1,6 @@
 #include "composition/application.h"
 
+#include <array>
 #include <cstdlib>
 #include <fstream>
 
@@ -202,6 +203,19 @@ Application::Application(ApplicationOptions options) : options_(std::move(option
   });
   // After the yard's hook: a group loaded in photo mode takes the photo's north.
   photoMode_ = std::make_unique<PhotoMode>(*this);
+  photoRequest_->SetReopener([this](const platform::KeptPhoto& kept) -> std::string {
+    try {
+      photoMode_->Open(kept.file);
+    } catch (const std::exception& e) {
+      platform::LogLine(std::string("Kept photo not opened: ") + e.what());
+      return e.what();
+    }
+    std::array<glm::dvec2, 4> marks;
+    for (size_t i = 0; i < 4; ++i) marks[i] = {kept.marks[2 * i], kept.marks[2 * i + 1]};
+    std::string refusal = photoMode_->Mark(marks, kept.wallWidthCm);
+    photoMode_->SetFacing(kept.facing);
+    return refusal;
+  });
 }
 
 Application::~Application() {

@@ -18,6 +18,8 @@
 #include "platform/runtime/world.h"
 #include "platform/scene/node.h"
 #include "platform/scene/remapper.h"
+#include "ar/wall_controller.h"
+#include "platform/device/device_clock.h"
 #include "platform/services/gallery.h"
 #include "platform/services/localization.h"
 #include "platform/services/share_sheet.h"
@@ -34,6 +36,8 @@
 #include "screens/tutorial_view_controller.h"
 #include "state/app_controller.h"
 #include "ui/tab_bar_item_view.h"
+#include "screens/design_session.h"
+#include "sun/scene_time.h"
 #include "ui/ui_flow_controller.h"
 
 namespace parvel {
@@ -89,6 +93,7 @@ void ProductTabViewController::Load(const nlohmann::json& j, platform::LoadConte
   ctx.ComponentRef(j, "_colorText", _colorText);
   ctx.NodeRef(j, "_hintTapToEdit", _hintTapToEdit, false);
   _blinkPrefab = ctx.TemplateRef(j, "_blinkPrefab", false);
+  _sceneTime = ctx.OptionalAssetRef<SceneTime>(j, "_sceneTime");
 }
 
 void ProductTabViewController::Remap(platform::Remapper& r) {
@@ -116,6 +121,21 @@ void ProductTabViewController::Inject(platform::Container& c) {
   _gallery = c.TryResolve<platform::Gallery>();
   _shareSheet = c.TryResolve<platform::ShareSheet>();
   _screen = c.TryResolve<platform::Screen>();
+  _wallController = c.TryResolve<WallController>();
+  _clock = c.TryResolve<platform::DeviceClock>();
+}
+
+void ProductTabViewController::OnWillDissappear() {
+  UITabViewController::OnWillDissappear();
+  KeepDesign(nullptr);
+}
+
+void ProductTabViewController::KeepDesign(const platform::RgbImage* picture) {
+  if (!_dataFolder || !_productController || !_productController->product()) return;
+  const std::string made = _clock ? DateTime::Now(*_clock).ToString() : std::string();
+  const std::string sun = _sceneTime ? _sceneTime->sceneTime.ToString() : std::string();
+  parvel::KeepDesign(DesignSessionOf(flowController()), *_productController, _wallController, *_dataFolder, sun,
+                     made, picture);
 }
 
 void ProductTabViewController::RegisterOperations(platform::UiOperations& ops) {
@@ -324,6 +344,7 @@ platform::Task ProductTabViewController::ScreenshotTask() {
   _sshotTexture = platform::RawImage::FromPicture(picture);
   try {
     SaveScreenshot(picture);
+    KeepDesign(&picture);
   } catch (const std::exception& e) {
     // Nothing to share: the screen comes back as it was.
     platform::LogLine(std::string("Screenshot not saved: ") + e.what());

@@ -13,6 +13,7 @@
 namespace platform {
 class Camera;
 class DataFolder;
+class DeviceClock;
 class Gallery;
 class Localization;
 class Physics;
@@ -32,8 +33,10 @@ class AnalyticsTrackingController;
 class AppController;
 class AppState;
 class ProductController;
+class SceneTime;
 class TabBarItemView;
 class TutorialStepModel;
+class WallController;
 
 class ProductTabViewController : public platform::ComponentOf<ProductTabViewController, UITabViewController> {
  public:
@@ -47,6 +50,8 @@ class ProductTabViewController : public platform::ComponentOf<ProductTabViewCont
   void Inject(platform::Container& c) override;
   void ManualStart() override;
   void OnDidAppear() override;
+  // What changed here (model, colours, movements, hour) goes into the kept design.
+  void OnWillDissappear() override;
   void OnDisable() override;
   // With a page open, the view is framed in the part of the screen above it.
   void Update() override;
@@ -81,6 +86,7 @@ class ProductTabViewController : public platform::ComponentOf<ProductTabViewCont
   platform::Text* _colorText = nullptr;
   platform::Node* _hintTapToEdit = nullptr;
   const platform::Node* _blinkPrefab = nullptr;
+  const SceneTime* _sceneTime = nullptr;
 
  protected:
   void RegisterOperations(platform::UiOperations& ops) override;
@@ -93,6 +99,7 @@ class ProductTabViewController : public platform::ComponentOf<ProductTabViewCont
   platform::Task HintTask();
   platform::Task ScreenshotTask();
   void SaveScreenshot(const platform::RgbImage& picture);
+  void KeepDesign(const platform::RgbImage* picture);
 
   AppController* _appController = nullptr;
   ProductController* _productController = nullptr;
@@ -106,6 +113,8 @@ class ProductTabViewController : public platform::ComponentOf<ProductTabViewCont
   platform::Gallery* _gallery = nullptr;
   platform::ShareSheet* _shareSheet = nullptr;
   const platform::Screen* _screen = nullptr;
+  WallController* _wallController = nullptr;
+  platform::DeviceClock* _clock = nullptr;
   std::shared_ptr<platform::Texture> _sshotTexture;
   bool _screenshotRunning = false;
 };

@@ -1,0 +1,124 @@
+// Designs kept and reopened as the app plays them: a fitted awning kept with its thumbnail,
+// listed, renamed, asked about before a delete, reopened on a new wall with its model, colours,
+// size and hour; the list's unreadable designs and a confirmed delete.
+#include <fstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "designs/design_store.h"
+#include "platform/di/registry.h"
+#include "platform/render/png.h"
+#include "platform/runtime/world.h"
+#include "platform/scene/node.h"
+#include "product/color_scheme.h"
+#include "product/product_controller.h"
+#include "screens/designs_view_controller.h"
+#include "sun/scene_time.h"
+#include "ui/ui_table_cell.h"
+#include "support/played_app.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+parvel::Scenario Load(const char* name) {
+  return parvel::Scenario::Load(parvel::Application::DefaultContentRoot() / "scenarios" / name);
+}
+
+void Play(parvel::testing::PlayedApp& played, const parvel::Scenario& run) {
+  parvel::Scenario part;
+  part.name = run.name;
+  for (const auto& s : run.steps)
+    if (s.kind != "picture") part.steps.push_back(s);
+  const parvel::SessionResult r = played.driver->Play(part);
+  ASSERT_TRUE(r.ok) << r.message;
+}
+
+parvel::ScenarioStep Step(const nlohmann::json& j) {
+  return parvel::Scenario::Parse({{"name", "step"}, {"steps", {j}}}, "test").steps.at(0);
+}
+
+TEST(DesignsRun, AKeptDesignReopensWithItsModelColoursSizeAndHour) {
+  parvel::testing::PlayedApp played;
+  ASSERT_NO_FATAL_FAILURE(Play(played, Load("designs_run.json")));
+  ASSERT_EQ(played.driver->CurrentStateName(), "ProductTab");
+
+  const parvel::DesignStore store(played.app->dataFolder().path());
+  const auto list = store.List();
+  ASSERT_EQ(list.size(), 1u) << "reopened, the design is kept again under its own id";
+  const parvel::Design& kept = list[0].design;
+  EXPECT_EQ(kept.name, "Terrace awning");
+  EXPECT_EQ(kept.family, 1);
+  EXPECT_TRUE(kept.sizeTyped[0]);
+  EXPECT_NEAR(kept.size.x, 4.25f, 0.005f);
+  EXPECT_EQ(kept.sunDateTime.substr(5, 11), "06-21 17:00");
+  ASSERT_FALSE(kept.screenshot.empty());
+  const platform::RgbImage thumb = platform::ReadPng(store.folder() / kept.screenshot);
+  EXPECT_LE(thumb.width, 240);
+  EXPECT_GT(thumb.height, thumb.width) << "a portrait screenshot";
+
+  // The product on the new wall is the one kept.
+  auto& products = *platform::Registry::Get().FindContainer("AR")->Resolve<parvel::ProductController>();
+  EXPECT_EQ(products.selectedFamilyIdx(), 1);
+  EXPECT_EQ(products.selectedProductIdx(), 1) << "the second model was chosen";
+  EXPECT_EQ(products.selectedProductType(), kept.model);
+  EXPECT_TRUE(products.IsSizeTyped(0));
+  EXPECT_NEAR(products.size().x, 4.25f, 0.005f);
+  EXPECT_NEAR(products.size().z, kept.size.z, 0.005f);
+  ASSERT_EQ(static_cast<size_t>(products.colorSchemesSetsCount()), kept.colors.size());
+  for (int s = 0; s < products.colorSchemesSetsCount(); ++s)
+    EXPECT_EQ(products.GetSelectedColorSchemeNameOfSet(s), kept.colors[static_cast<size_t>(s)].scheme);
+  EXPECT_NE(kept.colors[0].scheme, products.GetColorSchemes(0).at(0)->schemeName()) << "another frame colour";
+}
+
+TEST(DesignsRun, TheListShowsUnreadableDesignsAndDeletesOnlyWhenConfirmed) {
+  parvel::testing::PlayedApp played;
+  const parvel::DesignStore store(played.app->dataFolder().path());
+  parvel::Design older, newer;
+  for (parvel::Design* d : {&older, &newer}) {
+    d->family = 2;
+    d->model = "PRODUCT_TYPE_LAMELLA_PERGOLA";
+    d->size = {3.f, 2.5f, 3.f};
+  }
+  older.made = "2025-07-10 08:00:00";
+  newer.made = "2025-07-12 08:00:00";
+  store.Save(older);
+  store.Save(newer);
+  fs::create_directories(store.folder());
+  std::ofstream(store.folder() / "20990101-000000.json") << R"({"version": 99, "family": 0})";
+
+  auto& driver = *played.driver;
+  for (const nlohmann::json& j : {nlohmann::json{{"do", "waitFor"}, {"state", "MainMenu"}},
+                                  nlohmann::json{{"do", "wait"}, {"seconds", 0.6}},
+                                  nlohmann::json{{"do", "tap"}, {"control", "MainMenu/MyDesigns"}},
+                                  nlohmann::json{{"do", "wait"}, {"seconds", 0.6}}})
+    ASSERT_NO_THROW(driver.Run(Step(j))) << j.dump();
+  auto* screen = played.app->world().GroupRoot("ReleaseUI")->GetComponentInChildren<parvel::DesignsViewController>();
+  ASSERT_NE(screen, nullptr);
+  ASSERT_EQ(screen->entries().size(), 3u);
+  EXPECT_FALSE(screen->entries()[0].error.empty()) << "newest first, the unreadable one listed with its reason";
+  EXPECT_EQ(screen->entries()[1].id, newer.id);
+
+  // Tapping the unreadable one says so and stays.
+  ASSERT_NO_THROW(driver.Run(Step({{"do", "tap"}, {"control", "Designs/Safe/List/Content/DesignRow"}})));
+  ASSERT_NO_THROW(driver.Run(Step({{"do", "expect"}, {"control", "Designs/Safe/Message"}, {"visible", true}})));
+  ASSERT_NO_THROW(driver.Run(Step({{"do", "expect"}, {"state", "MainMenu"}})));
+
+  auto rows = screen->_designsTableView->cells();
+  ASSERT_EQ(rows.size(), 3u);
+  auto deleteButton = [&](size_t i) -> nlohmann::json {
+    return {{"do", "tap"}, {"control", rows[i]->node()->Find("Delete")->PathFromRoot()}};
+  };
+  ASSERT_NO_THROW(driver.Run(Step(deleteButton(1))));
+  ASSERT_NO_THROW(driver.Run(Step({{"do", "tap"}, {"control", "Designs/DeletePanel/Panel/Cancel"}})));
+  EXPECT_TRUE(fs::exists(store.folder() / (newer.id + ".json")));
+  ASSERT_NO_THROW(driver.Run(Step(deleteButton(1))));
+  ASSERT_NO_THROW(driver.Run(Step({{"do", "tap"}, {"control", "Designs/DeletePanel/Panel/Confirm"}})));
+  ASSERT_NO_THROW(driver.Run(Step({{"do", "wait"}, {"frames", 2}})));
+  EXPECT_FALSE(fs::exists(store.folder() / (newer.id + ".json")));
+  EXPECT_TRUE(fs::exists(store.folder() / (older.id + ".json")));
+  EXPECT_EQ(screen->entries().size(), 2u);
+}
+
+}  // namespace
