@@ -11,6 +11,7 @@
 #include "platform/render/png.h"
 #include "platform/runtime/world.h"
 #include "platform/scene/node.h"
+#include "platform/ui/selectable.h"
 #include "product/color_scheme.h"
 #include "product/product_controller.h"
 #include "screens/designs_view_controller.h"
@@ -97,23 +98,28 @@ TEST(DesignsRun, TheListShowsUnreadableDesignsAndDeletesOnlyWhenConfirmed) {
   auto* screen = played.app->world().GroupRoot("ReleaseUI")->GetComponentInChildren<parvel::DesignsViewController>();
   ASSERT_NE(screen, nullptr);
   ASSERT_EQ(screen->entries().size(), 3u);
-  EXPECT_FALSE(screen->entries()[0].error.empty()) << "newest first, the unreadable one listed with its reason";
-  EXPECT_EQ(screen->entries()[1].id, newer.id);
-
-  // Tapping the unreadable one says so and stays.
-  ASSERT_NO_THROW(driver.Run(Step({{"do", "tap"}, {"control", "Designs/Safe/List/Content/DesignRow"}})));
-  ASSERT_NO_THROW(driver.Run(Step({{"do", "expect"}, {"control", "Designs/Safe/Message"}, {"visible", true}})));
-  ASSERT_NO_THROW(driver.Run(Step({{"do", "expect"}, {"state", "MainMenu"}})));
+  EXPECT_EQ(screen->entries()[0].id, newer.id) << "newest first";
+  EXPECT_EQ(screen->entries()[1].id, older.id);
+  EXPECT_NE(screen->entries()[2].error.find("newer version"), std::string::npos)
+      << "the unreadable one listed last, with its reason";
 
   auto rows = screen->_designsTableView->cells();
   ASSERT_EQ(rows.size(), 3u);
-  auto deleteButton = [&](size_t i) -> nlohmann::json {
-    return {{"do", "tap"}, {"control", rows[i]->node()->Find("Delete")->PathFromRoot()}};
+  // The rows share one name: each is pressed by its own button.
+  auto press = [&](size_t i, const char* child) {
+    platform::Node* n = child ? rows[i]->node()->Find(child) : rows[i]->node();
+    n->GetComponent<platform::Button>()->Click();
+    driver.Run(Step({{"do", "wait"}, {"frames", 2}}));
   };
-  ASSERT_NO_THROW(driver.Run(Step(deleteButton(1))));
+  // Pressing the unreadable one says so and stays.
+  press(2, nullptr);
+  ASSERT_NO_THROW(driver.Run(Step({{"do", "expect"}, {"control", "Designs/Safe/Message"}, {"visible", true}})));
+  ASSERT_NO_THROW(driver.Run(Step({{"do", "expect"}, {"state", "MainMenu"}})));
+
+  press(0, "Delete");
   ASSERT_NO_THROW(driver.Run(Step({{"do", "tap"}, {"control", "Designs/DeletePanel/Panel/Cancel"}})));
   EXPECT_TRUE(fs::exists(store.folder() / (newer.id + ".json")));
-  ASSERT_NO_THROW(driver.Run(Step(deleteButton(1))));
+  press(0, "Delete");
   ASSERT_NO_THROW(driver.Run(Step({{"do", "tap"}, {"control", "Designs/DeletePanel/Panel/Confirm"}})));
   ASSERT_NO_THROW(driver.Run(Step({{"do", "wait"}, {"frames", 2}})));
   EXPECT_FALSE(fs::exists(store.folder() / (newer.id + ".json")));
