@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "composition/photo_mode.h"
 #include "designs/design_store.h"
 #include "platform/di/registry.h"
 #include "platform/render/png.h"
@@ -71,6 +72,45 @@ TEST(DesignsRun, AKeptDesignReopensWithItsModelColoursSizeAndHour) {
   for (int s = 0; s < products.colorSchemesSetsCount(); ++s)
     EXPECT_EQ(products.GetSelectedColorSchemeNameOfSet(s), kept.colors[static_cast<size_t>(s)].scheme);
   EXPECT_NE(kept.colors[0].scheme, products.GetColorSchemes(0).at(0)->schemeName()) << "another frame colour";
+}
+
+TEST(DesignsRun, APhotoDesignReopensOnItsPhotoAndGoesToTheProduct) {
+  parvel::testing::PlayedApp played;
+  parvel::Scenario run = Load("photo_run.json");
+  parvel::Scenario part;
+  for (const auto& s : run.steps) {
+    if (s.kind == "picture") continue;
+    part.steps.push_back(s);
+    if (s.kind == "waitFor" && s.data.value("state", "") == "ProductTab") break;
+  }
+  const nlohmann::json back = nlohmann::json::parse(R"([
+    {"do": "wait", "seconds": 1},
+    {"do": "tap", "control": "Overlay/Home"},
+    {"do": "waitFor", "control": "ReturnToMenu/Panel/OK"},
+    {"do": "wait", "seconds": 0.6},
+    {"do": "tap", "control": "ReturnToMenu/Panel/OK"},
+    {"do": "waitFor", "state": "MainMenu"},
+    {"do": "wait", "seconds": 0.6},
+    {"do": "tap", "control": "MainMenu/MyDesigns"},
+    {"do": "waitFor", "control": "Designs/Safe/List/Content/DesignRow"},
+    {"do": "wait", "seconds": 0.6},
+    {"do": "expect", "control": "Designs/Safe/List/Content/DesignRow/Detail", "text":
+     "Full-cassette awning (on a photo)\n450 cm wide, 15/07/2025 10:30"},
+    {"do": "tap", "control": "Designs/Safe/List/Content/DesignRow"},
+    {"do": "waitFor", "state": "EditProduct", "timeout": 20}])");
+  for (const auto& j : back) part.steps.push_back(Step(j));
+  const parvel::SessionResult r = played.driver->Play(part);
+  ASSERT_TRUE(r.ok) << r.message;
+  // No wall to mark again: the photo stands as it was, and the product on it.
+  ASSERT_TRUE(played.app->photoMode().active());
+  EXPECT_NEAR(played.app->photoMode().solve()->wallHeight, 2.6, 0.05);
+  auto& products = *platform::Registry::Get().FindContainer("AR")->Resolve<parvel::ProductController>();
+  EXPECT_NEAR(products.size().x, 4.5f, 0.01f);
+  const auto list = parvel::DesignStore(played.app->dataFolder().path()).List();
+  ASSERT_EQ(list.size(), 1u);
+  EXPECT_EQ(list[0].design.photoMarks.size(), 4u);
+  EXPECT_TRUE(fs::is_regular_file(parvel::DesignStore(played.app->dataFolder().path()).folder() /
+                                  list[0].design.photo));
 }
 
 TEST(DesignsRun, TheListShowsUnreadableDesignsAndDeletesOnlyWhenConfirmed) {
