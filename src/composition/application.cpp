@@ -8,6 +8,7 @@
 
 #include "composition/photo_mode.h"
 #include "composition/register_types.h"
+#include "screens/main_menu_view_controller.h"
 #include "platform/ar/simulated_yard_provider.h"
 #include "platform/content/asset_database.h"
 #include "platform/device/simulated_device.h"
@@ -216,6 +217,13 @@ Application::Application(ApplicationOptions options) : options_(std::move(option
     photoMode_->SetFacing(kept.facing);
     return refusal;
   });
+}
+
+std::string Application::OpenDesignLink(std::string_view value) {
+  platform::Node* root = world().GroupRoot("ReleaseUI");
+  auto* menu = root ? root->GetComponentInChildren<MainMenuViewController>() : nullptr;
+  if (!menu) return "the main menu is not shown";
+  return menu->OpenDesignLink(value);
 }
 
 Application::~Application() {

@@ -13,6 +13,7 @@
 #include "platform/services/localization.h"
 #include "platform/ui/ui_operations.h"
 #include "product/product_controller.h"
+#include "screens/alert_view_controller.h"
 #include "screens/build_wall_view_controller.h"
 #include "screens/screen_services.h"
 #include "screens/tutorial_view_controller.h"
@@ -117,6 +118,27 @@ std::string MainMenuViewController::OpenDesign(const Design& d, bool replaceTop)
   platform::LogLine("Design opened: " + d.id);
   GoNext(product, replaceTop);
   return {};
+}
+
+std::string MainMenuViewController::OpenDesignLink(std::string_view value) {
+  std::string refusal;
+  try {
+    Design d = DecodeDesignLink(value);
+    // A design from a link is the partner's: it is kept here as a design of this phone's own.
+    d.id.clear();
+    refusal = OpenDesign(d, false);
+  } catch (const DesignError& e) {
+    refusal = e.what();
+  }
+  if (refusal.empty()) return {};
+  platform::LogLine("Design link not opened: " + refusal);
+  auto* alert = dynamic_cast<AlertViewController*>(LoadNamedViewController("alert"));
+  if (!alert) throw std::runtime_error("main menu: the dialog \"alert\" is not an alert");
+  const auto& loc = Require(_localization, "main menu", "localization");
+  alert->setTitle(loc.Translate("DESIGN_LINK_BROKEN_TITLE"));
+  alert->setDescription(loc.Translate("DESIGN_LINK_BROKEN_TEXT"));
+  PushViewController(alert, A::hideDown(), A::showFromTop());
+  return refusal;
 }
 
 void MainMenuViewController::GoNext(int productIdx, bool replaceTop) {

@@ -4,6 +4,7 @@
 #include "ui/ui_view_controller.h"
 
 #include <string>
+#include <string_view>
 
 namespace platform {
 class DataFolder;
@@ -34,6 +35,9 @@ class MainMenuViewController : public platform::ComponentOf<MainMenuViewControll
   // Opens a kept design: its family and model, then the wall flow (AR designs mark the wall
   // again) or its photo as it was marked. The reason it cannot, empty when it opens.
   std::string OpenDesign(const Design& design, bool replaceTop);
+  // The value of a "?design=" address, untrusted: read only by the design reader. A broken one
+  // says so in a dialog over the menu. The reason it did not open, empty when it did.
+  std::string OpenDesignLink(std::string_view value);
 
   const platform::Node* _buildWallViewControllerPrefab = nullptr;
   const platform::Node* _overlayViewControllerPrefab = nullptr;

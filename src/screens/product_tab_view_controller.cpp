@@ -36,6 +36,8 @@
 #include "screens/tutorial_view_controller.h"
 #include "state/app_controller.h"
 #include "ui/tab_bar_item_view.h"
+#include "designs/current_design.h"
+#include "platform/storage/deployment_settings.h"
 #include "screens/design_session.h"
 #include "sun/scene_time.h"
 #include "ui/ui_flow_controller.h"
@@ -88,6 +90,7 @@ void ProductTabViewController::Load(const nlohmann::json& j, platform::LoadConte
   });
   ctx.NodeRef(j, "_watermark", _watermark);
   ctx.ComponentRef(j, "_shareScreenLayer", _shareScreenLayer);
+  ctx.NodeRef(j, "_shareLinkButton", _shareLinkButton, false);
   ctx.ComponentRef(j, "_productFamilyText", _productFamilyText);
   ctx.ComponentRef(j, "_productText", _productText);
   ctx.ComponentRef(j, "_colorText", _colorText);
@@ -102,6 +105,7 @@ void ProductTabViewController::Remap(platform::Remapper& r) {
   for (auto*& n : _hideOnScreenshot) r(n);
   r(_watermark);
   r(_shareScreenLayer);
+  r(_shareLinkButton);
   r(_productFamilyText);
   r(_productText);
   r(_colorText);
@@ -123,6 +127,7 @@ void ProductTabViewController::Inject(platform::Container& c) {
   _screen = c.TryResolve<platform::Screen>();
   _wallController = c.TryResolve<WallController>();
   _clock = c.TryResolve<platform::DeviceClock>();
+  _deploymentSettings = c.TryResolve<platform::DeploymentSettings>();
 }
 
 void ProductTabViewController::OnWillDissappear() {
@@ -144,6 +149,7 @@ void ProductTabViewController::RegisterOperations(platform::UiOperations& ops) {
       .On("OnInvisibleToolIcon", [this] { OnInvisibleToolIcon(); })
       .On("OnCameraIcon", [this] { OnCameraIcon(); })
       .On("OnShareScreenshot", [this] { OnShareScreenshot(); })
+      .On("OnShareDesignLink", [this] { OnShareDesignLink(); })
       .On("OnCloseScreenshot", [this] { OnCloseScreenshot(); })
       .On("OnHelp", [this] { OnHelp(); });
 }
@@ -356,6 +362,7 @@ platform::Task ProductTabViewController::ScreenshotTask() {
   co_await platform::EndOfFrame();
   SetShown(_watermark, false);
   _shareScreenLayer->texture = _sshotTexture;
+  SetShown(_shareLinkButton, !DesignLink().empty());
   SetShown(_shareScreenLayer->node(), true);
   if (_blinkPrefab && flowController()) {
     // Above every screen; the navigation, which outlives this screen, takes it away again.
@@ -379,6 +386,29 @@ void ProductTabViewController::SaveScreenshot(const platform::RgbImage& picture)
 void ProductTabViewController::OnShareScreenshot() {
   Require(_shareSheet, "product screen", "share sheet").ShareFile(screenshotFilePath());
   if (_analyticsTrackingController) _analyticsTrackingController->TrackShareScreenshot();
+}
+
+std::string ProductTabViewController::DesignLink() const {
+  if (!_deploymentSettings || !_productController || !_productController->product()) return {};
+  const std::string page = _deploymentSettings->GetOr("Share.designPageUrl", "");
+  // The page's own address, nothing after it: the link adds its one query of its own.
+  if (!(page.starts_with("https://") || page.starts_with("http://")) ||
+      page.find_first_of("?#\"<>\\ \t\r\n") != std::string::npos)
+    return {};
+  const std::string sun = _sceneTime ? _sceneTime->sceneTime.ToString() : std::string();
+  try {
+    return page + "?design=" + EncodeDesignLink(CurrentDesign(*_productController, _wallController, sun, {}));
+  } catch (const DesignError& e) {
+    platform::LogLine(std::string("Design link not made: ") + e.what());
+    return {};
+  }
+}
+
+void ProductTabViewController::OnShareDesignLink() {
+  const std::string link = DesignLink();
+  if (link.empty()) return;
+  if (!Require(_shareSheet, "product screen", "share sheet").ShareLink(link))
+    platform::LogLine("Design link not shared: this system shares no links");
 }
 
 void ProductTabViewController::OnCloseScreenshot() {

@@ -13,6 +13,7 @@
 namespace platform {
 class Camera;
 class DataFolder;
+class DeploymentSettings;
 class DeviceClock;
 class Gallery;
 class Localization;
@@ -65,6 +66,10 @@ class ProductTabViewController : public platform::ComponentOf<ProductTabViewCont
   void OnInvisibleToolIcon();
   void OnCameraIcon();
   void OnShareScreenshot();
+  // The design as a link to the page ("?design="), beside the picture; shown only where the
+  // deployment names the page (Share.designPageUrl).
+  void OnShareDesignLink();
+  std::string DesignLink() const;
   void OnCloseScreenshot();
   void OnHelp();
 
@@ -81,6 +86,7 @@ class ProductTabViewController : public platform::ComponentOf<ProductTabViewCont
   std::vector<platform::Node*> _hideOnScreenshot;
   platform::Node* _watermark = nullptr;
   platform::RawImage* _shareScreenLayer = nullptr;
+  platform::Node* _shareLinkButton = nullptr;  // optional
   platform::Text* _productFamilyText = nullptr;
   platform::Text* _productText = nullptr;
   platform::Text* _colorText = nullptr;
@@ -114,6 +120,7 @@ class ProductTabViewController : public platform::ComponentOf<ProductTabViewCont
   platform::ShareSheet* _shareSheet = nullptr;
   const platform::Screen* _screen = nullptr;
   WallController* _wallController = nullptr;
+  const platform::DeploymentSettings* _deploymentSettings = nullptr;
   platform::DeviceClock* _clock = nullptr;
   std::shared_ptr<platform::Texture> _sshotTexture;
   bool _screenshotRunning = false;

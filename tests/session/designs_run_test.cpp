@@ -10,6 +10,7 @@
 #include "designs/design_store.h"
 #include "platform/di/registry.h"
 #include "platform/render/png.h"
+#include "platform/services/recorded_share_sheet.h"
 #include "platform/runtime/world.h"
 #include "platform/scene/node.h"
 #include "platform/ui/selectable.h"
@@ -72,6 +73,48 @@ TEST(DesignsRun, AKeptDesignReopensWithItsModelColoursSizeAndHour) {
   for (int s = 0; s < products.colorSchemesSetsCount(); ++s)
     EXPECT_EQ(products.GetSelectedColorSchemeNameOfSet(s), kept.colors[static_cast<size_t>(s)].scheme);
   EXPECT_NE(kept.colors[0].scheme, products.GetColorSchemes(0).at(0)->schemeName()) << "another frame colour";
+
+  // The link shared beside the picture carries the same design, without its files.
+  const auto* shares = played.app->recordedShares();
+  ASSERT_NE(shares, nullptr);
+  ASSERT_EQ(shares->links().size(), 1u);
+  const std::string& link = shares->links()[0];
+  const std::string page = "https://ar.parvel.example/?design=";
+  ASSERT_EQ(link.rfind(page, 0), 0u) << link;
+  const parvel::Design linked = parvel::DecodeDesignLink(link.substr(page.size()));
+  EXPECT_EQ(linked.model, kept.model);
+  EXPECT_EQ(linked.colors, kept.colors);
+  EXPECT_TRUE(linked.screenshot.empty());
+}
+
+TEST(DesignsRun, ALinkOpensItsDesignAndABrokenOneSaysSoOverTheMenu) {
+  parvel::testing::PlayedApp played;
+  auto& driver = *played.driver;
+  ASSERT_NO_THROW(driver.Run(Step({{"do", "waitFor"}, {"state", "MainMenu"}})));
+  ASSERT_NO_THROW(driver.Run(Step({{"do", "wait"}, {"seconds", 0.6}})));
+  parvel::Design d;
+  d.family = 2;
+  d.model = "PRODUCT_TYPE_LAMELLA_PERGOLA";
+  d.size = {3.5f, 2.5f, 3.f};
+  d.sizeTyped = {true, false, false};
+  const std::string good = parvel::EncodeDesignLink(d);
+  for (const std::string& broken : {std::string(), std::string("1."), std::string("9.") + good.substr(2),
+                                    "1." + std::string(2100, 'A'), std::string("1.<script>"),
+                                    good.substr(0, good.size() / 2)}) {
+    SCOPED_TRACE(broken.substr(0, 40));
+    EXPECT_NE(played.app->OpenDesignLink(broken), "");
+    ASSERT_NO_THROW(driver.Run(Step({{"do", "waitFor"}, {"control", "Alert/Panel/Done"}})));
+    ASSERT_NO_THROW(driver.Run(Step({{"do", "wait"}, {"seconds", 0.6}})));
+    ASSERT_NO_THROW(driver.Run(Step({{"do", "tap"}, {"control", "Alert/Panel/Done"}})));
+    ASSERT_NO_THROW(driver.Run(Step({{"do", "waitFor"}, {"state", "MainMenu"}})));
+    ASSERT_NO_THROW(driver.Run(Step({{"do", "wait"}, {"seconds", 0.6}})));
+  }
+  // A good one: an AR design asks for the wall (after the first-run tutorial), its model chosen.
+  EXPECT_EQ(played.app->OpenDesignLink(good), "");
+  ASSERT_NO_THROW(driver.Run(Step({{"do", "waitFor"}, {"state", "TutorialFindGround"}})));
+  auto& products = *platform::Registry::Get().FindContainer("AR")->Resolve<parvel::ProductController>();
+  EXPECT_EQ(products.selectedFamilyIdx(), 2);
+  EXPECT_EQ(products.selectedProductType(), d.model);
 }
 
 TEST(DesignsRun, APhotoDesignReopensOnItsPhotoAndGoesToTheProduct) {
