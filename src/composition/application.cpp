@@ -8,7 +8,6 @@
 
 #include "composition/photo_mode.h"
 #include "composition/register_types.h"
-#include "screens/main_menu_view_controller.h"
 #include "platform/ar/simulated_yard_provider.h"
 #include "platform/content/asset_database.h"
 #include "platform/device/simulated_device.h"
@@ -36,6 +35,7 @@
 #include "platform/ui/ui_system.h"
 #include "resellers/order_mail_sender.h"
 #include "resellers/reseller_file_provider.h"
+#include "screens/main_menu_view_controller.h"
 #include "sun/date_time.h"
 
 namespace parvel {

@@ -42,7 +42,8 @@ struct DesignsOptions {
 std::vector<fs::path> CatalogueFiles(const fs::path& content) {
   std::vector<fs::path> files;
   for (const auto& e : fs::directory_iterator(content / "catalogue"))
-    if (e.is_regular_file() && e.path().filename().string().ends_with(".assets.json")) files.push_back(e.path());
+    if (e.is_regular_file() && e.path().filename().string().ends_with(".assets.json"))
+      files.push_back(e.path());
   // Colours and movements before the families that name them.
   std::sort(files.begin(), files.end(), [](const fs::path& a, const fs::path& b) {
     const bool fa = a.filename() == "families.assets.json", fb = b.filename() == "families.assets.json";
@@ -178,8 +179,9 @@ void AddDesignsCommand(CLI::App& cli) {
   auto o = std::make_shared<DesignsOptions>();
   cmd->add_option("--data", o->data, "The app's data folder (DIR/data of a run)")->required();
   cmd->add_option("--show", o->show, "Print the design ID");
-  cmd->add_option("--render", o->render, "Draw the design ID as render does (AR designs on the default yard, "
-                                         "photo designs on their photo)");
+  cmd->add_option("--render", o->render,
+                  "Draw the design ID as render does (AR designs on the default yard, "
+                  "photo designs on their photo)");
   cmd->add_option("--out", o->out, "The PNG --render writes");
   cmd->callback([o] {
     try {

@@ -109,7 +109,8 @@ class ThroughRelay final : public OrderMailDelivery {
 
 // The customer's copy: the same text and files, to their own address and nobody else's, so
 // that the reseller's address shows nowhere in it.
-std::optional<platform::MailMessage> CopyFor(const platform::MailMessage& message, const std::string& copyTo) {
+std::optional<platform::MailMessage> CopyFor(const platform::MailMessage& message,
+                                             const std::string& copyTo) {
   if (copyTo.empty()) return std::nullopt;
   if (!platform::IsPlainMailAddress(copyTo)) {
     platform::LogLine("No copy of the price request: the customer's address is not one plain address");
@@ -252,7 +253,8 @@ std::shared_ptr<OrderMailDelivery> OrderMailSender::Start(const OrderMail& mail)
     if (auto copy = CopyFor(message, mail.copyTo)) {
       try {
         const std::string name = RequestName(*dataFolder_, stamp);
-        dataFolder_->WriteAtomically(std::string(kOutboxFolder) + "/" + name, platform::ComposeMimeMessage(*copy));
+        dataFolder_->WriteAtomically(std::string(kOutboxFolder) + "/" + name,
+                                     platform::ComposeMimeMessage(*copy));
         lastCopyFile_ = dataFolder_->File(std::string(kOutboxFolder) + "/" + name);
         platform::LogLine("Copy of the price request written to " + lastCopyFile_.string());
       } catch (const std::exception& e) {

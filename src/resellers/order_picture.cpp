@@ -17,7 +17,10 @@ platform::RgbImage Halved(const platform::RgbImage& in) {
         for (int dy = 0; dy < 2; ++dy)
           for (int dx = 0; dx < 2; ++dx) {
             const int sx = std::min(in.width - 1, 2 * x + dx), sy = std::min(in.height - 1, 2 * y + dy);
-            sum += in.rgb[(static_cast<size_t>(sy) * static_cast<size_t>(in.width) + static_cast<size_t>(sx)) * 3 + k];
+            sum +=
+                in.rgb[(static_cast<size_t>(sy) * static_cast<size_t>(in.width) + static_cast<size_t>(sx)) *
+                           3 +
+                       k];
           }
         out.rgb[(static_cast<size_t>(y) * static_cast<size_t>(out.width) + static_cast<size_t>(x)) * 3 + k] =
             static_cast<uint8_t>((sum + 2) / 4);

@@ -11,6 +11,7 @@ namespace parvel {
 inline constexpr size_t kMaxOrderPictureBytes = size_t{1} << 20;
 
 // std::invalid_argument for an empty picture.
-platform::MailAttachment OrderPicture(const platform::RgbImage& picture, size_t maxBytes = kMaxOrderPictureBytes);
+platform::MailAttachment OrderPicture(const platform::RgbImage& picture,
+                                      size_t maxBytes = kMaxOrderPictureBytes);
 
 }  // namespace parvel

@@ -169,7 +169,8 @@ void DesignsViewController::AskRename(DesignRowView* row) {
 void DesignsViewController::OnRenameSave() {
   std::string name = _renameField->text();
   const auto first = name.find_first_not_of(" \t");
-  name = first == std::string::npos ? std::string() : name.substr(first, name.find_last_not_of(" \t") - first + 1);
+  name = first == std::string::npos ? std::string()
+                                    : name.substr(first, name.find_last_not_of(" \t") - first + 1);
   _renamePanel->SetActive(false);
   if (name.empty() || chosen_.empty() || !_dataFolder) return;  // an empty name keeps the old one
   try {

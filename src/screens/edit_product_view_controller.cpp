@@ -122,8 +122,8 @@ void EditProductViewController::KeepDesign() {
   if (!_dataFolder || !_productController || !_productController->product()) return;
   const std::string made = _clock ? DateTime::Now(*_clock).ToString() : std::string();
   const std::string sun = _sceneTime ? _sceneTime->sceneTime.ToString() : std::string();
-  parvel::KeepDesign(DesignSessionOf(flowController()), *_productController, _wallController, *_dataFolder, sun,
-                     made);
+  parvel::KeepDesign(DesignSessionOf(flowController()), *_productController, _wallController, *_dataFolder,
+                     sun, made);
 }
 
 void EditProductViewController::RegisterOperations(platform::UiOperations& ops) {

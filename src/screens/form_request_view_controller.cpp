@@ -11,6 +11,7 @@
 #include "platform/di/container.h"
 #include "platform/log/log.h"
 #include "platform/net/url_opener.h"
+#include "platform/render/png.h"
 #include "platform/scene/node.h"
 #include "platform/scene/remapper.h"
 #include "platform/services/localization.h"
@@ -22,7 +23,6 @@
 #include "platform/ui/ui_operations.h"
 #include "product/animation_identifier.h"
 #include "product/product_controller.h"
-#include "platform/render/png.h"
 #include "resellers/order_mail_sender.h"
 #include "resellers/order_picture.h"
 #include "resellers/resellers_container_model.h"
@@ -201,7 +201,8 @@ void FormRequestViewController::OnWillAppear() {
   if (auto* rt = _sizeAndColorText->GetComponent<platform::RectTransform>()) {
     if (_summaryRowHeight < 0.f) _summaryRowHeight = rt->sizeDelta().y;
     const float lines = 1.f + static_cast<float>(std::count(summary.begin(), summary.end(), '\n'));
-    rt->SetSizeDelta({rt->sizeDelta().x, std::max(_summaryRowHeight, lines * _sizeAndColorText->fontSize * 1.2f)});
+    rt->SetSizeDelta(
+        {rt->sizeDelta().x, std::max(_summaryRowHeight, lines * _sizeAndColorText->fontSize * 1.2f)});
   }
   UpdateResellerText();
   // Only a picture the customer took can be attached.
@@ -353,7 +354,8 @@ const ResellerModel* FormRequestViewController::PrepareEmailContent(OrderMail& m
       }
     }
   // Only an address the form takes gets a copy: it becomes a header of its own.
-  if (_sendCopyToggle && _sendCopyToggle->isOn() && EmailProblem(email) == ContactProblem::None && !email.empty())
+  if (_sendCopyToggle && _sendCopyToggle->isOn() && EmailProblem(email) == ContactProblem::None &&
+      !email.empty())
     mail.copyTo = email;
   return reseller;
 }
@@ -372,8 +374,8 @@ void FormRequestViewController::SendEmailBg() {
     return;
   OrderMail mail;
   if (!PrepareEmailContent(mail)) return;
-  const auto settings = ReadMailSettings(
-      Require(deploymentSettings_, "FormRequestViewController", "deployment settings"));
+  const auto settings =
+      ReadMailSettings(Require(deploymentSettings_, "FormRequestViewController", "deployment settings"));
   if (!settings) {
     Finished(OrderMailOutcome::Failed);
     return;
@@ -413,8 +415,8 @@ void FormRequestViewController::SendEmail() {
   }
   OrderMail mail;
   if (!PrepareEmailContent(mail)) return;
-  const auto settings = ReadMailSettings(
-      Require(deploymentSettings_, "FormRequestViewController", "deployment settings"));
+  const auto settings =
+      ReadMailSettings(Require(deploymentSettings_, "FormRequestViewController", "deployment settings"));
   if (!settings) {
     Finished(OrderMailOutcome::Failed);
     return;

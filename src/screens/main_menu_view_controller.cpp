@@ -3,18 +3,18 @@
 #include "app/tutorial_step_model.h"
 #include "designs/apply_design.h"
 #include "designs/design_store.h"
-#include "platform/log/log.h"
-#include "platform/storage/data_folder.h"
-#include "screens/design_session.h"
-#include "screens/designs_view_controller.h"
 #include "platform/content/load_context.h"
 #include "platform/di/container.h"
+#include "platform/log/log.h"
 #include "platform/photo/photo_request.h"
 #include "platform/services/localization.h"
+#include "platform/storage/data_folder.h"
 #include "platform/ui/ui_operations.h"
 #include "product/product_controller.h"
 #include "screens/alert_view_controller.h"
 #include "screens/build_wall_view_controller.h"
+#include "screens/design_session.h"
+#include "screens/designs_view_controller.h"
 #include "screens/screen_services.h"
 #include "screens/tutorial_view_controller.h"
 #include "state/app_controller.h"
@@ -79,7 +79,8 @@ void MainMenuViewController::OnMyDesigns() {
   designs->didOpenDesign.Add(this, [this, designs](const Design& d) {
     const std::string refusal = OpenDesign(d, true);
     if (!refusal.empty())
-      designs->ShowMessage(Require(_localization, "main menu", "localization").Translate("DESIGNS_UNREADABLE"));
+      designs->ShowMessage(
+          Require(_localization, "main menu", "localization").Translate("DESIGNS_UNREADABLE"));
   });
   PushViewController(designs, A::hideLeft(), A::showFromRight());
 }
@@ -97,7 +98,8 @@ std::string MainMenuViewController::OpenDesign(const Design& d, bool replaceTop)
     return "the catalogue has no model " + d.model;
   }
   if (d.isPhotoDesign()) {
-    if (!_photoRequest || !_dataFolder || d.photoMarks.size() != 4) return "the design's photo cannot be opened";
+    if (!_photoRequest || !_dataFolder || d.photoMarks.size() != 4)
+      return "the design's photo cannot be opened";
     platform::KeptPhoto kept;
     kept.file = DesignStore(_dataFolder->path()).folder() / d.photo;
     for (size_t i = 0; i < 4; ++i) {

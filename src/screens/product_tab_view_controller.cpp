@@ -7,7 +7,10 @@
 
 #include "analytics/analytics_tracking_controller.h"
 #include "app/tutorial_step_model.h"
+#include "ar/wall_controller.h"
+#include "designs/current_design.h"
 #include "platform/content/load_context.h"
+#include "platform/device/device_clock.h"
 #include "platform/di/container.h"
 #include "platform/input/touch_input.h"
 #include "platform/log/log.h"
@@ -18,12 +21,11 @@
 #include "platform/runtime/world.h"
 #include "platform/scene/node.h"
 #include "platform/scene/remapper.h"
-#include "ar/wall_controller.h"
-#include "platform/device/device_clock.h"
 #include "platform/services/gallery.h"
 #include "platform/services/localization.h"
 #include "platform/services/share_sheet.h"
 #include "platform/storage/data_folder.h"
+#include "platform/storage/deployment_settings.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/rect_transform.h"
@@ -32,14 +34,12 @@
 #include "platform/ui/ui_operations.h"
 #include "product/product_controller.h"
 #include "resellers/order_mail.h"
+#include "screens/design_session.h"
 #include "screens/screen_services.h"
 #include "screens/tutorial_view_controller.h"
 #include "state/app_controller.h"
-#include "ui/tab_bar_item_view.h"
-#include "designs/current_design.h"
-#include "platform/storage/deployment_settings.h"
-#include "screens/design_session.h"
 #include "sun/scene_time.h"
+#include "ui/tab_bar_item_view.h"
 #include "ui/ui_flow_controller.h"
 
 namespace parvel {
@@ -139,8 +139,8 @@ void ProductTabViewController::KeepDesign(const platform::RgbImage* picture) {
   if (!_dataFolder || !_productController || !_productController->product()) return;
   const std::string made = _clock ? DateTime::Now(*_clock).ToString() : std::string();
   const std::string sun = _sceneTime ? _sceneTime->sceneTime.ToString() : std::string();
-  parvel::KeepDesign(DesignSessionOf(flowController()), *_productController, _wallController, *_dataFolder, sun,
-                     made, picture);
+  parvel::KeepDesign(DesignSessionOf(flowController()), *_productController, _wallController, *_dataFolder,
+                     sun, made, picture);
 }
 
 void ProductTabViewController::RegisterOperations(platform::UiOperations& ops) {

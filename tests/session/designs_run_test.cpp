@@ -10,16 +10,16 @@
 #include "designs/design_store.h"
 #include "platform/di/registry.h"
 #include "platform/render/png.h"
-#include "platform/services/recorded_share_sheet.h"
 #include "platform/runtime/world.h"
 #include "platform/scene/node.h"
+#include "platform/services/recorded_share_sheet.h"
 #include "platform/ui/selectable.h"
 #include "product/color_scheme.h"
 #include "product/product_controller.h"
 #include "screens/designs_view_controller.h"
 #include "sun/scene_time.h"
-#include "ui/ui_table_cell.h"
 #include "support/played_app.h"
+#include "ui/ui_table_cell.h"
 
 namespace {
 
@@ -98,9 +98,9 @@ TEST(DesignsRun, ALinkOpensItsDesignAndABrokenOneSaysSoOverTheMenu) {
   d.size = {3.5f, 2.5f, 3.f};
   d.sizeTyped = {true, false, false};
   const std::string good = parvel::EncodeDesignLink(d);
-  for (const std::string& broken : {std::string(), std::string("1."), std::string("9.") + good.substr(2),
-                                    "1." + std::string(2100, 'A'), std::string("1.<script>"),
-                                    good.substr(0, good.size() / 2)}) {
+  for (const std::string& broken :
+       {std::string(), std::string("1."), std::string("9.") + good.substr(2), "1." + std::string(2100, 'A'),
+        std::string("1.<script>"), good.substr(0, good.size() / 2)}) {
     SCOPED_TRACE(broken.substr(0, 40));
     EXPECT_NE(played.app->OpenDesignLink(broken), "");
     ASSERT_NO_THROW(driver.Run(Step({{"do", "waitFor"}, {"control", "Alert/Panel/Done"}})));
@@ -178,7 +178,8 @@ TEST(DesignsRun, TheListShowsUnreadableDesignsAndDeletesOnlyWhenConfirmed) {
                                   nlohmann::json{{"do", "tap"}, {"control", "MainMenu/MyDesigns"}},
                                   nlohmann::json{{"do", "wait"}, {"seconds", 0.6}}})
     ASSERT_NO_THROW(driver.Run(Step(j))) << j.dump();
-  auto* screen = played.app->world().GroupRoot("ReleaseUI")->GetComponentInChildren<parvel::DesignsViewController>();
+  auto* screen =
+      played.app->world().GroupRoot("ReleaseUI")->GetComponentInChildren<parvel::DesignsViewController>();
   ASSERT_NE(screen, nullptr);
   ASSERT_EQ(screen->entries().size(), 3u);
   EXPECT_EQ(screen->entries()[0].id, newer.id) << "newest first";
@@ -196,7 +197,8 @@ TEST(DesignsRun, TheListShowsUnreadableDesignsAndDeletesOnlyWhenConfirmed) {
   };
   // Pressing the unreadable one says so and stays.
   press(2, nullptr);
-  ASSERT_NO_THROW(driver.Run(Step({{"do", "expect"}, {"control", "Designs/Safe/Message"}, {"visible", true}})));
+  ASSERT_NO_THROW(
+      driver.Run(Step({{"do", "expect"}, {"control", "Designs/Safe/Message"}, {"visible", true}})));
   ASSERT_NO_THROW(driver.Run(Step({{"do", "expect"}, {"state", "MainMenu"}})));
 
   press(0, "Delete");
