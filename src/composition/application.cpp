@@ -226,6 +226,12 @@ std::string Application::OpenDesignLink(std::string_view value) {
   return menu->OpenDesignLink(value);
 }
 
+bool Application::CanOpenDesignLink() {
+  platform::Node* root = world().GroupRoot("ReleaseUI");
+  auto* menu = root ? root->GetComponentInChildren<MainMenuViewController>() : nullptr;
+  return menu && menu->readyForDesign();
+}
+
 Application::~Application() {
   // The scene goes first: its components still refer to the services.
   photoMode_->Close();

@@ -103,6 +103,8 @@ class Application {
   // hands its address over); a broken one shows a message over the menu. The reason it did not
   // open, empty when it did.
   std::string OpenDesignLink(std::string_view value);
+  // Whether the menu is shown and free to open a design now.
+  bool CanOpenDesignLink();
   platform::HttpClient& http() { return *http_; }
   platform::Gallery& gallery() { return *gallery_; }
   platform::ShareSheet& shareSheet() { return *shareSheet_; }

@@ -37,6 +37,9 @@ struct DesignsOptions {
   std::string show;
   std::string render;
   std::string out;
+  int width = 1080;
+  int height = 1920;
+  bool sizeAsked = false;
 };
 
 std::vector<fs::path> CatalogueFiles(const fs::path& content) {
@@ -103,6 +106,8 @@ int RenderDesign(const DesignStore& store, const DesignsOptions& o) {
   platform::RequireRegularFileTarget(out);
   const Design d = store.Load(o.render);
   ProductPreviewRequest q = PreviewOf(d);
+  q.width = o.width;
+  q.height = o.height;
   std::unique_ptr<platform::gles::GlesBackend> backend;
   try {
     backend = std::make_unique<platform::gles::GlesBackend>();
@@ -119,7 +124,8 @@ int RenderDesign(const DesignStore& store, const DesignsOptions& o) {
     for (size_t i = 0; i < 4; ++i) p.marks[i] = glm::dvec2(d.photoMarks[i].x, d.photoMarks[i].y);
     p.wallWidth = d.photoWallWidth / 100.0;
     p.facing = d.photoFacing;
-    q.width = q.height = 0;
+    // The photo's own shape unless sizes are asked.
+    if (!o.sizeAsked) q.width = q.height = 0;
     p.product = q;
     PhotoPreviewResult r = RunPhotoPreview(p, backend.get());
     for (const auto& note : r.notes) std::cerr << kName << "note: " << platform::OneLine(note) << "\n";
@@ -183,7 +189,10 @@ void AddDesignsCommand(CLI::App& cli) {
                   "Draw the design ID as render does (AR designs on the default yard, "
                   "photo designs on their photo)");
   cmd->add_option("--out", o->out, "The PNG --render writes");
-  cmd->callback([o] {
+  auto* w = cmd->add_option("--width", o->width, "Picture width in pixels")->check(CLI::Range(16, 8192));
+  auto* h = cmd->add_option("--height", o->height, "Picture height in pixels")->check(CLI::Range(16, 8192));
+  cmd->callback([o, w, h] {
+    o->sizeAsked = w->count() + h->count() > 0;
     try {
       SetExitCode(Run(*o));
     } catch (const std::exception& e) {

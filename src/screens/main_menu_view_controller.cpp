@@ -122,6 +122,11 @@ std::string MainMenuViewController::OpenDesign(const Design& d, bool replaceTop)
   return {};
 }
 
+bool MainMenuViewController::readyForDesign() const {
+  return flowController() && !flowController()->throttled() && _appController &&
+         _appController->currentAppState() == _mainMenuAppState;
+}
+
 std::string MainMenuViewController::OpenDesignLink(std::string_view value) {
   std::string refusal;
   try {

@@ -38,6 +38,8 @@ class MainMenuViewController : public platform::ComponentOf<MainMenuViewControll
   // The value of a "?design=" address, untrusted: read only by the design reader. A broken one
   // says so in a dialog over the menu. The reason it did not open, empty when it did.
   std::string OpenDesignLink(std::string_view value);
+  // The menu is shown and no screen change runs: a design may open now.
+  bool readyForDesign() const;
 
   const platform::Node* _buildWallViewControllerPrefab = nullptr;
   const platform::Node* _overlayViewControllerPrefab = nullptr;

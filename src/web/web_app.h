@@ -84,6 +84,7 @@ class WebApp {
   double sinceScreenReport_ = 0.0;
   std::string reportedScreen_;
   std::set<std::string> lookAroundStates_;
+  std::string designLink_;  // a "?design=" value waiting for the menu
   // A played scenario's picture that waits on the canvas to be taken from the screen.
   bool canvasPictures_ = false;
   std::string pictureOnCanvas_;
