@@ -1,5 +1,6 @@
 #include "composition/application.h"
 
+#include <array>
 #include <cstdlib>
 #include <fstream>
 
@@ -34,6 +35,7 @@
 #include "platform/ui/ui_system.h"
 #include "resellers/order_mail_sender.h"
 #include "resellers/reseller_file_provider.h"
+#include "screens/main_menu_view_controller.h"
 #include "sun/date_time.h"
 
 namespace parvel {
@@ -203,6 +205,32 @@ Application::Application(ApplicationOptions options) : options_(std::move(option
   // After the yard's hook: a group loaded in photo mode takes the photo's north.
   photoMode_ = std::make_unique<PhotoMode>(*this);
   project.BindInstance<platform::PhotoMarking>(photoMode_.get());
+  photoRequest_->SetReopener([this](const platform::KeptPhoto& kept) -> std::string {
+    try {
+      photoMode_->Open(kept.file);
+    } catch (const std::exception& e) {
+      platform::LogLine(std::string("Kept photo not opened: ") + e.what());
+      return e.what();
+    }
+    std::array<glm::dvec2, 4> marks;
+    for (size_t i = 0; i < 4; ++i) marks[i] = {kept.marks[2 * i], kept.marks[2 * i + 1]};
+    std::string refusal = photoMode_->Mark(marks, kept.wallWidthCm);
+    photoMode_->SetFacing(kept.facing);
+    return refusal;
+  });
+}
+
+std::string Application::OpenDesignLink(std::string_view value) {
+  platform::Node* root = world().GroupRoot("ReleaseUI");
+  auto* menu = root ? root->GetComponentInChildren<MainMenuViewController>() : nullptr;
+  if (!menu) return "the main menu is not shown";
+  return menu->OpenDesignLink(value);
+}
+
+bool Application::CanOpenDesignLink() {
+  platform::Node* root = world().GroupRoot("ReleaseUI");
+  auto* menu = root ? root->GetComponentInChildren<MainMenuViewController>() : nullptr;
+  return menu && menu->readyForDesign();
 }
 
 Application::~Application() {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/start_choice.h"
@@ -98,6 +99,12 @@ class Application {
   PhotoMode& photoMode() { return *photoMode_; }
   // The screens' wish for a photo, which the front end's picker answers.
   platform::PhotoRequest& photoRequest() { return *photoRequest_; }
+  // Opens the design of a "?design=" address once the main menu is shown (the page's front end
+  // hands its address over); a broken one shows a message over the menu. The reason it did not
+  // open, empty when it did.
+  std::string OpenDesignLink(std::string_view value);
+  // Whether the menu is shown and free to open a design now.
+  bool CanOpenDesignLink();
   platform::HttpClient& http() { return *http_; }
   platform::Gallery& gallery() { return *gallery_; }
   platform::ShareSheet& shareSheet() { return *shareSheet_; }

@@ -141,6 +141,10 @@ json ToJson(const Design& d, bool withFiles) {
     json marks = json::array();
     for (const auto& m : d.photoMarks) marks.push_back(json::array({m.x, m.y}));
     j["photoMarks"] = marks;
+    if (!d.photo.empty()) {
+      j["photoWallWidth"] = d.photoWallWidth;
+      j["photoFacing"] = d.photoFacing;
+    }
     j["screenshot"] = d.screenshot;
   }
   return j;
@@ -203,6 +207,8 @@ Design ReadDesignJson(std::string_view text) {
     if (!m.is_array() || m.size() != 2) throw DesignError("a photo mark is not two numbers");
     d.photoMarks.push_back({Number(m[0], "photoMarks"), Number(m[1], "photoMarks")});
   }
+  if (auto it = j.find("photoWallWidth"); it != j.end()) d.photoWallWidth = Number(*it, "photoWallWidth");
+  if (auto it = j.find("photoFacing"); it != j.end()) d.photoFacing = Number(*it, "photoFacing");
   d.screenshot = FileName(j, "screenshot");
   d.made = Text(j, "made", false);
   return d;
@@ -229,6 +235,8 @@ Design DecodeDesignLink(std::string_view value) {
   // A link carries no files: whatever it names stays unread.
   d.photo.clear();
   d.photoMarks.clear();
+  d.photoWallWidth = 0.f;
+  d.photoFacing = 180.f;
   d.screenshot.clear();
   return d;
 }

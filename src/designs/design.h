@@ -48,8 +48,10 @@ struct Design {
   // Photo mode: the photo's file and the marks on it (pixels); empty in the AR flow.
   std::string photo;
   std::vector<platform::Vec2> photoMarks;
-  std::string screenshot;  // a picture file beside the document, or empty
-  std::string made;        // when it was made, "YYYY-MM-DDTHH:MM:SS"
+  float photoWallWidth = 0.f;  // cm between the foot marks
+  float photoFacing = 180.f;   // degrees from north the photo's wall faces
+  std::string screenshot;      // a picture file beside the document, or empty
+  std::string made;            // when it was made, "YYYY-MM-DDTHH:MM:SS"
 
   bool isPhotoDesign() const { return !photo.empty(); }
   bool operator==(const Design&) const = default;

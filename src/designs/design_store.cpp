@@ -69,14 +69,17 @@ void DesignStore::Rename(const std::string& id, const std::string& name) const {
 void DesignStore::Remove(const std::string& id) const {
   const fs::path file = File(id);
   std::error_code ec;
-  std::string screenshot;
+  std::string screenshot, photo;
   try {
-    screenshot = Load(id).screenshot;
+    const Design d = Load(id);
+    screenshot = d.screenshot;
+    photo = d.photo;
   } catch (const DesignError&) {
     // An unreadable document goes all the same; it names no picture we could trust.
   }
   if (!fs::remove(file, ec) || ec) throw DesignError("cannot delete design " + id);
-  if (!screenshot.empty()) fs::remove(folder_ / screenshot, ec);
+  for (const std::string& f : {screenshot, photo})
+    if (!f.empty()) fs::remove(folder_ / f, ec);
 }
 
 std::vector<DesignStore::Entry> DesignStore::List() const {

@@ -478,16 +478,20 @@ float ProductController::DefaultDepth() const {
   return requireProduct().DefaultDepth();
 }
 
-void ProductController::SetTypedSize(int axis, float metres) {
+bool ProductController::SetSize(int axis, float metres) {
   if (axis < 0 || axis > 2) throw std::out_of_range("size axis " + std::to_string(axis));
   Product& product = requireProduct();
   const float current = product.size()[axis];
-  if (!(metres > 0.f) || !(current > 0.f)) return;
+  if (!(metres > 0.f) || !(current > 0.f)) return false;
   const float target = std::clamp(metres, product.MinSize()[axis], product.MaxSize()[axis]);
   Vec3 s = _scale;
   s[axis] *= target / current;
   SetScale(s);
-  _typedSize[axis] = size()[axis];
+  return true;
+}
+
+void ProductController::SetTypedSize(int axis, float metres) {
+  if (SetSize(axis, metres)) _typedSize[axis] = size()[axis];
 }
 
 bool ProductController::IsSizeTyped(int axis) const {

@@ -124,6 +124,8 @@ class ProductController : public platform::ComponentOf<ProductController>,
   // takes it within the model's range. The axis reads as typed while the product keeps that size;
   // a gesture, a slider or another model that changes it makes it measured again.
   void SetTypedSize(int axis, float metres);
+  // The same without marking it typed (a kept design's measured size); false when nothing changed.
+  bool SetSize(int axis, float metres);
   bool IsSizeTyped(int axis) const;
 
   GestureState gestureState() const { return _gestureState; }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/math/math.h"
+#include "platform/net/smtp_client.h"
 
 namespace platform {
 class Localization;
@@ -92,6 +93,11 @@ struct OrderMail {
   std::string subject;  // "REQUEST_EMAIL_SUBJECT"
   std::string body;     // "REQUEST_EMAIL_BODY" with product, color, size, phone and email, then
                         // a blank line, the size's source lines, the movements and the sun study
+  // The customer's picture ("Attach my picture"): the mail is then multipart/mixed, its text first.
+  std::vector<platform::MailAttachment> attachments{};
+  // "Send me a copy": the customer's own address, which gets the same text and files as a mail of
+  // its own, addressed to nobody else; empty for no copy.
+  std::string copyTo{};
 };
 OrderMail ComposeOrderMail(const OrderProduct& product, const ResellerModel& reseller,
                            const std::string& phone, const std::string& email,

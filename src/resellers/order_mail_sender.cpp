@@ -1,6 +1,7 @@
 #include "resellers/order_mail_sender.h"
 
 #include <ctime>
+#include <optional>
 #include <string_view>
 #include <thread>
 
@@ -67,13 +68,21 @@ class PendingRecord {
 class ThroughRelay final : public OrderMailDelivery {
  public:
   ThroughRelay(std::shared_ptr<platform::MailSubmission> submission, std::string to, std::string secret,
-               PendingRecord pending)
+               PendingRecord pending, std::shared_ptr<platform::MailSubmission> copy = nullptr)
       : submission_(std::move(submission)),
+        copy_(std::move(copy)),
         to_(std::move(to)),
         secret_(std::move(secret)),
         pending_(std::move(pending)) {}
   bool IsDone() const override {
-    if (!submission_->IsDone()) return false;
+    const bool copyDone = !copy_ || copy_->IsDone();
+    if (!submission_->IsDone() || !copyDone) return false;
+    if (copy_ && !copyLogged_) {
+      copyLogged_ = true;
+      const platform::SmtpResult& r = copy_->result();
+      platform::LogLine(r.sent ? "Copy of the price request sent to the customer"
+                               : "Copy of the price request not sent: " + WithoutSecret(r.error, secret_));
+    }
     if (!logged_) {
       logged_ = true;
       const platform::SmtpResult& r = submission_->result();
@@ -90,11 +99,28 @@ class ThroughRelay final : public OrderMailDelivery {
 
  private:
   std::shared_ptr<platform::MailSubmission> submission_;
+  std::shared_ptr<platform::MailSubmission> copy_;
   std::string to_;
   std::string secret_;
   mutable PendingRecord pending_;
   mutable bool logged_ = false;
+  mutable bool copyLogged_ = false;
 };
+
+// The customer's copy: the same text and files, to their own address and nobody else's, so
+// that the reseller's address shows nowhere in it.
+std::optional<platform::MailMessage> CopyFor(const platform::MailMessage& message,
+                                             const std::string& copyTo) {
+  if (copyTo.empty()) return std::nullopt;
+  if (!platform::IsPlainMailAddress(copyTo)) {
+    platform::LogLine("No copy of the price request: the customer's address is not one plain address");
+    return std::nullopt;
+  }
+  platform::MailMessage copy = message;
+  copy.to = {copyTo};
+  copy.cc.clear();
+  return copy;
+}
 
 bool Exists(const std::filesystem::path& file) {
   std::error_code ec;
@@ -189,6 +215,7 @@ std::shared_ptr<OrderMailDelivery> OrderMailSender::Start(const OrderMail& mail)
   message.extraHeaders = {{"X-MC-Subaccount", "Parvel"}};
   message.subject = mail.subject;
   message.body = mail.body;
+  message.attachments = mail.attachments;
   // One clock for the file's name and the message's date: the phone's, whose zone is not known.
   const int64_t stamp = clock_ ? clock_->localSeconds() : static_cast<int64_t>(std::time(nullptr));
   message.dateSeconds = stamp;
@@ -223,6 +250,18 @@ std::shared_ptr<OrderMailDelivery> OrderMailSender::Start(const OrderMail& mail)
       return ended(OrderMailOutcome::Failed);
     }
     platform::LogLine("No mail relay set: price request written to " + lastOutboxFile_.string());
+    if (auto copy = CopyFor(message, mail.copyTo)) {
+      try {
+        const std::string name = RequestName(*dataFolder_, stamp);
+        dataFolder_->WriteAtomically(std::string(kOutboxFolder) + "/" + name,
+                                     platform::ComposeMimeMessage(*copy));
+        lastCopyFile_ = dataFolder_->File(std::string(kOutboxFolder) + "/" + name);
+        platform::LogLine("Copy of the price request written to " + lastCopyFile_.string());
+      } catch (const std::exception& e) {
+        // The request itself is kept; only the customer's copy is missing, and the log says so.
+        platform::LogLine(std::string("Copy of the price request not written: ") + e.what());
+      }
+    }
     return ended(OrderMailOutcome::WrittenToOutbox);
   }
 
@@ -252,8 +291,12 @@ std::shared_ptr<OrderMailDelivery> OrderMailSender::Start(const OrderMail& mail)
       platform::LogLine(std::string("Price request record not written: ") + e.what());
     }
   }
-  return std::make_shared<ThroughRelay>(platform::SmtpClient(smtp).Start(message), mail.to,
-                                        settings_.smtpPassword, std::move(pending));
+  const platform::SmtpClient client(smtp);
+  auto submission = client.Start(message);
+  std::shared_ptr<platform::MailSubmission> copy;
+  if (auto c = CopyFor(message, mail.copyTo)) copy = client.Start(*c);
+  return std::make_shared<ThroughRelay>(std::move(submission), mail.to, settings_.smtpPassword,
+                                        std::move(pending), std::move(copy));
 }
 
 int OrderMailSender::KeepInterruptedRequests(const platform::DataFolder& dataFolder) {

@@ -76,6 +76,8 @@ class OrderMailSender {
   OrderMailOutcome HandToMailProgram(const OrderMail& mail);
   const OrderMailSettings& settings() const { return settings_; }
   const std::filesystem::path& lastOutboxFile() const { return lastOutboxFile_; }
+  // The customer's copy in the outbox, when one was asked for.
+  const std::filesystem::path& lastCopyFile() const { return lastCopyFile_; }
 
   // A request on its way is kept in pending/ of the data folder until it has ended (sent, written
   // to the outbox, or failed and said so). What a start finds there was cut off by the app's end:
@@ -88,6 +90,7 @@ class OrderMailSender {
   const platform::DeviceClock* clock_;
   platform::UrlOpener* opener_;
   std::filesystem::path lastOutboxFile_;
+  std::filesystem::path lastCopyFile_;
 };
 
 }  // namespace parvel

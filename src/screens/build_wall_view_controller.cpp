@@ -6,9 +6,12 @@
 #include "app/tutorial_step_model.h"
 #include "ar/ground_controller.h"
 #include "ar/wall_controller.h"
+#include "designs/apply_design.h"
 #include "platform/ar/ar_session.h"
+#include "platform/content/asset_database.h"
 #include "platform/content/load_context.h"
 #include "platform/di/container.h"
+#include "platform/log/log.h"
 #include "platform/photo/photo_request.h"
 #include "platform/scene/node.h"
 #include "platform/scene/remapper.h"
@@ -18,9 +21,11 @@
 #include "platform/ui/ui_operations.h"
 #include "product/product_controller.h"
 #include "screens/photo_marks_view_controller.h"
+#include "screens/design_session.h"
 #include "screens/screen_services.h"
 #include "screens/tutorial_view_controller.h"
 #include "state/app_controller.h"
+#include "sun/scene_time.h"
 #include "ui/ui_flow_controller.h"
 
 namespace parvel {
@@ -58,6 +63,8 @@ void BuildWallViewController::Load(const nlohmann::json& j, platform::LoadContex
   ctx.NodeRef(j, "ButtonHint", ButtonHint);
   ctx.NodeRef(j, "_narrowWallHint", _narrowWallHint, false);
   forceShowTutorial = ctx.Optional<bool>(j, "forceShowTutorial", forceShowTutorial);
+  if (j.contains("_sceneTime"))
+    _sceneTime = ctx.assets().GetMutable<SceneTime>(ctx.Required<std::string>(j, "_sceneTime"));
 }
 
 void BuildWallViewController::Remap(platform::Remapper& r) {
@@ -149,14 +156,35 @@ UIViewController* BuildWallViewController::InsertHelp(const platform::Node* pref
 }
 
 void BuildWallViewController::PlaceProduct() {
-  Require(_productController, "wall flow", "product controller")
-      .PlaceProductOnWallAuto(Require(_wallController, "wall flow", "wall controller").GetHeight());
+  ProductController& products = Require(_productController, "wall flow", "product controller");
+  WallController& wall = Require(_wallController, "wall flow", "wall controller");
+  products.PlaceProductOnWallAuto(wall.GetHeight());
+  DesignSession* session = DesignSessionOf(flowController());
+  if (!session || !session->reopening) return;
+  // A reopened design takes its own size, colours, movements and hour on the new wall; on its
+  // photo's wall it also stands where it stood.
+  const Design design = std::move(*session->reopening);
+  session->reopening.reset();
+  for (const std::string& m : ApplyDesign(products, design, _sceneTime, wall.hasMarkedWall()))
+    platform::LogLine("Design " + design.id + ": no " + m);
+}
+
+bool BuildWallViewController::ReopeningOnPhoto() const {
+  UIFlowController* flow = flowController();
+  auto* session = flow ? flow->node()->GetComponent<DesignSession>() : nullptr;
+  return session && session->reopening && session->reopening->isPhotoDesign() && _wallController &&
+         _wallController->hasMarkedWall();
 }
 
 void BuildWallViewController::OnNext() {
   switch (_phase) {
     case Phase::FindGround:
-      if (!Due(_tutorialStepPlacePoint)) {
+      if (ReopeningOnPhoto()) {
+        // The photo's wall stands as it was marked: on to the product at once.
+        _appController->SetTransitionalState();
+        PlaceProduct();
+        PushViewController(PrepareEditProduct(), A::hideDown(), A::showFromBottom());
+      } else if (!Due(_tutorialStepPlacePoint)) {
         PushViewController(PrepareFindFirstPoint(), A::hideDown(), A::showFromBottom());
       } else {
         UIViewController* help =

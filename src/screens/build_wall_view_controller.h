@@ -24,6 +24,7 @@ class AppController;
 class AppState;
 class GroundController;
 class ProductController;
+class SceneTime;
 class TutorialStepModel;
 class WallController;
 
@@ -79,6 +80,7 @@ class BuildWallViewController : public platform::ComponentOf<BuildWallViewContro
   const TutorialStepModel* _tutorialStepFindGround = nullptr;
   const TutorialStepModel* _tutorialStepPlaceProduct = nullptr;
   const TutorialStepModel* _tutorialStepEditProduct = nullptr;
+  SceneTime* _sceneTime = nullptr;  // none: a reopened design keeps the hour it finds
   const TutorialStepModel* _tutorialStepPlacePoint = nullptr;
   platform::Node* GroundHint = nullptr;
   // "No AR? Use a photo instead", while the ground is looked for.
@@ -114,6 +116,7 @@ class BuildWallViewController : public platform::ComponentOf<BuildWallViewContro
   void ShowButton(bool shown, bool pressable);
   void ShowNarrowWallHint(bool shown);
   void PlaceProduct();
+  bool ReopeningOnPhoto() const;
   platform::Task HintCycle(platform::Node* hint);
   const AppState* PhaseState(Phase phase) const;
   std::string Term(const char* key) const;

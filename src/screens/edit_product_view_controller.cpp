@@ -120,20 +120,10 @@ void EditProductViewController::Inject(platform::Container& c) {
 
 void EditProductViewController::KeepDesign() {
   if (!_dataFolder || !_productController || !_productController->product()) return;
-  DesignSession* flag = DesignSessionOf(flowController());
   const std::string made = _clock ? DateTime::Now(*_clock).ToString() : std::string();
   const std::string sun = _sceneTime ? _sceneTime->sceneTime.ToString() : std::string();
-  Design design = CurrentDesign(*_productController, _wallController, sun, made);
-  DesignStore store(_dataFolder->path());
-  if (flag) design.id = flag->designId;
-  try {
-    store.Save(design);
-    if (flag) flag->designId = design.id;
-    platform::LogLine("Design kept: " + design.id);
-  } catch (const std::exception& e) {
-    // The customer goes on fitting; the design is the one thing lost, and the log says why.
-    platform::LogLine(std::string("Design not kept: ") + e.what());
-  }
+  parvel::KeepDesign(DesignSessionOf(flowController()), *_productController, _wallController, *_dataFolder,
+                     sun, made);
 }
 
 void EditProductViewController::RegisterOperations(platform::UiOperations& ops) {

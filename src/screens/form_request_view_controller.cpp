@@ -1,5 +1,6 @@
 #include "screens/form_request_view_controller.h"
 
+#include <algorithm>
 #include <optional>
 
 #include <fmt/format.h>
@@ -10,17 +11,20 @@
 #include "platform/di/container.h"
 #include "platform/log/log.h"
 #include "platform/net/url_opener.h"
+#include "platform/render/png.h"
 #include "platform/scene/node.h"
 #include "platform/scene/remapper.h"
 #include "platform/services/localization.h"
 #include "platform/storage/data_folder.h"
 #include "platform/storage/deployment_settings.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/ui_operations.h"
 #include "product/animation_identifier.h"
 #include "product/product_controller.h"
 #include "resellers/order_mail_sender.h"
+#include "resellers/order_picture.h"
 #include "resellers/resellers_container_model.h"
 #include "screens/alert_view_controller.h"
 #include "screens/product_tab_view_controller.h"
@@ -61,6 +65,8 @@ FormRequestViewController::FormRequestViewController(const FormRequestViewContro
       _userPhoneInputField(o._userPhoneInputField),
       _gdprToggle(o._gdprToggle),
       _gdprToggleImage(o._gdprToggleImage),
+      _attachPictureToggle(o._attachPictureToggle),
+      _sendCopyToggle(o._sendCopyToggle),
       _sendButtonText(o._sendButtonText),
       _resellerHintText(o._resellerHintText),
       _emailHintText(o._emailHintText),
@@ -83,6 +89,8 @@ void FormRequestViewController::Load(const nlohmann::json& j, platform::LoadCont
   ctx.ComponentRef(j, "_userPhoneInputField", _userPhoneInputField);
   ctx.ComponentRef(j, "_gdprToggle", _gdprToggle);
   ctx.ComponentRef(j, "_gdprToggleImage", _gdprToggleImage);
+  ctx.ComponentRef(j, "_attachPictureToggle", _attachPictureToggle, false);
+  ctx.ComponentRef(j, "_sendCopyToggle", _sendCopyToggle, false);
   ctx.ComponentRef(j, "_sendButtonText", _sendButtonText, false);
   ctx.ComponentRef(j, "_resellerHintText", _resellerHintText, false);
   ctx.ComponentRef(j, "_emailHintText", _emailHintText, false);
@@ -104,6 +112,8 @@ void FormRequestViewController::Remap(platform::Remapper& r) {
   r(_userPhoneInputField);
   r(_gdprToggle);
   r(_gdprToggleImage);
+  r(_attachPictureToggle);
+  r(_sendCopyToggle);
   r(_sendButtonText);
   r(_resellerHintText);
   r(_emailHintText);
@@ -186,7 +196,17 @@ void FormRequestViewController::OnWillAppear() {
   if (product.sizeTyped[0] || product.sizeTyped[1] || product.sizeTyped[2])
     summary += "\n" + SizeSourceText(product, loc);
   _sizeAndColorText->SetText(summary);
+  // The summary grows with the colour sets and the typed sizes: its row takes every line, so that
+  // the reseller button below never covers one.
+  if (auto* rt = _sizeAndColorText->GetComponent<platform::RectTransform>()) {
+    if (_summaryRowHeight < 0.f) _summaryRowHeight = rt->sizeDelta().y;
+    const float lines = 1.f + static_cast<float>(std::count(summary.begin(), summary.end(), '\n'));
+    rt->SetSizeDelta(
+        {rt->sizeDelta().x, std::max(_summaryRowHeight, lines * _sizeAndColorText->fontSize * 1.2f)});
+  }
   UpdateResellerText();
+  // Only a picture the customer took can be attached.
+  if (_attachPictureToggle) _attachPictureToggle->node()->SetActive(PicturePath().has_value());
   AppController& app = Require(_appController, "FormRequestViewController", "app controller");
   _previousAppState = app.currentAppState();
   app.ChangeState(_formAppState);
@@ -321,10 +341,31 @@ const ResellerModel* FormRequestViewController::PrepareEmailContent(OrderMail& m
   const ResellerModel* reseller =
       _resellersContainerModel ? _resellersContainerModel->selectedReseller() : nullptr;
   if (!reseller) return nullptr;
-  mail = ComposeOrderMail(CurrentProduct(), *reseller, _userPhoneInputField->text(),
-                          _userEmailInputField->text(),
+  const std::string email = _userEmailInputField->text();
+  mail = ComposeOrderMail(CurrentProduct(), *reseller, _userPhoneInputField->text(), email,
                           Require(localization_, "FormRequestViewController", "localization"));
+  if (_attachPictureToggle && _attachPictureToggle->node()->activeSelf() && _attachPictureToggle->isOn())
+    if (const auto picture = PicturePath()) {
+      try {
+        mail.attachments.push_back(OrderPicture(platform::ReadPng(*picture)));
+      } catch (const std::exception& e) {
+        // The request goes without it rather than not at all; the log says why.
+        platform::LogLine(std::string("Price request without the picture: ") + e.what());
+      }
+    }
+  // Only an address the form takes gets a copy: it becomes a header of its own.
+  if (_sendCopyToggle && _sendCopyToggle->isOn() && EmailProblem(email) == ContactProblem::None &&
+      !email.empty())
+    mail.copyTo = email;
   return reseller;
+}
+
+std::optional<std::filesystem::path> FormRequestViewController::PicturePath() const {
+  if (!dataFolder_) return std::nullopt;
+  const std::filesystem::path file = dataFolder_->File(ProductTabViewController::kScreenshotFileName);
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(file, ec))) return std::nullopt;
+  return file;
 }
 
 void FormRequestViewController::SendEmailBg() {
@@ -333,8 +374,8 @@ void FormRequestViewController::SendEmailBg() {
     return;
   OrderMail mail;
   if (!PrepareEmailContent(mail)) return;
-  const auto settings = ReadMailSettings(
-      Require(deploymentSettings_, "FormRequestViewController", "deployment settings"));
+  const auto settings =
+      ReadMailSettings(Require(deploymentSettings_, "FormRequestViewController", "deployment settings"));
   if (!settings) {
     Finished(OrderMailOutcome::Failed);
     return;
@@ -374,8 +415,8 @@ void FormRequestViewController::SendEmail() {
   }
   OrderMail mail;
   if (!PrepareEmailContent(mail)) return;
-  const auto settings = ReadMailSettings(
-      Require(deploymentSettings_, "FormRequestViewController", "deployment settings"));
+  const auto settings =
+      ReadMailSettings(Require(deploymentSettings_, "FormRequestViewController", "deployment settings"));
   if (!settings) {
     Finished(OrderMailOutcome::Failed);
     return;

@@ -7,7 +7,9 @@
 // happened: sent (the thank-you), handed to the mail program, or kept in the outbox; each closes
 // the tab, and only a sent mail counts as one. A failure says so and keeps the form. A refused
 // field says why in words under it.
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/scene/task.h"
@@ -82,6 +84,10 @@ class FormRequestViewController
   platform::InputField* _userPhoneInputField = nullptr;
   platform::Toggle* _gdprToggle = nullptr;
   platform::Image* _gdprToggleImage = nullptr;
+  // Optional: "Attach my picture" (shown once a screenshot was taken, on by default) and
+  // "Send me a copy".
+  platform::Toggle* _attachPictureToggle = nullptr;
+  platform::Toggle* _sendCopyToggle = nullptr;
   platform::Text* _sendButtonText = nullptr;  // shows that a send is under way
   // Optional: the words under the reseller button, the fields and the consent when refused.
   platform::Text* _resellerHintText = nullptr;
@@ -98,6 +104,8 @@ class FormRequestViewController
 
  private:
   OrderProduct CurrentProduct() const;
+  // The last screenshot, the customer's picture; none before one was taken.
+  std::optional<std::filesystem::path> PicturePath() const;
   void ShowBorder(platform::InputField* field, bool valid);
   void ShowHint(platform::Text* hint, const char* term);
   // The e-mail alert; with an offer (the address in lower case) its button takes it.
@@ -117,6 +125,7 @@ class FormRequestViewController
   platform::UrlOpener* urlOpener_ = nullptr;
   const AppState* _previousAppState = nullptr;
   std::string _dimensionText;
+  float _summaryRowHeight = -1.f;  // the summary row's authored height, its least
   std::string sendLabel_;
   std::shared_ptr<OrderMailDelivery> delivery_;
   bool listening_ = false;

@@ -3,7 +3,11 @@
 // on the first run) with the overlay bar and the underlay, and shows the home tutorial on help.
 #include "ui/ui_view_controller.h"
 
+#include <string>
+#include <string_view>
+
 namespace platform {
+class DataFolder;
 class Localization;
 class PhotoRequest;
 }  // namespace platform
@@ -13,6 +17,7 @@ namespace parvel {
 class AppController;
 class AppState;
 class BuildWallViewController;
+struct Design;
 class ProductController;
 class TutorialStepModel;
 
@@ -28,6 +33,15 @@ class MainMenuViewController : public platform::ComponentOf<MainMenuViewControll
   void OnSelectAwning() { SelectFamily(1); }
   void OnSelectPergola() { SelectFamily(2); }
   void OnHelp();
+  void OnMyDesigns();
+  // Opens a kept design: its family and model, then the wall flow (AR designs mark the wall
+  // again) or its photo as it was marked. The reason it cannot, empty when it opens.
+  std::string OpenDesign(const Design& design, bool replaceTop);
+  // The value of a "?design=" address, untrusted: read only by the design reader. A broken one
+  // says so in a dialog over the menu. The reason it did not open, empty when it did.
+  std::string OpenDesignLink(std::string_view value);
+  // The menu is shown and no screen change runs: a design may open now.
+  bool readyForDesign() const;
 
   const platform::Node* _buildWallViewControllerPrefab = nullptr;
   const platform::Node* _overlayViewControllerPrefab = nullptr;
@@ -35,6 +49,7 @@ class MainMenuViewController : public platform::ComponentOf<MainMenuViewControll
   const platform::Node* _helpViewControllerPrefab = nullptr;
   // Where a photo opened from the menu is marked; the wall flow follows it.
   const platform::Node* _photoMarksViewControllerPrefab = nullptr;
+  const platform::Node* _designsViewControllerPrefab = nullptr;  // none: no "My designs"
   const TutorialStepModel* _tutorialHome = nullptr;
   const TutorialStepModel* _tutorialFindGround = nullptr;
   const AppState* _mainMenuAppState = nullptr;
@@ -44,16 +59,17 @@ class MainMenuViewController : public platform::ComponentOf<MainMenuViewControll
 
  private:
   void SelectFamily(int index);
-  void GoNext();
+  void GoNext(int productIdx = 0, bool replaceTop = false);
   void HandlePhotoOpened();
   BuildWallViewController* prepareBuildWallViewController();
-  void OpenProductPlace();
-  void OpenFirstRunTutorial();
+  void OpenProductPlace(bool replaceTop);
+  void OpenFirstRunTutorial(bool replaceTop);
 
   AppController* _appController = nullptr;
   ProductController* _productController = nullptr;
   platform::Localization* _localization = nullptr;
   platform::PhotoRequest* _photoRequest = nullptr;  // none: the photo button asks nobody
+  platform::DataFolder* _dataFolder = nullptr;
 };
 
 }  // namespace parvel

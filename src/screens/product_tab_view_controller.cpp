@@ -7,7 +7,10 @@
 
 #include "analytics/analytics_tracking_controller.h"
 #include "app/tutorial_step_model.h"
+#include "ar/wall_controller.h"
+#include "designs/current_design.h"
 #include "platform/content/load_context.h"
+#include "platform/device/device_clock.h"
 #include "platform/di/container.h"
 #include "platform/input/touch_input.h"
 #include "platform/log/log.h"
@@ -22,6 +25,7 @@
 #include "platform/services/localization.h"
 #include "platform/services/share_sheet.h"
 #include "platform/storage/data_folder.h"
+#include "platform/storage/deployment_settings.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/rect_transform.h"
@@ -30,9 +34,11 @@
 #include "platform/ui/ui_operations.h"
 #include "product/product_controller.h"
 #include "resellers/order_mail.h"
+#include "screens/design_session.h"
 #include "screens/screen_services.h"
 #include "screens/tutorial_view_controller.h"
 #include "state/app_controller.h"
+#include "sun/scene_time.h"
 #include "ui/tab_bar_item_view.h"
 #include "ui/ui_flow_controller.h"
 
@@ -84,11 +90,13 @@ void ProductTabViewController::Load(const nlohmann::json& j, platform::LoadConte
   });
   ctx.NodeRef(j, "_watermark", _watermark);
   ctx.ComponentRef(j, "_shareScreenLayer", _shareScreenLayer);
+  ctx.NodeRef(j, "_shareLinkButton", _shareLinkButton, false);
   ctx.ComponentRef(j, "_productFamilyText", _productFamilyText);
   ctx.ComponentRef(j, "_productText", _productText);
   ctx.ComponentRef(j, "_colorText", _colorText);
   ctx.NodeRef(j, "_hintTapToEdit", _hintTapToEdit, false);
   _blinkPrefab = ctx.TemplateRef(j, "_blinkPrefab", false);
+  _sceneTime = ctx.OptionalAssetRef<SceneTime>(j, "_sceneTime");
 }
 
 void ProductTabViewController::Remap(platform::Remapper& r) {
@@ -97,6 +105,7 @@ void ProductTabViewController::Remap(platform::Remapper& r) {
   for (auto*& n : _hideOnScreenshot) r(n);
   r(_watermark);
   r(_shareScreenLayer);
+  r(_shareLinkButton);
   r(_productFamilyText);
   r(_productText);
   r(_colorText);
@@ -116,6 +125,22 @@ void ProductTabViewController::Inject(platform::Container& c) {
   _gallery = c.TryResolve<platform::Gallery>();
   _shareSheet = c.TryResolve<platform::ShareSheet>();
   _screen = c.TryResolve<platform::Screen>();
+  _wallController = c.TryResolve<WallController>();
+  _clock = c.TryResolve<platform::DeviceClock>();
+  _deploymentSettings = c.TryResolve<platform::DeploymentSettings>();
+}
+
+void ProductTabViewController::OnWillDissappear() {
+  UITabViewController::OnWillDissappear();
+  KeepDesign(nullptr);
+}
+
+void ProductTabViewController::KeepDesign(const platform::RgbImage* picture) {
+  if (!_dataFolder || !_productController || !_productController->product()) return;
+  const std::string made = _clock ? DateTime::Now(*_clock).ToString() : std::string();
+  const std::string sun = _sceneTime ? _sceneTime->sceneTime.ToString() : std::string();
+  parvel::KeepDesign(DesignSessionOf(flowController()), *_productController, _wallController, *_dataFolder,
+                     sun, made, picture);
 }
 
 void ProductTabViewController::RegisterOperations(platform::UiOperations& ops) {
@@ -124,6 +149,7 @@ void ProductTabViewController::RegisterOperations(platform::UiOperations& ops) {
       .On("OnInvisibleToolIcon", [this] { OnInvisibleToolIcon(); })
       .On("OnCameraIcon", [this] { OnCameraIcon(); })
       .On("OnShareScreenshot", [this] { OnShareScreenshot(); })
+      .On("OnShareDesignLink", [this] { OnShareDesignLink(); })
       .On("OnCloseScreenshot", [this] { OnCloseScreenshot(); })
       .On("OnHelp", [this] { OnHelp(); });
 }
@@ -324,6 +350,7 @@ platform::Task ProductTabViewController::ScreenshotTask() {
   _sshotTexture = platform::RawImage::FromPicture(picture);
   try {
     SaveScreenshot(picture);
+    KeepDesign(&picture);
   } catch (const std::exception& e) {
     // Nothing to share: the screen comes back as it was.
     platform::LogLine(std::string("Screenshot not saved: ") + e.what());
@@ -335,6 +362,7 @@ platform::Task ProductTabViewController::ScreenshotTask() {
   co_await platform::EndOfFrame();
   SetShown(_watermark, false);
   _shareScreenLayer->texture = _sshotTexture;
+  SetShown(_shareLinkButton, !DesignLink().empty());
   SetShown(_shareScreenLayer->node(), true);
   if (_blinkPrefab && flowController()) {
     // Above every screen; the navigation, which outlives this screen, takes it away again.
@@ -358,6 +386,29 @@ void ProductTabViewController::SaveScreenshot(const platform::RgbImage& picture)
 void ProductTabViewController::OnShareScreenshot() {
   Require(_shareSheet, "product screen", "share sheet").ShareFile(screenshotFilePath());
   if (_analyticsTrackingController) _analyticsTrackingController->TrackShareScreenshot();
+}
+
+std::string ProductTabViewController::DesignLink() const {
+  if (!_deploymentSettings || !_productController || !_productController->product()) return {};
+  const std::string page = _deploymentSettings->GetOr("Share.designPageUrl", "");
+  // The page's own address, nothing after it: the link adds its one query of its own.
+  if (!(page.starts_with("https://") || page.starts_with("http://")) ||
+      page.find_first_of("?#\"<>\\ \t\r\n") != std::string::npos)
+    return {};
+  const std::string sun = _sceneTime ? _sceneTime->sceneTime.ToString() : std::string();
+  try {
+    return page + "?design=" + EncodeDesignLink(CurrentDesign(*_productController, _wallController, sun, {}));
+  } catch (const DesignError& e) {
+    platform::LogLine(std::string("Design link not made: ") + e.what());
+    return {};
+  }
+}
+
+void ProductTabViewController::OnShareDesignLink() {
+  const std::string link = DesignLink();
+  if (link.empty()) return;
+  if (!Require(_shareSheet, "product screen", "share sheet").ShareLink(link))
+    platform::LogLine("Design link not shared: this system shares no links");
 }
 
 void ProductTabViewController::OnCloseScreenshot() {

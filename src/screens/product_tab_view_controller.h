@@ -13,6 +13,8 @@
 namespace platform {
 class Camera;
 class DataFolder;
+class DeploymentSettings;
+class DeviceClock;
 class Gallery;
 class Localization;
 class Physics;
@@ -32,8 +34,10 @@ class AnalyticsTrackingController;
 class AppController;
 class AppState;
 class ProductController;
+class SceneTime;
 class TabBarItemView;
 class TutorialStepModel;
+class WallController;
 
 class ProductTabViewController : public platform::ComponentOf<ProductTabViewController, UITabViewController> {
  public:
@@ -47,6 +51,8 @@ class ProductTabViewController : public platform::ComponentOf<ProductTabViewCont
   void Inject(platform::Container& c) override;
   void ManualStart() override;
   void OnDidAppear() override;
+  // What changed here (model, colours, movements, hour) goes into the kept design.
+  void OnWillDissappear() override;
   void OnDisable() override;
   // With a page open, the view is framed in the part of the screen above it.
   void Update() override;
@@ -60,6 +66,10 @@ class ProductTabViewController : public platform::ComponentOf<ProductTabViewCont
   void OnInvisibleToolIcon();
   void OnCameraIcon();
   void OnShareScreenshot();
+  // The design as a link to the page ("?design="), beside the picture; shown only where the
+  // deployment names the page (Share.designPageUrl).
+  void OnShareDesignLink();
+  std::string DesignLink() const;
   void OnCloseScreenshot();
   void OnHelp();
 
@@ -76,11 +86,13 @@ class ProductTabViewController : public platform::ComponentOf<ProductTabViewCont
   std::vector<platform::Node*> _hideOnScreenshot;
   platform::Node* _watermark = nullptr;
   platform::RawImage* _shareScreenLayer = nullptr;
+  platform::Node* _shareLinkButton = nullptr;  // optional
   platform::Text* _productFamilyText = nullptr;
   platform::Text* _productText = nullptr;
   platform::Text* _colorText = nullptr;
   platform::Node* _hintTapToEdit = nullptr;
   const platform::Node* _blinkPrefab = nullptr;
+  const SceneTime* _sceneTime = nullptr;
 
  protected:
   void RegisterOperations(platform::UiOperations& ops) override;
@@ -93,6 +105,7 @@ class ProductTabViewController : public platform::ComponentOf<ProductTabViewCont
   platform::Task HintTask();
   platform::Task ScreenshotTask();
   void SaveScreenshot(const platform::RgbImage& picture);
+  void KeepDesign(const platform::RgbImage* picture);
 
   AppController* _appController = nullptr;
   ProductController* _productController = nullptr;
@@ -106,6 +119,9 @@ class ProductTabViewController : public platform::ComponentOf<ProductTabViewCont
   platform::Gallery* _gallery = nullptr;
   platform::ShareSheet* _shareSheet = nullptr;
   const platform::Screen* _screen = nullptr;
+  WallController* _wallController = nullptr;
+  const platform::DeploymentSettings* _deploymentSettings = nullptr;
+  platform::DeviceClock* _clock = nullptr;
   std::shared_ptr<platform::Texture> _sshotTexture;
   bool _screenshotRunning = false;
 };

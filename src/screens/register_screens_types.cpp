@@ -6,6 +6,8 @@
 #include "screens/compass_dial_view.h"
 #include "screens/debug_camera_position.h"
 #include "screens/debug_ui.h"
+#include "screens/design_row_view.h"
+#include "screens/designs_view_controller.h"
 #include "screens/edit_product_view_controller.h"
 #include "screens/form_request_view_controller.h"
 #include "screens/label_slider_view.h"
@@ -60,6 +62,8 @@ void RegisterScreensTypes(platform::AssetDatabase& db) {
   c.Register<ResellerView>("ResellerView");
   c.Register<ResellersViewController>("ResellersViewController");
   c.Register<FormRequestViewController>("FormRequestViewController");
+  c.Register<DesignRowView>("DesignRowView");
+  c.Register<DesignsViewController>("DesignsViewController");
   // The development panels of the "debug" and "test" groups.
   c.Register<DebugUI>("DebugUI");
   c.Register<TestProductUI>("TestProductUI");

@@ -126,6 +126,9 @@ WebApp::WebApp() {
     options.dataFolder = kData;
     options.makeShareSheet = [] { return std::make_unique<platform::web::PageShareSheet>(); };
     options.systemLinks = true;
+    // "?design=": a shared design, opened once the menu is shown. Untrusted: only the design
+    // reader takes it, and it bounds and checks it.
+    designLink_ = platform::web::QueryParameter("design");
   }
   app_ = std::make_unique<Application>(options);
   // A played scenario keeps its profile's screen, as `parvel run` does.
@@ -234,6 +237,10 @@ bool WebApp::Frame(double milliseconds) {
   if (frames > 0) {
     app_->RunFrames(frames);
     ReportView();
+    if (!designLink_.empty() && app_->CanOpenDesignLink()) {
+      app_->OpenDesignLink(designLink_);
+      designLink_.clear();
+    }
   }
   Draw(seconds, frames);
   sinceScreenReport_ += seconds;

@@ -95,6 +95,7 @@ class WebApp {
   bool scenarioPhotoAsked_ = false;
   // A photo refused while the screens were changing: said once they rest.
   std::string refusedPhoto_, refusedReason_;
+  std::string designLink_;  // a "?design=" value waiting for the menu
   // A played scenario's picture that waits on the canvas to be taken from the screen.
   bool canvasPictures_ = false;
   bool scenarioPlayed_ = false;

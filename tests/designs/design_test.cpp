@@ -38,6 +38,8 @@ Design Sample() {
   d.wallSecond = {1.5f, 0.f, 7.75f};
   d.photo = "photo.jpg";
   d.photoMarks = {{120.f, 900.f}, {880.f, 910.f}};
+  d.photoWallWidth = 450.f;
+  d.photoFacing = 135.f;
   d.screenshot = "20250715-103000.png";
   d.made = "2025-07-15 10:30:00";
   return d;
@@ -50,6 +52,8 @@ TEST(DesignDocument, EveryFieldReadsBack) {
   Design linked = d;
   linked.photo.clear();
   linked.photoMarks.clear();
+  linked.photoWallWidth = 0.f;
+  linked.photoFacing = 180.f;
   linked.screenshot.clear();
   const std::string link = EncodeDesignLink(d);
   EXPECT_EQ(link.substr(0, 2), "1.");

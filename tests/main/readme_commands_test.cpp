@@ -55,8 +55,9 @@ TEST(Readme, EveryParvelCommandItShowsWorks) {
   for (std::string args : commands) {
     SCOPED_TRACE(args);
     // Scenarios tap the screen at pixels: their runs keep the phone's size.
-    const bool picture =
-        args.rfind("render ", 0) == 0 || args.rfind("model ", 0) == 0 || args.rfind("shade ", 0) == 0;
+    const bool picture = args.rfind("render ", 0) == 0 || args.rfind("model ", 0) == 0 ||
+                         args.rfind("shade ", 0) == 0 ||
+                         (args.rfind("designs ", 0) == 0 && args.find(" --render ") != std::string::npos);
     if (picture) args += " --width 270 --height 480";
     int status = -1;
     const std::string out = parvel::testing::RunParvel(args, status);

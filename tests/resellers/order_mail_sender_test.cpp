@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -18,9 +19,11 @@
 #include "platform/di/registry.h"
 #include "platform/log/log.h"
 #include "platform/net/net_settings.h"
+#include "platform/photo/photo_file.h"
 #include "platform/services/localization.h"
 #include "platform/storage/data_folder.h"
 #include "platform/storage/deployment_settings.h"
+#include "resellers/order_picture.h"
 #include "resellers/reseller_file_provider.h"
 #include "support/smtp_relay.h"
 #include "support/test_ca.h"
@@ -33,6 +36,7 @@ using testing_support::SmtpRelay;
 using testing_support::SmtpRelayOptions;
 
 const char* kPassword = "md-relay-api-key-7781";
+const char* kBase64 = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
 class OrderMailSenderTest : public ::testing::Test {
  protected:
@@ -110,6 +114,66 @@ TEST_F(OrderMailSenderTest, RelayReceivesThePriceRequest) {
   for (char c : body) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
   EXPECT_EQ(received[0]["body"], crlf);
   EXPECT_EQ(OutboxCount(), 0u);
+}
+
+std::string FromBase64(const std::string& text) {
+  std::string out;
+  unsigned acc = 0;
+  int bits = 0;
+  for (char c : text) {
+    const char* at = std::strchr(kBase64, c);
+    if (!at || c == 0) continue;
+    acc = (acc << 6) | static_cast<unsigned>(at - kBase64);
+    bits += 6;
+    if (bits >= 8) {
+      bits -= 8;
+      out += static_cast<char>((acc >> bits) & 0xFF);
+    }
+  }
+  return out;
+}
+
+// "Attach my picture" and "Send me a copy": the reseller's mail keeps its text lines with the
+// picture after them; the customer's copy carries both and names nobody else.
+TEST_F(OrderMailSenderTest, RelayReceivesThePictureAndTheCustomersCopy) {
+  SmtpRelay relay(Secure(*good_), folder_);
+  platform::LogCapture log;
+  // A noisy picture compresses badly: it has to shrink to fit.
+  platform::RgbImage picture(1600, 2400);
+  uint32_t seed = 7;
+  for (auto& v : picture.rgb) v = static_cast<uint8_t>((seed = seed * 1664525u + 1013904223u) >> 24);
+  parvel::OrderMail mail = Mail();
+  mail.attachments = {parvel::OrderPicture(picture)};
+  mail.copyTo = "kunde@example.org";
+  parvel::OrderMailSender sender(Relay(relay.port()), data_.get());
+  ASSERT_EQ(sender.Send(mail), OrderMailOutcome::Sent);
+  EXPECT_TRUE(log.Contains("Copy of the price request sent to the customer"));
+  auto received = relay.Received();
+  ASSERT_EQ(received.size(), 2u);
+  std::string crlf;
+  for (char c : Mail().body) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  for (const auto& r : received) {
+    EXPECT_EQ(r["content_type"], "multipart/mixed");
+    EXPECT_EQ(r["body"], crlf) << "the text's lines as they were";
+    ASSERT_EQ(r["attachments"].size(), 1u);
+    EXPECT_EQ(r["attachments"][0]["content_type"], "image/jpeg");
+    const std::string jpeg = FromBase64(r["attachments"][0]["data"].get<std::string>());
+    EXPECT_LE(jpeg.size(), parvel::kMaxOrderPictureBytes);
+    const platform::Photo decoded = platform::DecodePhoto(jpeg, "Parvel.jpg", {0, 0, 64});
+    EXPECT_GT(decoded.sourceWidth, 0);
+    EXPECT_EQ(decoded.sourceWidth * 3, decoded.sourceHeight * 2) << "the picture's shape kept";
+  }
+  // The two exchanges run side by side: either may end first.
+  const bool copyFirst = received[0]["headers"]["To"] == "kunde@example.org";
+  const auto& toReseller = received[copyFirst ? 1 : 0];
+  const auto& copy = received[copyFirst ? 0 : 1];
+  EXPECT_EQ(toReseller["headers"]["To"], "info@haendler.example");
+  EXPECT_EQ(copy["rcpt_tos"], nlohmann::json::array({"kunde@example.org"}));
+  EXPECT_EQ(copy["headers"]["To"], "kunde@example.org");
+  EXPECT_FALSE(copy["headers"].contains("Cc"));
+  const std::string raw = FromBase64(copy["raw"].get<std::string>());
+  EXPECT_EQ(raw.find("haendler.example"), std::string::npos) << "the reseller's address shows nowhere";
+  ExpectNoSecret(log);
 }
 
 // Every failure is logged and reported as a failure; the password shows up in no log line.

@@ -82,7 +82,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Play{"PhoneTall", "external_blinds"}, Play{"PhoneTall", "pergolas"},
                       Play{"PhoneSmall", "typical_run"}, Play{"PhoneSmall", "external_blinds"},
                       Play{"PhoneSmall", "pergolas"}, Play{"Tablet", "typical_run"},
-                      Play{"Tablet", "external_blinds"}, Play{"Tablet", "pergolas"}),
+                      Play{"Tablet", "external_blinds"}, Play{"Tablet", "pergolas"},
+                      Play{"PhoneNotch", "designs_run"}, Play{"PhoneSmall", "designs_run"}),
     [](const auto& info) { return std::string(info.param.device) + "_" + info.param.scenario; });
 
 }  // namespace

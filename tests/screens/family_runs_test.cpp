@@ -25,6 +25,7 @@
 #include "platform/render/render_system.h"
 #include "platform/render/renderers.h"
 #include "platform/scene/node.h"
+#include "platform/storage/files.h"
 #include "platform/ui/ui_system.h"
 #include "product/color_applicant.h"
 #include "product/product.h"
@@ -341,7 +342,33 @@ TEST_P(FamilyRuns, PlayThroughTheFlow) {
   std::error_code ec;
   for (const auto& e : std::filesystem::directory_iterator(data.path() / "outbox", ec))
     outbox += e.is_regular_file();
-  EXPECT_EQ(outbox, byMailProgram ? 0u : 1u);
+  // The pergola's customer asked for a copy: the request and the copy, both with the picture.
+  const bool withCopy = std::string(GetParam().scenario) == "pergolas";
+  EXPECT_EQ(outbox, byMailProgram ? 0u : withCopy ? 2u : 1u);
+  if (withCopy) {
+    size_t copies = 0;
+    for (const auto& e : std::filesystem::directory_iterator(data.path() / "outbox", ec)) {
+      const std::string eml = platform::ReadFileBytes(e.path());
+      SCOPED_TRACE(e.path().filename().string());
+      EXPECT_NE(eml.find("Content-Type: multipart/mixed"), std::string::npos);
+      const size_t jpeg = eml.find("Content-Type: image/jpeg");
+      ASSERT_NE(jpeg, std::string::npos);
+      // The part's base64 lines, up to the closing boundary.
+      const size_t from = eml.find("\r\n\r\n", jpeg) + 4, to = eml.find("\r\n--", from);
+      std::string b64;
+      for (char c : eml.substr(from, to - from))
+        if (c != '\r' && c != '\n') b64 += c;
+      EXPECT_LE(b64.size() / 4 * 3, size_t{1} << 20) << "at most 1 MB";
+      EXPECT_GT(b64.size(), 1000u);
+      const bool copy = eml.find("To: kunde@example.org\r\n") != std::string::npos;
+      copies += copy;
+      if (copy) {
+        EXPECT_EQ(eml.find("schattenwerk"), std::string::npos) << "the reseller's address shows nowhere";
+        EXPECT_EQ(eml.find("\r\nCc:"), std::string::npos);
+      }
+    }
+    EXPECT_EQ(copies, 1u);
+  }
   std::ifstream opened(data.path() / "opened.txt");
   std::vector<std::string> links;
   for (std::string line; std::getline(opened, line);) links.push_back(line);

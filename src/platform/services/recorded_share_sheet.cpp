@@ -36,4 +36,10 @@ void RecordedShareSheet::ShareFile(const fs::path& file) {
   LogLine("Share: " + file.string());
 }
 
+bool RecordedShareSheet::ShareLink(const std::string& url) {
+  links_.push_back(url);
+  LogLine("Share link: " + url);
+  return true;
+}
+
 }  // namespace platform
