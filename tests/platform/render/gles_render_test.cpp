@@ -459,5 +459,22 @@ TEST_F(GlesRender, KeptYardAndShadowMapGiveTheSamePicture) {
   EXPECT_EQ(backend_->yardDraws(), 3);
 }
 
+// An opaque closed box hides its own back faces, which are culled; a mirroring scale turns the
+// winding the camera sees and must not cull the faces it shows.
+TEST_F(GlesRender, ClosedSurfacesLookTheSameWithTheirBackFacesCulled) {
+  AddCamera({-3.f, 2.f, -3.f}, {0.f, 0.f, 0.f});
+  MeshRenderer* box = AddBox({0.f, 0.f, 0.f}, Vec3(1.f));
+  Light* light = AddLight(glm::normalize(Vec3(1.f, -0.3f, 0.25f)));
+  light->shadows = LightShadows::None;
+  const Vec3 faces[] = {{-0.5f, 0.f, 0.f}, {0.f, 0.f, -0.5f}, {0.f, 0.5f, 0.f}};
+  const RgbImage plain = Render();
+  for (const Vec3 scale : {Vec3(-1.f, 1.f, 1.f), Vec3(1.f, -1.f, -1.f), Vec3(-1.f)}) {
+    SCOPED_TRACE(::testing::PrintToString(std::vector<float>{scale.x, scale.y, scale.z}));
+    box->node()->SetLocalScale(scale);
+    const RgbImage mirrored = Render();
+    for (const Vec3& face : faces) EXPECT_NEAR(LuminanceAt(mirrored, face), LuminanceAt(plain, face), 0.02f);
+  }
+}
+
 }  // namespace
 }  // namespace platform::testing

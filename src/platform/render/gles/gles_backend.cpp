@@ -15,6 +15,7 @@
 
 #include "platform/content/content_limits.h"
 #include "platform/log/log.h"
+#include "platform/render/gles/closed_surface.h"
 #include "platform/render/gles/gl_context.h"
 #include "platform/render/gles/gl_program.h"
 #include "platform/render/gles/program_variants.h"
@@ -56,6 +57,7 @@ struct GpuMesh {
   std::vector<float> weights;  // blended meshes only
   GLuint vao = 0, vbo = 0, ibo = 0;
   std::vector<std::pair<size_t, GLsizei>> submeshes;  // byte offset, index count
+  std::vector<int> windings;                          // ClosedWinding of each submesh
   Bounds bounds;                                      // of the uploaded positions
   int unused = 0;
 };
@@ -462,6 +464,7 @@ struct GlesBackend::Impl {
     }
     std::vector<uint32_t> indices;
     g.submeshes.clear();
+    g.windings.clear();
     const auto count = static_cast<uint32_t>(positions.size());
     for (const auto& sub : m.submeshes) {
       const size_t start = indices.size();
@@ -469,6 +472,7 @@ struct GlesBackend::Impl {
         if (sub[i] < count && sub[i + 1] < count && sub[i + 2] < count)
           indices.insert(indices.end(), {sub[i], sub[i + 1], sub[i + 2]});
       g.submeshes.emplace_back(start * sizeof(uint32_t), static_cast<GLsizei>(indices.size() - start));
+      g.windings.push_back(ClosedWinding(positions, std::span(indices).subspan(start)));
     }
     glBindVertexArray(g.vao);
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
@@ -666,10 +670,35 @@ struct GlesBackend::Impl {
     glUniform1f(p[set], t.uvSet == 1 ? 1.f : 0.f);
   }
 
+  // 0: both sides drawn; else the window winding of the faces turned to the camera.
+  GLenum culling = 0;
+  void SetCulling(GLenum frontFace) {
+    if (frontFace == culling) return;
+    if (!frontFace)
+      glDisable(GL_CULL_FACE);
+    else {
+      if (!culling) glEnable(GL_CULL_FACE);
+      glFrontFace(frontFace);
+    }
+    culling = frontFace;
+  }
+  // An opaque closed surface hides its own back faces: they are culled. The view, projection
+  // and model together may mirror, which turns the winding the camera sees.
+  GLenum FrontFaceOf(const MeshDraw& d, const GpuMesh& g, uint32_t features) const {
+    if ((features & mesh_feature::kCatcher) || d.material->alphaMode != AlphaMode::Opaque) return 0;
+    const int winding = g.windings[d.submesh];
+    if (!winding) return 0;
+    const RenderFrame& f = *pass.frame;
+    const float det = glm::determinant(f.projection * f.view * d.model);
+    if (!(det != 0.f)) return 0;
+    return (det > 0.f) == (winding > 0) ? GL_CW : GL_CCW;
+  }
+
   void DrawMesh(const MeshDraw& d, uint32_t features, float catcherStrength = 0.f) {
     GpuMesh& g = MeshFor(d);
     if (d.submesh >= g.submeshes.size() || g.submeshes[d.submesh].second == 0) return;
     const Material& m = *d.material;
+    SetCulling(FrontFaceOf(d, g, features));
     Program& p = MeshProgram(features);
     glUniformMatrix4fv(p["uModel"], 1, GL_FALSE, glm::value_ptr(d.model));
     if (features & (mesh_feature::kLit | mesh_feature::kShadow)) {
@@ -766,6 +795,7 @@ struct GlesBackend::Impl {
         const std::vector<LightDraw> light{b.light};
         BeginMeshes(f, {&light, b.ambient, false, GroundLight(b.ambient, b.light)});
         for (const MeshDraw& d : b.geometry) DrawMesh(d, ContentFeatures(d, *d.material));
+        SetCulling(0);
       }
       glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo);
       glBindFramebuffer(GL_DRAW_FRAMEBUFFER, yardFbo);
@@ -1081,7 +1111,7 @@ struct GlesBackend::Impl {
 
     glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo);
     glViewport(0, 0, f.width, f.height);
-    glDisable(GL_CULL_FACE);
+    SetCulling(0);
     glDepthMask(GL_TRUE);
     glClearColor(f.clearColor.x, f.clearColor.y, f.clearColor.z, f.clearTransparent ? 0.f : 1.f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -1119,10 +1149,12 @@ struct GlesBackend::Impl {
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     for (const MeshDraw& d : f.opaque) DrawMesh(d, ContentFeatures(d, *d.material));
+    SetCulling(0);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     for (const MeshDraw& d : f.transparent) DrawMesh(d, ContentFeatures(d, *d.material));
+    SetCulling(0);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_TRUE);
     DrawLines(f);
