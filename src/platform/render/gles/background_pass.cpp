@@ -63,7 +63,7 @@ void BackgroundPass::DrawYard(const RenderFrame& f, const BackgroundDraw& b, int
     fresh_.Add(m.mainTextureScale.y);
     fresh_.Add(m.mainTextureOffset.x);
     fresh_.Add(m.mainTextureOffset.y);
-    fresh_.Add(static_cast<uint32_t>(m.shader == "Unlit"));
+    fresh_.Add(static_cast<uint32_t>(m.shader == ShaderKind::Unlit));
   }
   if (Changed(yardKept_, fresh_) || !yardValid_) {
     ++yardDraws_;

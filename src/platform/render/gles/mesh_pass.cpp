@@ -68,7 +68,7 @@ uint32_t MeshPass::ContentFeatures(const MeshDraw& d, const Material& m) const {
     features |= kEmission;
     if (m.GetTexture("_EmissionMap")) features |= kEmissionMap;
   }
-  if (m.shader == "Unlit") return features;
+  if (m.shader == ShaderKind::Unlit) return features;
   if (m.GetTexture("_MetallicRoughnessMap")) features |= kMetalRoughMap;
   if (m.GetTexture("_BumpMap") && d.mesh->tangents.size() == d.mesh->positions.size()) features |= kNormalMap;
   const uint32_t lights = d.lightMask & ((1u << lightCount_) - 1u) & 0xFu;
