@@ -2,7 +2,6 @@
 // measured on pictures of the ground under the roof, seen from in front between the posts.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <memory>
 
 #include "composition/product_preview.h"
@@ -57,8 +56,9 @@ TEST(PergolaLouvres, TheShadeUnderTheRoofFollowsTheLamellasAngle) {
   }
   const float closed = GroundUnderTheRoof(*backend, 0.f), half = GroundUnderTheRoof(*backend, 0.5f),
               open = GroundUnderTheRoof(*backend, 1.f);
-  std::printf("closed %.3f half %.3f open %.3f\n", closed, half, open);
-  EXPECT_LT(closed, half);
+  // Flat and closed they shade the ground under the roof; turned, the sun comes through between
+  // them, and more of it the more upright they stand.
+  EXPECT_LT(closed + 0.1f, half) << "turning the lamellas lets no sun through";
   EXPECT_LT(half, open);
 }
 

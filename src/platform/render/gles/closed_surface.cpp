@@ -17,9 +17,14 @@ struct CellKey {
 };
 struct CellHash {
   size_t operator()(const CellKey& k) const {
-    return static_cast<size_t>(k.x * 73856093 ^ k.y * 19349663 ^ k.z * 83492791);
+    const auto u = [](int64_t v) { return static_cast<uint64_t>(v); };
+    return static_cast<size_t>(u(k.x) * 73856093u ^ u(k.y) * 19349663u ^ u(k.z) * 83492791u);
   }
 };
+
+// Beyond this many weld cells from the origin a position is not welded (and the surface is
+// taken as open), so that the rounding stays within a 64-bit integer.
+constexpr float kFarthest = 1e15f;
 
 }  // namespace
 
@@ -29,7 +34,7 @@ int ClosedWinding(std::span<const Vec3> positions, std::span<const uint32_t> ind
   std::vector<uint32_t> id(positions.size());
   for (size_t i = 0; i < positions.size(); ++i) {
     const Vec3 q = positions[i] / kWeld;
-    if (!std::isfinite(q.x) || !std::isfinite(q.y) || !std::isfinite(q.z)) return 0;
+    if (!(std::abs(q.x) < kFarthest && std::abs(q.y) < kFarthest && std::abs(q.z) < kFarthest)) return 0;
     const CellKey key{std::llround(q.x), std::llround(q.y), std::llround(q.z)};
     id[i] = welded.try_emplace(key, static_cast<uint32_t>(welded.size())).first->second;
   }
