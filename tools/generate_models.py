@@ -389,7 +389,22 @@ def profile_mesh(name, length, outline, axis="x", material="Frame", center=(0.0,
                 m.normals.append(vec(nn))
                 m.uvs.append((u, v))
         idx += [base, base + 1, base + 3, base, base + 3, base + 2]
-    if caps:
+    if caps == "strip":
+        # The outline of `strip`: its two sides face each other, so each end closes as a row of
+        # quads across the thickness (a fan from the middle would leave a curved section).
+        k = n // 2
+        for t, side in ((-length / 2, -1.0), (length / 2, 1.0)):
+            nv = [0.0, 0.0, 0.0]
+            nv[il] = side
+            base = len(m.positions)
+            for p2 in outline:
+                m.positions.append(point(p2, t))
+                m.normals.append(tuple(nv))
+                m.uvs.append((0.5, 0.5))
+            for i in range(k - 1):
+                a, b, c, d = base + i, base + i + 1, base + n - 2 - i, base + n - 1 - i
+                idx += [a, b, c, a, c, d]
+    elif caps:
         cx = sum(p[0] for p in outline) / n
         cy = sum(p[1] for p in outline) / n
         for t, side in ((-length / 2, -1.0), (length / 2, 1.0)):
@@ -438,7 +453,7 @@ def lamella_section(depth, thickness):
 
 
 def slat_mesh(name, width, thickness, depth, tilt, shape="c"):
-    m = profile_mesh(name, width, strip(slat_section(depth, shape), thickness), "x", "Slat", smooth=70.0, caps=False)
+    m = profile_mesh(name, width, strip(slat_section(depth, shape), thickness), "x", "Slat", smooth=70.0, caps="strip")
     c, s = math.cos(math.radians(tilt)), math.sin(math.radians(tilt))
 
     def rot(p, n):

@@ -49,7 +49,7 @@ std::string Number(float v) {
 
 std::string Describe(const Material& m) {
   const char* modes[] = {"opaque", "mask", "blend"};
-  std::string s = fmt::format("'{}': {} {}", m.name, m.shader, modes[static_cast<int>(m.alphaMode)]);
+  std::string s = fmt::format("'{}': {} {}", m.name, m.shader.name(), modes[static_cast<int>(m.alphaMode)]);
   if (m.alphaMode == platform::AlphaMode::Mask) s += " at " + Number(m.GetFloat("_Cutoff", 0.5f));
   const platform::Vec4 c = m.color();
   s += fmt::format(", base ({}, {}, {}, {})", Number(c.x), Number(c.y), Number(c.z), Number(c.w));

@@ -245,9 +245,10 @@ void SessionDriver::WaitFor(const ScenarioStep& s) {
       return std::string(visible ? "the control is still hidden" : "the control is still shown");
     };
   }
-  // Any of these frames may be the last.
+  // Any of these frames may be the last, but only the one that ends the wait is seen: it is
+  // drawn when its picture is read rather than every frame in case.
   const bool wasOpen = openEnded_;
-  openEnded_ = true;
+  openEnded_ = false;
   for (int i = 0; i < limit; ++i) {
     if (done()) break;
     Frame();

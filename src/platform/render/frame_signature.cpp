@@ -53,7 +53,7 @@ class Words {
   void Add(const Material* m) {
     Add(static_cast<const void*>(m));
     if (!m) return;
-    Add(m->shader);
+    Add(m->shader.name());
     Add(static_cast<int>(m->alphaMode));
     Add(m->mainTextureScale);
     Add(m->mainTextureOffset);

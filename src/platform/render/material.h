@@ -11,9 +11,12 @@
 //   "_EmissionColor" (linear, may exceed 1), "_EmissionMap",
 //   "_Cutoff" alpha threshold of AlphaMode::Mask,
 //   "_Transmission" 0..1: the share of light from behind that a fabric lets through.
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "platform/math/math.h"
 #include "platform/render/texture.h"
@@ -36,10 +39,38 @@ struct TextureMapping {
   Vec2 Apply(const Vec2& uv) const { return m0 * uv.x + m1 * uv.y + m2; }
 };
 
+// The shader kinds the backends know, by their names in the content: "Standard" (lit), "Unlit",
+// "ShadowCatcher", "Sky", "Line", "Text". Any other name draws as Standard.
+enum class ShaderKind : uint8_t { Standard, Unlit, ShadowCatcher, Sky, Line, Text };
+
+// A material's shader: its name as the content gives it, resolved to its kind once when it is
+// set, so that drawing compares kinds, not names.
+class MaterialShader {
+ public:
+  MaterialShader(std::string name = "Standard") : name_(std::move(name)), kind_(KindOf(name_)) {}
+  MaterialShader(const char* name) : MaterialShader(std::string(name)) {}
+  ShaderKind kind() const { return kind_; }
+  const std::string& name() const { return name_; }
+  friend bool operator==(const MaterialShader& s, std::string_view name) { return s.name_ == name; }
+  friend bool operator==(const MaterialShader& s, ShaderKind kind) { return s.kind_ == kind; }
+
+  static ShaderKind KindOf(std::string_view name) {
+    if (name == "Unlit") return ShaderKind::Unlit;
+    if (name == "ShadowCatcher") return ShaderKind::ShadowCatcher;
+    if (name == "Sky") return ShaderKind::Sky;
+    if (name == "Line") return ShaderKind::Line;
+    if (name == "Text") return ShaderKind::Text;
+    return ShaderKind::Standard;
+  }
+
+ private:
+  std::string name_;
+  ShaderKind kind_;
+};
+
 class Material {
  public:
-  // Shader kinds the backends know: "Standard" (lit), "Unlit", "ShadowCatcher", "Sky", "Line", "Text".
-  std::string shader = "Standard";
+  MaterialShader shader;
   std::string name;
   AlphaMode alphaMode = AlphaMode::Opaque;
 

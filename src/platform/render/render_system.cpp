@@ -249,7 +249,7 @@ bool RenderSystem::Prepare() {
       background_.drawSun = true;
     }
     f.background = &background_;
-  } else if (settings_.skybox && settings_.skybox->shader == "Sky") {
+  } else if (settings_.skybox && settings_.skybox->shader == ShaderKind::Sky) {
     f.sky = settings_.skybox.get();
   }
 
@@ -307,7 +307,7 @@ bool RenderSystem::Prepare() {
       const Material* m =
           r->materials.empty() ? &defaultMaterial_ : r->materials[std::min(s, r->materials.size() - 1)].get();
       if (!m) m = &defaultMaterial_;
-      const bool catcher = m->shader == "ShadowCatcher";
+      const bool catcher = m->shader == ShaderKind::ShadowCatcher;
       MeshDraw& d = catcher                            ? NextSlot(f.catchers, catchers)
                     : m->alphaMode == AlphaMode::Blend ? NextSlot(f.transparent, transparent)
                                                        : NextSlot(f.opaque, opaque);

@@ -459,5 +459,29 @@ TEST_F(GlesRender, KeptYardAndShadowMapGiveTheSamePicture) {
   EXPECT_EQ(backend_->yardDraws(), 3);
 }
 
+// An opaque closed box hides its own back faces, which are culled: it looks as the same box does
+// with every face drawn (a masked material, never culled, that masks nothing), also under a
+// mirroring scale, which turns the winding the camera sees.
+TEST_F(GlesRender, ClosedSurfacesLookTheSameWithTheirBackFacesCulled) {
+  AddCamera({-3.f, 2.f, -3.f}, {0.f, 0.f, 0.f});
+  MeshRenderer* box = AddBox({0.f, 0.f, 0.f}, Vec3(1.f));
+  Light* light = AddLight(glm::normalize(Vec3(1.f, -0.3f, 0.25f)));
+  light->shadows = LightShadows::None;
+  const Vec3 faces[] = {{-0.5f, 0.f, 0.f}, {0.f, 0.f, -0.5f}, {0.f, 0.5f, 0.f}};
+  const auto opaque = box->materials[0];
+  auto masked = MakeMaterial(opaque->color());
+  masked->alphaMode = AlphaMode::Mask;
+  masked->SetFloat("_Cutoff", 0.f);
+  box->materials = {masked};
+  const RgbImage plain = Render();
+  box->materials = {opaque};
+  for (const Vec3 scale : {Vec3(-1.f, 1.f, 1.f), Vec3(1.f, -1.f, -1.f), Vec3(-1.f)}) {
+    SCOPED_TRACE(::testing::PrintToString(std::vector<float>{scale.x, scale.y, scale.z}));
+    box->node()->SetLocalScale(scale);
+    const RgbImage mirrored = Render();
+    for (const Vec3& face : faces) EXPECT_NEAR(LuminanceAt(mirrored, face), LuminanceAt(plain, face), 0.02f);
+  }
+}
+
 }  // namespace
 }  // namespace platform::testing

@@ -173,13 +173,20 @@ vec3 Shoulder(vec3 c) {
   return mix(c, 0.8 + 0.2 * (1.0 - exp(-(c - 0.8) * 5.0)), step(0.8, c));
 }
 
+// The fifth power as products: a software rasteriser turns pow() into a log and an exp.
+float Pow5(float x) {
+  float x2 = x * x;
+  return x2 * x2 * x;
+}
+
 // GGX distribution with the height-correlated Smith visibility, times pi so that it sits beside
 // a diffuse term that carries no 1/pi.
 vec3 Specular(vec3 f0, float alpha, float nl, float nv, float nh, float vh) {
   float a2 = alpha * alpha;
-  float d = a2 / max(PI * pow(nh * nh * (a2 - 1.0) + 1.0, 2.0), 1e-6);
+  float k = nh * nh * (a2 - 1.0) + 1.0;
+  float d = a2 / max(PI * k * k, 1e-6);
   float vis = 0.5 / max(nl * sqrt(nv * nv * (1.0 - a2) + a2) + nv * sqrt(nl * nl * (1.0 - a2) + a2), 1e-5);
-  vec3 f = f0 + (1.0 - f0) * pow(1.0 - vh, 5.0);
+  vec3 f = f0 + (1.0 - f0) * Pow5(1.0 - vh);
   return d * vis * f * PI;
 }
 
@@ -272,7 +279,7 @@ void main() {
   // The sky reflected: brighter above the horizon than below, sharper the smoother the surface.
   vec3 r = reflect(-v, n);
   vec3 sky = uAmbient * mix(0.55, 1.45, clamp(r.y * 0.5 + 0.5, 0.0, 1.0));
-  vec3 fAmbient = f0 + (max(vec3(1.0 - roughness), f0) - f0) * pow(1.0 - nv, 5.0);
+  vec3 fAmbient = f0 + (max(vec3(1.0 - roughness), f0) - f0) * Pow5(1.0 - nv);
   vec3 color = (diffuse * hemisphere + sky * fAmbient * (1.0 - 0.5 * roughness)) * occlusion;
 #endif
 #if defined(SHADOW) && defined(SHADOW_LIGHT)
