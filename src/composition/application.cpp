@@ -9,6 +9,7 @@
 #include "composition/photo_mode.h"
 #include "composition/register_types.h"
 #include "platform/ar/simulated_yard_provider.h"
+#include "platform/ar/synthetic_environment_image.h"
 #include "platform/content/asset_database.h"
 #include "platform/device/simulated_device.h"
 #include "platform/di/registry.h"
@@ -20,7 +21,9 @@
 #include "platform/photo/photo_request.h"
 #include "platform/physics/physics.h"
 #include "platform/render/camera.h"
+#include "platform/render/render_backend.h"
 #include "platform/render/render_settings.h"
+#include "platform/render/render_system.h"
 #include "platform/runtime/world.h"
 #include "platform/scenes/scene_manager.h"
 #include "platform/services/analytics.h"
@@ -233,9 +236,34 @@ bool Application::CanOpenDesignLink() {
   return menu && menu->readyForDesign();
 }
 
+platform::RenderSystem& Application::AttachRenderer(std::unique_ptr<platform::RenderBackend> backend,
+                                                    const RendererChoice& choice) {
+  DetachRenderer();
+  backend_ = std::move(backend);
+  renderer_ = std::make_unique<platform::RenderSystem>(*world_, *backend_, *renderSettings_);
+  renderer_->SetUiDrawList(&ui_->drawList());
+  if (choice.yardBehind) {
+    cameraImage_ = std::make_unique<platform::SyntheticEnvironmentImage>(
+        platform::SyntheticEnvironment::FromYard(arProvider_->environment()));
+    renderer_->SetCameraImage(cameraImage_.get());
+  }
+  renderer_->SetDrawOnlyWhenAsked(choice.drawOnlyWhenAsked);
+  if (choice.attach) renderer_->Attach();
+  platform::Registry::Get().project().BindInstance(renderer_.get());
+  return *renderer_;
+}
+
+void Application::DetachRenderer() {
+  if (!renderer_) return;
+  renderer_.reset();
+  cameraImage_.reset();
+  backend_.reset();
+}
+
 Application::~Application() {
   // The scene goes first: its components still refer to the services.
   photoMode_->Close();
+  DetachRenderer();
   photoMode_.reset();
   scenes_.reset();
   ui_.reset();

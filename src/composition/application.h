@@ -34,6 +34,9 @@ class RecordedShareSheet;
 class UrlOpener;
 class PhotoRequest;
 class RecordedUrlOpener;
+class RenderBackend;
+class RenderSystem;
+class SyntheticEnvironmentImage;
 }  // namespace platform
 
 namespace parvel {
@@ -68,6 +71,16 @@ struct ApplicationOptions {
   bool systemLinks = false;
   // The scene groups to start with (the release groups unless a development set is chosen).
   StartChoice start{};
+};
+
+// How the renderer draws the app.
+struct RendererChoice {
+  // The simulated yard as the camera image behind the content (else the sky or the camera's colour).
+  bool yardBehind = true;
+  // Only the frames someone asks a picture of (headless runs, the page); else every frame.
+  bool drawOnlyWhenAsked = true;
+  // Drawing in every frame's render phase from now on; else the caller attaches it when it wants.
+  bool attach = true;
 };
 
 class Application {
@@ -117,6 +130,14 @@ class Application {
 
   static std::filesystem::path DefaultContentRoot();
 
+  // The one way to draw the app: a render system on this backend with the UI's draw list on top,
+  // bound in the project container (the product screen's screenshot reads it). Replaces the one
+  // attached before.
+  platform::RenderSystem& AttachRenderer(std::unique_ptr<platform::RenderBackend> backend,
+                                         const RendererChoice& choice = {});
+  // Null until AttachRenderer.
+  platform::RenderSystem* renderer() const { return renderer_.get(); }
+
  private:
   ApplicationOptions options_;
   std::unique_ptr<platform::DataFolder> dataFolder_;
@@ -145,6 +166,11 @@ class Application {
   // After the scenes, whose AR sessions may use its tracker.
   std::unique_ptr<PhotoMode> photoMode_;
   std::vector<std::string> firstScenes_;
+  // Drawing: it hooks into the world and goes before it.
+  void DetachRenderer();
+  std::unique_ptr<platform::RenderBackend> backend_;
+  std::unique_ptr<platform::SyntheticEnvironmentImage> cameraImage_;
+  std::unique_ptr<platform::RenderSystem> renderer_;
 };
 
 }  // namespace parvel

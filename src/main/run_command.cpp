@@ -229,24 +229,14 @@ int Run(const RunOptions& o) {
   }
 
   // Pictures need the GLES renderer; without one the run goes on and picture steps fail.
-  std::unique_ptr<platform::gles::GlesBackend> backend;
-  std::unique_ptr<platform::SyntheticEnvironmentImage> cameraImage;
-  std::unique_ptr<platform::RenderSystem> renderer;
   std::unique_ptr<RendererPictures> pictures;
   try {
-    backend = std::make_unique<platform::gles::GlesBackend>();
-    renderer = std::make_unique<platform::RenderSystem>(app.world(), *backend, app.renderSettings());
-    renderer->SetUiDrawList(&app.ui().drawList());
-    // The yard stands in for the camera frame behind the app's content.
-    cameraImage = std::make_unique<platform::SyntheticEnvironmentImage>(
-        platform::SyntheticEnvironment::FromYard(app.arProvider().environment()));
-    renderer->SetCameraImage(cameraImage.get());
     // Nobody watches a headless run: only the frames that become pictures are drawn.
-    renderer->SetDrawOnlyWhenAsked(!o.drawEveryFrame);
-    renderer->Attach();
-    // The product screen's screenshot reads the drawn frame back.
-    platform::Registry::Get().project().BindInstance(renderer.get());
-    pictures = std::make_unique<RendererPictures>(*renderer, app.world());
+    RendererChoice choice;
+    choice.drawOnlyWhenAsked = !o.drawEveryFrame;
+    platform::RenderSystem& renderer =
+        app.AttachRenderer(std::make_unique<platform::gles::GlesBackend>(), choice);
+    pictures = std::make_unique<RendererPictures>(renderer, app.world());
   } catch (const std::exception& e) {
     platform::LogLine(std::string("No renderer: ") + e.what());
     std::cerr << "parvel run: no renderer, so no pictures: " << platform::OneLine(e.what()) << "\n";

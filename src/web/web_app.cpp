@@ -150,17 +150,9 @@ WebApp::WebApp() {
   }
   if (!fixedScreen_) FollowViewport();
 
-  backend_ = std::make_unique<platform::gles::GlesBackend>();
-  renderer_ = std::make_unique<platform::RenderSystem>(app_->world(), *backend_, app_->renderSettings());
-  renderer_->SetUiDrawList(&app_->ui().drawList());
-  cameraImage_ = std::make_unique<platform::SyntheticEnvironmentImage>(
-      platform::SyntheticEnvironment::FromYard(app_->arProvider().environment()));
-  renderer_->SetCameraImage(cameraImage_.get());
   // Simulated frames are drawn only when someone reads them (a screenshot, a scenario's
   // picture); the page's own drawing (Draw) draws what changed.
-  renderer_->SetDrawOnlyWhenAsked(true);
-  renderer_->Attach();
-  platform::Registry::Get().project().BindInstance(renderer_.get());
+  renderer_ = &app_->AttachRenderer(std::make_unique<platform::gles::GlesBackend>());
   pictures_ = std::make_unique<RendererPictures>(*renderer_, app_->world());
 
   platform::web::SetPhotoLimits(PhotoMode::kShownLongSide, platform::kMaxPhotoPixels);
@@ -197,11 +189,7 @@ WebApp::WebApp() {
   platform::web::HideProgress();
 }
 
-WebApp::~WebApp() {
-  app_->photoRequest().asked.Remove(this);
-  renderer_.reset();
-  backend_.reset();
-}
+WebApp::~WebApp() { app_->photoRequest().asked.Remove(this); }
 
 bool WebApp::Frame(double milliseconds) {
   if (driver_) {

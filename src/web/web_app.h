@@ -66,9 +66,7 @@ class WebApp {
 
   std::unique_ptr<Scenario> scenario_;
   std::unique_ptr<Application> app_;
-  std::unique_ptr<platform::gles::GlesBackend> backend_;
-  std::unique_ptr<platform::SyntheticEnvironmentImage> cameraImage_;
-  std::unique_ptr<platform::RenderSystem> renderer_;
+  platform::RenderSystem* renderer_ = nullptr;  // the app's
   std::unique_ptr<RendererPictures> pictures_;
   std::unique_ptr<SessionDriver> driver_;
   std::unique_ptr<PageControls> controls_;

@@ -105,14 +105,8 @@ size_t Count(const Mask& m) {
 class RunPictures {
  public:
   explicit RunPictures(parvel::Application& app)
-      : yard_(platform::SyntheticEnvironment::FromYard(app.arProvider().environment())) {
-    backend_ = std::make_unique<platform::gles::GlesBackend>();
-    renderer_ = std::make_unique<platform::RenderSystem>(app.world(), *backend_, app.renderSettings());
-    renderer_->SetUiDrawList(&app.ui().drawList());
-    renderer_->SetCameraImage(&yard_);
-    renderer_->SetDrawOnlyWhenAsked(true);
+      : renderer_(&app.AttachRenderer(std::make_unique<platform::gles::GlesBackend>())) {
     app.renderSettings().msaaSamples = 1;  // the checks count pixels; smooth edges only cost time
-    renderer_->Attach();
     marker_->shader = "Unlit";
     marker_->SetColor({1.f, 0.f, 1.f, 1.f});
   }
@@ -191,9 +185,7 @@ class RunPictures {
     return Vec3(m.color()) * texel;
   }
 
-  platform::SyntheticEnvironmentImage yard_;
-  std::unique_ptr<platform::gles::GlesBackend> backend_;
-  std::unique_ptr<platform::RenderSystem> renderer_;
+  platform::RenderSystem* renderer_;
   std::shared_ptr<platform::Material> marker_ = std::make_shared<platform::Material>();
 };
 

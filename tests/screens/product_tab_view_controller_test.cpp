@@ -194,10 +194,9 @@ TEST_F(ProductScreen, TapToEditHintRunsOncePerRunAndHelpShowsItsTutorial) {
 class Screenshot : public ProductScreen {
  protected:
   Screenshot() {
-    backend = std::make_unique<platform::gles::GlesBackend>();
-    renderer = std::make_unique<platform::RenderSystem>(app->world(), *backend, app->renderSettings());
-    renderer->SetUiDrawList(&app->ui().drawList());
-    platform::Registry::Get().project().BindInstance(renderer.get());
+    parvel::RendererChoice choice;
+    choice.yardBehind = choice.drawOnlyWhenAsked = choice.attach = false;
+    renderer = &app->AttachRenderer(std::make_unique<platform::gles::GlesBackend>(), choice);
   }
   ~Screenshot() override {
     renderer->Detach();
@@ -224,8 +223,7 @@ class Screenshot : public ProductScreen {
     return sum / static_cast<double>(a.rgb.size()) / 255.0;
   }
 
-  std::unique_ptr<platform::gles::GlesBackend> backend;
-  std::unique_ptr<platform::RenderSystem> renderer;
+  platform::RenderSystem* renderer = nullptr;  // the app's
 };
 
 TEST_F(Screenshot, CarriesTheCaptionAndNoControlsAndCloseRestoresTheScreen) {

@@ -21,8 +21,7 @@ namespace parvel::testing {
 struct PlayedApp {
   std::filesystem::path data = platform::DataFolder::MakeTemporary("parvel-bench");
   std::unique_ptr<parvel::Application> app;
-  platform::NullBackend backend;
-  std::unique_ptr<platform::RenderSystem> renderer;
+  platform::RenderSystem* renderer = nullptr;  // the app's
   std::unique_ptr<parvel::SessionDriver> driver;
   parvel::Scenario typical =
       parvel::Scenario::Load(parvel::Application::DefaultContentRoot() / "scenarios" / "typical_run.json");
@@ -32,19 +31,15 @@ struct PlayedApp {
     o.dataFolder = data;
     app = std::make_unique<parvel::Application>(o);
     platform::Registry::Get().log().SetEcho(false);
-    renderer = std::make_unique<platform::RenderSystem>(app->world(), backend, app->renderSettings());
-    renderer->SetUiDrawList(&app->ui().drawList());
-    renderer->SetDrawOnlyWhenAsked(true);
-    renderer->Attach();
-    // The product screen's screenshot reads its frame back, as in `parvel run`.
-    platform::Registry::Get().project().BindInstance(renderer.get());
+    parvel::RendererChoice choice;
+    choice.yardBehind = false;
+    renderer = &app->AttachRenderer(std::make_unique<platform::NullBackend>(), choice);
     app->Start();
     driver = std::make_unique<parvel::SessionDriver>(*app, data / "out", nullptr);
     driver->progress = [](const std::string&) {};
   }
   ~PlayedApp() {
     driver.reset();
-    renderer.reset();
     app.reset();
     std::error_code ec;
     std::filesystem::remove_all(data, ec);

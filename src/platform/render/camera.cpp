@@ -6,8 +6,16 @@
 
 #include "platform/content/load_context.h"
 #include "platform/scene/node.h"
+#include "platform/scene/scene_host.h"
 
 namespace platform {
+
+void Camera::Enlist(SceneHost& host) {
+  host.List<Camera>().Add(this);
+}
+void Camera::Delist(SceneHost& host) {
+  host.List<Camera>().Remove(this);
+}
 
 void Camera::Load(const nlohmann::json& j, LoadContext& ctx) {
   fieldOfView = ctx.Optional<float>(j, "fieldOfView", fieldOfView);

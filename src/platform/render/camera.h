@@ -29,6 +29,8 @@ class Camera : public ComponentOf<Camera> {
     return pixelHeight > 0 ? static_cast<float>(pixelWidth) / static_cast<float>(pixelHeight) : 1.f;
   }
   void Load(const nlohmann::json& data, LoadContext& ctx) override;
+  void Enlist(SceneHost& host) override;
+  void Delist(SceneHost& host) override;
 
   Vec3 WorldToViewportPoint(const Vec3& world) const;
   Vec3 ViewportToWorldPoint(const Vec3& viewport) const;

@@ -4,6 +4,7 @@
 
 #include "platform/content/asset_database.h"
 #include "platform/content/load_context.h"
+#include "platform/scene/scene_host.h"
 
 namespace platform {
 
@@ -49,6 +50,19 @@ void LensFlare::Load(const nlohmann::json& j, LoadContext& ctx) {
   brightness = ctx.Optional<float>(j, "brightness", brightness);
   color = ctx.OptionalColor(j, "color", color);
   fadeSpeed = ctx.Optional<float>(j, "fadeSpeed", fadeSpeed);
+}
+
+void Light::Enlist(SceneHost& host) {
+  host.List<Light>().Add(this);
+}
+void Light::Delist(SceneHost& host) {
+  host.List<Light>().Remove(this);
+}
+void LensFlare::Enlist(SceneHost& host) {
+  host.List<LensFlare>().Add(this);
+}
+void LensFlare::Delist(SceneHost& host) {
+  host.List<LensFlare>().Remove(this);
 }
 
 }  // namespace platform

@@ -25,6 +25,8 @@ class Light : public ComponentOf<Light> {
   // "lightType", "color" [r,g,b,a], "intensity", "shadows", "shadowStrength", "shadowResolution",
   // "cullingMask" (a number or a list of layer names).
   void Load(const nlohmann::json& data, LoadContext& ctx) override;
+  void Enlist(SceneHost& host) override;
+  void Delist(SceneHost& host) override;
 };
 
 class LensFlare : public ComponentOf<LensFlare> {
@@ -34,6 +36,8 @@ class LensFlare : public ComponentOf<LensFlare> {
   float fadeSpeed = 3.f;
 
   void Load(const nlohmann::json& data, LoadContext& ctx) override;
+  void Enlist(SceneHost& host) override;
+  void Delist(SceneHost& host) override;
 };
 
 // A layer mask from a number or a list of layer names.

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <limits>
-#include <typeinfo>
-#include <unordered_map>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -11,6 +9,7 @@
 #include "platform/render/renderers.h"
 #include "platform/runtime/world.h"
 #include "platform/scene/node.h"
+#include "platform/scene/scene_host.h"
 
 namespace platform {
 
@@ -43,50 +42,31 @@ Bounds Transform(const Bounds& local, const Mat4& m) {
 }
 }  // namespace
 
-namespace {
-// What a component is to the render system, found by dynamic_cast once per component type.
-enum class RenderKind : uint8_t { None, Mesh, Skinned, Line, Text, OtherRenderer, Light, Flare, Camera };
-
-RenderKind KindOf(const Component* c) {
-  if (auto* r = dynamic_cast<const Renderer*>(c)) {
-    if (dynamic_cast<const MeshRenderer*>(r)) return RenderKind::Mesh;
-    if (dynamic_cast<const SkinnedMeshRenderer*>(r)) return RenderKind::Skinned;
-    if (dynamic_cast<const LineRenderer*>(r)) return RenderKind::Line;
-    if (dynamic_cast<const TextMesh*>(r)) return RenderKind::Text;
-    return RenderKind::OtherRenderer;
-  }
-  if (dynamic_cast<const Light*>(c)) return RenderKind::Light;
-  if (dynamic_cast<const LensFlare*>(c)) return RenderKind::Flare;
-  if (dynamic_cast<const Camera*>(c)) return RenderKind::Camera;
-  return RenderKind::None;
-}
-}  // namespace
-
 struct RenderSystem::Gathered {
-  // Kinds by dynamic type: a walk of every component each frame would otherwise spend most of
-  // its time in dynamic_cast.
-  std::unordered_map<const std::type_info*, RenderKind> kinds;
-  RenderKind Kind(const Component* c) {
-    const std::type_info* type = &typeid(*c);
-    auto it = kinds.find(type);
-    if (it == kinds.end()) it = kinds.emplace(type, KindOf(c)).first;
-    return it->second;
-  }
-
-  std::vector<std::pair<Renderer*, RenderKind>> renderers;
-  std::vector<Light*> lights;
-  std::vector<LensFlare*> flares;
-  Camera* camera = nullptr;
+  // What the scene's components enlisted (made by the world on first use; the world outlives us).
+  ComponentList<Renderer>* renderers = nullptr;
+  ComponentList<Light>* lights = nullptr;
+  ComponentList<LensFlare>* flares = nullptr;
+  ComponentList<Camera>* cameras = nullptr;
   // Working lists of the frame, kept for their storage.
   std::vector<Light*> frameLights;
   std::vector<std::pair<float, size_t>> order;
   std::vector<MeshDraw> sorted;
   std::vector<Bounds> casters, receivers;
+  const Light* sun = nullptr;
+  const Light* shadowLight = nullptr;
+  LightDraw key;
+  // Slots of the frame's lists used so far.
+  size_t catchers = 0, opaque = 0, transparent = 0, lines = 0, texts = 0;
 };
 
 RenderSystem::RenderSystem(World& world, RenderBackend& backend, RenderSettings& settings)
     : world_(world), backend_(backend), settings_(settings), gathered_(std::make_unique<Gathered>()) {
   defaultMaterial_.name = "default";
+  gathered_->renderers = &world.List<Renderer>();
+  gathered_->lights = &world.List<Light>();
+  gathered_->flares = &world.List<LensFlare>();
+  gathered_->cameras = &world.List<Camera>();
 }
 
 RenderSystem::~RenderSystem() {
@@ -107,31 +87,6 @@ void RenderSystem::Attach() {
 void RenderSystem::Detach() {
   if (hook_) world_.RemoveFrameHook(hook_);
   hook_ = 0;
-}
-
-void RenderSystem::Gather(Node& node, Gathered& g) const {
-  if (!node.activeSelf()) return;
-  for (const auto& c : node.components()) {
-    if (!c->enabled()) continue;
-    Component* comp = c.get();
-    switch (const RenderKind kind = g.Kind(comp)) {
-      case RenderKind::None:
-        break;
-      case RenderKind::Light:
-        g.lights.push_back(static_cast<Light*>(comp));
-        break;
-      case RenderKind::Flare:
-        g.flares.push_back(static_cast<LensFlare*>(comp));
-        break;
-      case RenderKind::Camera:
-        if (!g.camera) g.camera = static_cast<Camera*>(comp);
-        break;
-      default:
-        g.renderers.emplace_back(static_cast<Renderer*>(comp), kind);
-        break;
-    }
-  }
-  for (const auto& ch : node.children()) Gather(*ch, g);
 }
 
 Bounds RenderSystem::MeshBounds(const std::shared_ptr<Mesh>& mesh) {
@@ -165,17 +120,26 @@ bool RenderSystem::RenderIfChanged() {
 
 bool RenderSystem::Prepare() {
   // The lists below keep their storage from frame to frame: an idle frame allocates nothing.
-  Gathered& g = *gathered_;
-  g.renderers.clear();
-  g.lights.clear();
-  g.flares.clear();
-  g.camera = nullptr;
-  world_.ForEachGroupRoot([&](Node& root) { Gather(root, g); });
-  Camera* camera = camera_.get();
-  if (camera && !Live(camera)) camera = nullptr;
-  if (!camera) camera = g.camera;
+  Camera* camera = PickCamera();
   if (!camera) return false;
+  BeginFrame(*camera);
+  GatherLights();
+  FillBackground(*camera);
+  GatherDraws(*camera);
+  SortTransparent();
+  GatherFlares(*camera);
+  FitShadowMap();
+  return true;
+}
 
+Camera* RenderSystem::PickCamera() const {
+  Camera* camera = camera_.get();
+  if (camera && Live(camera)) return camera;
+  const auto cameras = gathered_->cameras->InSceneOrder();
+  return cameras.empty() ? nullptr : cameras[0];
+}
+
+void RenderSystem::BeginFrame(const Camera& camera) {
   RenderFrame& f = frame_;
   {
     // A fresh frame that takes over the last one's lists.
@@ -191,36 +155,42 @@ bool RenderSystem::Prepare() {
   }
   f.lights.clear();
   f.flares.clear();
-  f.width = camera->pixelWidth;
-  f.height = camera->pixelHeight;
-  f.view = camera->ViewMatrixGL();
-  f.projection = camera->ProjectionMatrixGL();
-  f.cameraPosition = camera->node()->position();
-  f.clearColor = camera->backgroundColor;
+  f.width = camera.pixelWidth;
+  f.height = camera.pixelHeight;
+  f.view = camera.ViewMatrixGL();
+  f.projection = camera.ProjectionMatrixGL();
+  f.cameraPosition = camera.node()->position();
+  f.clearColor = camera.backgroundColor;
   f.msaaSamples = settings_.msaaSamples;
   f.ambient = Vec3(settings_.ambientLight);
   f.ui = ui_;
-  size_t catchers = 0, opaque = 0, transparent = 0, lines = 0, texts = 0;
+}
 
+void RenderSystem::GatherLights() {
+  Gathered& g = *gathered_;
+  RenderFrame& f = frame_;
+  const auto live = g.lights->InSceneOrder();
   // Lights: the sun first when it is live, so that it keeps the shadow.
   std::vector<Light*>& lights = g.frameLights;
   lights.clear();
-  // The settings hold a plain pointer: it counts only when it is one of the live lights found
-  // now, so a sun released since is never touched.
-  Light* sun =
-      std::find(g.lights.begin(), g.lights.end(), settings_.sun) != g.lights.end() ? settings_.sun : nullptr;
+  // The settings hold a plain pointer: it counts only when it is one of the live lights, so a sun
+  // released since is never touched.
+  Light* sun = nullptr;
+  for (Light* l : live)
+    if (l == settings_.sun) sun = l;
+  g.sun = sun;
   if (sun && sun->type == LightType::Directional) lights.push_back(sun);
-  for (Light* l : g.lights)
+  for (Light* l : live)
     if (l != sun && l->type == LightType::Directional) lights.push_back(l);
   if (lights.size() > static_cast<size_t>(RenderFrame::kMaxLights)) lights.resize(RenderFrame::kMaxLights);
   for (Light* l : lights)
     f.lights.push_back({glm::normalize(l->node()->forward()), Vec3(l->color) * l->intensity});
-  const Light* shadowLight = nullptr;
+  g.shadowLight = nullptr;
   // A light that gives no light (the sun below the horizon) casts no shade either.
   for (size_t i = 0; i < lights.size(); ++i)
     if (lights[i]->shadows != LightShadows::None && lights[i]->shadowStrength > 0.f &&
         std::max({f.lights[i].color.x, f.lights[i].color.y, f.lights[i].color.z}) > 0.f) {
-      shadowLight = lights[i];
+      g.shadowLight = lights[i];
       f.shadow.light = static_cast<int>(i);
       break;
     }
@@ -228,21 +198,24 @@ bool RenderSystem::Prepare() {
   if (sunLight) f.sunDirection = glm::normalize(sunLight->node()->forward());
 
   // The key light: the first that lights any layer (the sky's own sun lights none).
-  LightDraw key{f.sunDirection, Vec3(0.f)};
+  g.key = LightDraw{f.sunDirection, Vec3(0.f)};
   for (size_t i = 0; i < lights.size(); ++i)
     if (lights[i]->cullingMask != 0u) {
-      key = f.lights[i];
+      g.key = f.lights[i];
       break;
     }
-  f.groundLight = GroundLight(f.ambient, key);
+  f.groundLight = GroundLight(f.ambient, g.key);
+}
 
+void RenderSystem::FillBackground(const Camera& camera) {
+  RenderFrame& f = frame_;
   f.clearTransparent = settings_.transparentBackground;
   if (f.clearTransparent) {
     f.clearColor = Vec4(0.f);
   } else if (cameraImage_) {
-    cameraImage_->Fill(*camera, background_);
+    cameraImage_->Fill(camera, background_);
     if (background_.litByScene) {
-      background_.light = key;
+      background_.light = gathered_->key;
       background_.ambient = f.ambient;
       background_.skyZenith = Vec4(Vec3(background_.skyZenith) * settings_.skyZenithTint, 1.f);
       background_.skyHorizon = Vec4(Vec3(background_.skyHorizon) * settings_.skyHorizonTint, 1.f);
@@ -252,90 +225,113 @@ bool RenderSystem::Prepare() {
   } else if (settings_.skybox && settings_.skybox->shader == ShaderKind::Sky) {
     f.sky = settings_.skybox.get();
   }
+}
 
-  const uint32_t cameraMask = camera->cullingMask;
-  for (const auto& [r, kind] : g.renderers) {
+void RenderSystem::GatherDraws(const Camera& camera) {
+  Gathered& g = *gathered_;
+  RenderFrame& f = frame_;
+  g.catchers = g.opaque = g.transparent = g.lines = g.texts = 0;
+  const uint32_t cameraMask = camera.cullingMask;
+  const std::vector<Light*>& lights = g.frameLights;
+  for (Renderer* r : g.renderers->InSceneOrder()) {
     const uint32_t bit = LayerBit(r->node()->layer());
     if (!(cameraMask & bit)) continue;
     uint32_t lightMask = 0;
     for (size_t i = 0; i < lights.size(); ++i)
       if (lights[i]->cullingMask & bit) lightMask |= 1u << i;
     const Mat4 model = r->node()->localToWorld();
-
-    const std::shared_ptr<Mesh>* mesh = nullptr;
-    const std::vector<float>* weights = nullptr;
-    if (kind == RenderKind::Mesh)
-      mesh = &static_cast<MeshRenderer*>(r)->mesh;
-    else if (kind == RenderKind::Skinned) {
-      auto* sr = static_cast<SkinnedMeshRenderer*>(r);
-      mesh = &sr->mesh;
-      weights = &sr->blendShapeWeights;
-    } else if (kind == RenderKind::Line) {
-      auto* lr = static_cast<LineRenderer*>(r);
-      if (lr->positions.size() < 2) continue;
-      LineDraw& d = NextSlot(f.lines, lines);
-      d.positions.assign(lr->positions.begin(), lr->positions.end());
-      if (!lr->useWorldSpace)
-        for (auto& p : d.positions) p = Vec3(model * Vec4(p, 1.f));
-      d.startWidth = lr->startWidth;
-      d.endWidth = lr->endWidth;
-      d.startColor = lr->startColor;
-      d.endColor = lr->endColor;
-      if (const auto m = lr->sharedMaterial(); m && m->HasProperty("_Color")) {
-        d.startColor *= m->color();
-        d.endColor *= m->color();
+    switch (r->kind()) {
+      case RendererKind::Mesh:
+        AddMesh(*r, static_cast<MeshRenderer*>(r)->mesh, nullptr, model, lightMask);
+        break;
+      case RendererKind::Skinned: {
+        auto* sr = static_cast<SkinnedMeshRenderer*>(r);
+        AddMesh(*r, sr->mesh, &sr->blendShapeWeights, model, lightMask);
+        break;
       }
-      d.rendererId = lr->instanceId();
-      continue;
-    } else if (kind == RenderKind::Text) {
-      auto* tm = static_cast<TextMesh*>(r);
-      if (tm->text.empty()) continue;
-      TextDraw& d = NextSlot(f.texts, texts);
-      d.text.assign(tm->text);
-      d.characterSize = tm->characterSize;
-      d.fontSize = tm->fontSize;
-      d.anchor = tm->anchor;
-      d.color = tm->color;
-      d.backing = tm->backing;
-      d.model = model;
-      d.rendererId = tm->instanceId();
-      continue;
-    }
-    if (!mesh || !*mesh || (*mesh)->positions.empty()) continue;
-    const size_t subs = std::max<size_t>((*mesh)->submeshes.size(), 1);
-    for (size_t s = 0; s < subs; ++s) {
-      const Material* m =
-          r->materials.empty() ? &defaultMaterial_ : r->materials[std::min(s, r->materials.size() - 1)].get();
-      if (!m) m = &defaultMaterial_;
-      const bool catcher = m->shader == ShaderKind::ShadowCatcher;
-      MeshDraw& d = catcher                            ? NextSlot(f.catchers, catchers)
-                    : m->alphaMode == AlphaMode::Blend ? NextSlot(f.transparent, transparent)
-                                                       : NextSlot(f.opaque, opaque);
-      d.mesh = *mesh;
-      d.submesh = s;
-      d.material = m;
-      d.model = model;
-      d.lightMask = lightMask;
-      d.castShadows = r->shadowCasting == ShadowCasting::On && !catcher;
-      d.receiveShadows = r->receiveShadows;
-      if (weights && std::any_of(weights->begin(), weights->end(), [](float w) { return w != 0.f; }))
-        d.blendWeights.assign(weights->begin(), weights->end());
-      else
-        d.blendWeights.clear();
-      d.rendererId = r->instanceId();
+      case RendererKind::Line:
+        AddLine(*static_cast<LineRenderer*>(r), model);
+        break;
+      case RendererKind::Text:
+        AddText(*static_cast<TextMesh*>(r), model);
+        break;
+      case RendererKind::Other:
+        break;
     }
   }
-  f.catchers.resize(catchers);
-  f.opaque.resize(opaque);
-  f.transparent.resize(transparent);
-  f.lines.resize(lines);
-  f.texts.resize(texts);
+  f.catchers.resize(g.catchers);
+  f.opaque.resize(g.opaque);
+  f.transparent.resize(g.transparent);
+  f.lines.resize(g.lines);
+  f.texts.resize(g.texts);
+}
 
+void RenderSystem::AddLine(const LineRenderer& lr, const Mat4& model) {
+  if (lr.positions.size() < 2) return;
+  LineDraw& d = NextSlot(frame_.lines, gathered_->lines);
+  d.positions.assign(lr.positions.begin(), lr.positions.end());
+  if (!lr.useWorldSpace)
+    for (auto& p : d.positions) p = Vec3(model * Vec4(p, 1.f));
+  d.startWidth = lr.startWidth;
+  d.endWidth = lr.endWidth;
+  d.startColor = lr.startColor;
+  d.endColor = lr.endColor;
+  if (const auto m = lr.sharedMaterial(); m && m->HasProperty("_Color")) {
+    d.startColor *= m->color();
+    d.endColor *= m->color();
+  }
+  d.rendererId = lr.instanceId();
+}
+
+void RenderSystem::AddText(const TextMesh& tm, const Mat4& model) {
+  if (tm.text.empty()) return;
+  TextDraw& d = NextSlot(frame_.texts, gathered_->texts);
+  d.text.assign(tm.text);
+  d.characterSize = tm.characterSize;
+  d.fontSize = tm.fontSize;
+  d.anchor = tm.anchor;
+  d.color = tm.color;
+  d.backing = tm.backing;
+  d.model = model;
+  d.rendererId = tm.instanceId();
+}
+
+void RenderSystem::AddMesh(const Renderer& r, const std::shared_ptr<Mesh>& mesh,
+                           const std::vector<float>* weights, const Mat4& model, uint32_t lightMask) {
+  if (!mesh || mesh->positions.empty()) return;
+  Gathered& g = *gathered_;
+  RenderFrame& f = frame_;
+  const size_t subs = std::max<size_t>(mesh->submeshes.size(), 1);
+  for (size_t s = 0; s < subs; ++s) {
+    const Material* m =
+        r.materials.empty() ? &defaultMaterial_ : r.materials[std::min(s, r.materials.size() - 1)].get();
+    if (!m) m = &defaultMaterial_;
+    const bool catcher = m->shader == ShaderKind::ShadowCatcher;
+    MeshDraw& d = catcher                            ? NextSlot(f.catchers, g.catchers)
+                  : m->alphaMode == AlphaMode::Blend ? NextSlot(f.transparent, g.transparent)
+                                                     : NextSlot(f.opaque, g.opaque);
+    d.mesh = mesh;
+    d.submesh = s;
+    d.material = m;
+    d.model = model;
+    d.lightMask = lightMask;
+    d.castShadows = r.shadowCasting == ShadowCasting::On && !catcher;
+    d.receiveShadows = r.receiveShadows;
+    if (weights && std::any_of(weights->begin(), weights->end(), [](float w) { return w != 0.f; }))
+      d.blendWeights.assign(weights->begin(), weights->end());
+    else
+      d.blendWeights.clear();
+    d.rendererId = r.instanceId();
+  }
+}
+
+void RenderSystem::SortTransparent() {
+  RenderFrame& f = frame_;
   // A fully transparent surface draws nothing (a faded-out scene aid).
   std::erase_if(f.transparent, [](const MeshDraw& d) { return d.material->color().w <= 0.f; });
   // Blended surfaces are drawn back to front, by the distance of their bounds' centres (ties in
   // scene order).
-  std::vector<std::pair<float, size_t>>& order = g.order;
+  std::vector<std::pair<float, size_t>>& order = gathered_->order;
   order.clear();
   for (size_t i = 0; i < f.transparent.size(); ++i) {
     const Vec3 c = Transform(MeshBounds(f.transparent[i].mesh), f.transparent[i].model).center;
@@ -344,46 +340,51 @@ bool RenderSystem::Prepare() {
   std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
     return a.first > b.first || (a.first == b.first && a.second < b.second);
   });
-  std::vector<MeshDraw>& sorted = g.sorted;
+  std::vector<MeshDraw>& sorted = gathered_->sorted;
   sorted.resize(order.size());
   for (size_t i = 0; i < order.size(); ++i) sorted[i] = std::move(f.transparent[order[i].second]);
   f.transparent.swap(sorted);
+}
 
-  for (LensFlare* fl : g.flares) {
+void RenderSystem::GatherFlares(const Camera& camera) {
+  RenderFrame& f = frame_;
+  for (LensFlare* fl : gathered_->flares->InSceneOrder()) {
     // The flare sits where the sun is seen: opposite the direction its light travels.
     const Light* own = fl->node()->GetComponent<Light>();
     const Vec3 travel = own ? glm::normalize(own->node()->forward()) : f.sunDirection;
-    const Vec3 v = camera->WorldToViewportPoint(f.cameraPosition - travel * 1000.f);
+    const Vec3 v = camera.WorldToViewportPoint(f.cameraPosition - travel * 1000.f);
     if (v.z > 0.f && v.x > -0.25f && v.x < 1.25f && v.y > -0.25f && v.y < 1.25f)
       f.flares.push_back({Vec2(v.x, v.y), fl->color, fl->brightness});
   }
+}
 
-  if (shadowLight) {
-    f.shadow.strength = shadowLight->shadowStrength;
-    // A light that names its resolution keeps it; otherwise the settings decide.
-    int size = settings_.shadowMapSize;
-    switch (shadowLight->shadowResolution) {
-      case LightShadowResolution::Low:
-        size = 512;
-        break;
-      case LightShadowResolution::Medium:
-        size = 1024;
-        break;
-      case LightShadowResolution::High:
-        size = 2048;
-        break;
-      case LightShadowResolution::VeryHigh:
-        size = 4096;
-        break;
-      case LightShadowResolution::FromQualitySettings:
-        break;
-    }
-    f.shadow.mapSize = std::max(16, size);
-    f.shadow.bias = settings_.shadowBias;
-    f.shadow.normalBias = settings_.shadowNormalBias;
-    FitShadow(f.lights[static_cast<size_t>(f.shadow.light)].direction);
+void RenderSystem::FitShadowMap() {
+  const Light* shadowLight = gathered_->shadowLight;
+  if (!shadowLight) return;
+  RenderFrame& f = frame_;
+  f.shadow.strength = shadowLight->shadowStrength;
+  // A light that names its resolution keeps it; otherwise the settings decide.
+  int size = settings_.shadowMapSize;
+  switch (shadowLight->shadowResolution) {
+    case LightShadowResolution::Low:
+      size = 512;
+      break;
+    case LightShadowResolution::Medium:
+      size = 1024;
+      break;
+    case LightShadowResolution::High:
+      size = 2048;
+      break;
+    case LightShadowResolution::VeryHigh:
+      size = 4096;
+      break;
+    case LightShadowResolution::FromQualitySettings:
+      break;
   }
-  return true;
+  f.shadow.mapSize = std::max(16, size);
+  f.shadow.bias = settings_.shadowBias;
+  f.shadow.normalBias = settings_.shadowNormalBias;
+  FitShadow(f.lights[static_cast<size_t>(f.shadow.light)].direction);
 }
 
 void RenderSystem::FitShadow(const Vec3& dir) {

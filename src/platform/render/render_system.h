@@ -1,5 +1,6 @@
 #pragma once
-// Walks the live scene in the frame's render phase and hands the backend one frame: the camera,
+// Gathers what the scene's renderers, lights, flares and cameras enlisted, in scene order, in the
+// frame's render phase and hands the backend one frame: the camera,
 // the lights (each lighting the layers of its culling mask), the camera image or the sky, the sun's
 // shadow map fitted around the shadow casters, shadow catchers, meshes (blend shapes applied),
 // lines, 3D text, the lens flare and the UI draw list on top.
@@ -16,6 +17,9 @@ namespace platform {
 
 class World;
 class Node;
+class Renderer;
+class LineRenderer;
+class TextMesh;
 struct UiDrawList;
 
 class RenderSystem {
@@ -56,7 +60,19 @@ class RenderSystem {
 
  private:
   struct Gathered;
-  void Gather(Node& node, Gathered& g) const;
+  // The stages of Prepare, in their order.
+  Camera* PickCamera() const;
+  void BeginFrame(const Camera& camera);
+  void GatherLights();
+  void FillBackground(const Camera& camera);
+  void GatherDraws(const Camera& camera);
+  void AddMesh(const Renderer& r, const std::shared_ptr<Mesh>& mesh, const std::vector<float>* weights,
+               const Mat4& model, uint32_t lightMask);
+  void AddLine(const LineRenderer& lr, const Mat4& model);
+  void AddText(const TextMesh& tm, const Mat4& model);
+  void SortTransparent();
+  void GatherFlares(const Camera& camera);
+  void FitShadowMap();
   Bounds MeshBounds(const std::shared_ptr<Mesh>& mesh);
   void FitShadow(const Vec3& lightDir);
 

@@ -7,6 +7,7 @@
 #include "platform/render/material_asset.h"
 #include "platform/render/primitives.h"
 #include "platform/scene/node.h"
+#include "platform/scene/scene_host.h"
 
 namespace platform {
 
@@ -17,6 +18,13 @@ Material& Renderer::InstanceMaterial(size_t slot) {
   if (!m) m = std::make_shared<Material>();
   if (m.use_count() > 1) m = std::make_shared<Material>(*m);
   return *m;
+}
+
+void Renderer::Enlist(SceneHost& host) {
+  host.List<Renderer>().Add(this);
+}
+void Renderer::Delist(SceneHost& host) {
+  host.List<Renderer>().Remove(this);
 }
 
 void Renderer::Load(const nlohmann::json& j, LoadContext& ctx) {

@@ -11,6 +11,8 @@
 namespace platform {
 
 enum class ShadowCasting { Off, On };
+// What a renderer draws, so that the render system need not ask its type.
+enum class RendererKind { Mesh, Skinned, Line, Text, Other };
 
 // Base of everything drawn with materials.
 class Renderer : public Component {
@@ -23,6 +25,9 @@ class Renderer : public Component {
   std::shared_ptr<Material> sharedMaterial() const { return materials.empty() ? nullptr : materials[0]; }
   // "materials": material asset ids or inline materials; "castShadows", "receiveShadows".
   void Load(const nlohmann::json& data, LoadContext& ctx) override;
+  virtual RendererKind kind() const { return RendererKind::Other; }
+  void Enlist(SceneHost& host) override;
+  void Delist(SceneHost& host) override;
 
  protected:
   Renderer() = default;
@@ -32,6 +37,7 @@ class Renderer : public Component {
 class MeshRenderer : public ComponentOf<MeshRenderer, Renderer> {
  public:
   std::shared_ptr<Mesh> mesh;
+  RendererKind kind() const override { return RendererKind::Mesh; }
   // Adds "mesh": a unit primitive by name ("box", "plane" (XZ), "quad" (XY), ...) that the node's
   // scale sizes, or an authored primitive with its own size (see MakePrimitiveMesh).
   void Load(const nlohmann::json& data, LoadContext& ctx) override;
@@ -44,6 +50,7 @@ class SkinnedMeshRenderer : public ComponentOf<SkinnedMeshRenderer, Renderer> {
  public:
   std::shared_ptr<Mesh> mesh;
   std::vector<float> blendShapeWeights;
+  RendererKind kind() const override { return RendererKind::Skinned; }
   float GetBlendShapeWeight(size_t i) const {
     return i < blendShapeWeights.size() ? blendShapeWeights[i] : 0.f;
   }
@@ -61,6 +68,7 @@ class LineRenderer : public ComponentOf<LineRenderer, Renderer> {
   float endWidth = 0.01f;
   Vec4 startColor{1.f};
   Vec4 endColor{1.f};
+  RendererKind kind() const override { return RendererKind::Line; }
   // Adds "positions", "useWorldSpace", "width" (or "startWidth", "endWidth"), "color" (or
   // "startColor", "endColor").
   void Load(const nlohmann::json& data, LoadContext& ctx) override;
@@ -89,6 +97,7 @@ class TextMesh : public ComponentOf<TextMesh, Renderer> {
   // A box of this colour behind the text, a little larger than it (transparent: none), so that
   // it reads on a pale or busy ground.
   Vec4 backing{0.f};
+  RendererKind kind() const override { return RendererKind::Text; }
   // Adds "text", "characterSize", "fontSize", "color", "backing".
   void Load(const nlohmann::json& data, LoadContext& ctx) override;
 };

@@ -98,6 +98,8 @@ Node* World::Instantiate(const Node& templateRoot, Node* parent) {
 
 void World::Release(Node* node) {
   if (!node || node->released_) return;
+  // A released group stops being drawn at once: its place in scene order goes.
+  if (!node->parent_) TreeChanged();
   std::vector<Node*> all;
   PreOrder(node, all);
   for (Node* n : all) n->released_ = true;
@@ -105,6 +107,7 @@ void World::Release(Node* node) {
 }
 
 void World::OnAttached(Node* subtree) {
+  TreeChanged();
   std::vector<Node*> nodes;
   PreOrder(subtree, nodes);
   // Every field is injected before any creation hook of the subtree runs.
@@ -138,6 +141,7 @@ void World::OnActivated(Node* subtree) {
       }
       if (c->enabled_ && !c->enableCalled_ && n->activeInHierarchy()) {
         c->enableCalled_ = true;
+        c->Enlist(*this);
         CallSafely("OnEnable", c, &Component::OnEnable);
       }
     }
@@ -161,6 +165,7 @@ void World::EnableComponent(Component* c) {
   }
   if (!c->enableCalled_ && c->IsActiveAndEnabled()) {
     c->enableCalled_ = true;
+    c->Enlist(*this);
     CallSafely("OnEnable", c, &Component::OnEnable);
   }
 }
@@ -170,6 +175,20 @@ void World::DisableComponent(Component* c) {
   c->enableCalled_ = false;
   StopTasks(c);
   CallSafely("OnDisable", c, &Component::OnDisable);
+  c->Delist(*this);
+}
+
+// Scene order: a node's components, then its children's, depth first.
+void World::Stamp(Node& n, uint32_t& next, bool placed) {
+  for (const auto& c : n.components_) c->sceneOrder_ = placed ? next++ : Component::kUnplaced;
+  for (const auto& ch : n.children_) Stamp(*ch, next, placed);
+}
+
+void World::StampSceneOrder() {
+  if (stampedAt_ == treeVersion()) return;
+  uint32_t next = 0;
+  for (const auto& g : groups_) Stamp(*g.root, next, !g.root->released());
+  stampedAt_ = treeVersion();
 }
 
 void World::CallSafely(const char* hook, Component* c, void (Component::*fn)()) {

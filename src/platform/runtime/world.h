@@ -89,6 +89,7 @@ class World final : public SceneHost {
   void OnDeactivated(Node* subtree) override;
   void EnableComponent(Component* c) override;
   void DisableComponent(Component* c) override;
+  void StampSceneOrder() override;
 
  private:
   struct RunningTask;
@@ -103,6 +104,7 @@ class World final : public SceneHost {
   void RunDelayedCalls();
   void DestroyReleased();
   void DestroyTree(Node* node);
+  static void Stamp(Node& n, uint32_t& next, bool placed);
   void CallSafely(const char* hook, Component* c, void (Component::*fn)());
 
   Clock clock_;
@@ -117,6 +119,7 @@ class World final : public SceneHost {
   int nextTaskId_ = 1;
   int nextHookId_ = 1;
   uint64_t nextInstanceId_ = 1;
+  uint64_t stampedAt_ = 0;  // the tree version the scene order was stamped at
   bool firstFrame_ = true;
   bool pictureRequested_ = false;
   bool pictureWanted_ = false;

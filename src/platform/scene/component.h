@@ -55,6 +55,15 @@ class Component {
   virtual void Remap(Remapper&) {}
   virtual std::unique_ptr<Component> Clone() const = 0;
 
+  // Where a kind of component joins the list its system reads (SceneHost::List): the world calls
+  // Enlist just before OnEnable and Delist just after OnDisable, so that a list holds exactly the
+  // enabled components of active nodes.
+  virtual void Enlist(SceneHost&) {}
+  virtual void Delist(SceneHost&) {}
+  // The place in scene order as last stamped; kUnplaced outside the live groups.
+  static constexpr uint32_t kUnplaced = 0xFFFFFFFFu;
+  uint32_t sceneOrder() const { return sceneOrder_; }
+
   template <typename T>
   T* GetComponent() const;
 
@@ -82,6 +91,7 @@ class Component {
   bool injected_ = false;
   bool destroyed_ = false;
   uint64_t instanceId_ = 0;
+  uint32_t sceneOrder_ = kUnplaced;
   std::shared_ptr<int> lifetime_ = std::make_shared<int>(0);
 };
 

@@ -84,6 +84,7 @@ void Node::SetParent(Node* parent, bool worldPositionStays) {
   siblings.erase(it);
   parent_ = parent;
   parent->children_.push_back(std::move(self));
+  if (host_) host_->TreeChanged();
   if (worldPositionStays) {
     SetPosition(p);
     SetRotation(r);
@@ -112,6 +113,7 @@ void Node::SetSiblingIndex(int index) {
   std::unique_ptr<Node> self = std::move(s[from]);
   s.erase(s.begin() + from);
   s.insert(s.begin() + index, std::move(self));
+  if (host_) host_->TreeChanged();
 }
 
 void Node::SetAsLastSibling() {

@@ -7,7 +7,9 @@
 
 #include "platform/content/load_context.h"
 #include "platform/di/container.h"
+#include "platform/runtime/world.h"
 #include "platform/scene/node.h"
+#include "platform/scene/scene_host.h"
 #include "platform/ui/screen.h"
 
 namespace platform {
@@ -28,6 +30,13 @@ float Canvas::scaleFactor() const {
   const auto* scaler = GetComponent<CanvasScaler>();
   const float s = scaler ? scaler->ScaleFactorFor(screenSize()) : 1.f;
   return s > 0.f && std::isfinite(s) ? s : 1.f;
+}
+
+void Canvas::SetSortingOrder(int order) {
+  if (order == sortingOrder_) return;
+  sortingOrder_ = order;
+  // What is on top changes: hit tests of this frame must see it.
+  if (World* w = world()) w->List<Canvas>().Touch();
 }
 
 bool Canvas::isRootCanvas() const {
@@ -76,6 +85,19 @@ void CanvasGroup::Load(const nlohmann::json& data, LoadContext& ctx) {
   alpha = ctx.Optional<float>(data, "alpha", alpha);
   interactable = ctx.Optional<bool>(data, "interactable", interactable);
   blocksRaycasts = ctx.Optional<bool>(data, "blocksRaycasts", blocksRaycasts);
+}
+
+void Canvas::Enlist(SceneHost& host) {
+  host.List<Canvas>().Add(this);
+}
+void Canvas::Delist(SceneHost& host) {
+  host.List<Canvas>().Remove(this);
+}
+void CanvasGroup::Enlist(SceneHost& host) {
+  host.List<CanvasGroup>().Add(this);
+}
+void CanvasGroup::Delist(SceneHost& host) {
+  host.List<CanvasGroup>().Remove(this);
 }
 
 }  // namespace platform

@@ -13,9 +13,11 @@ class Canvas : public ComponentOf<Canvas> {
  public:
   void Load(const nlohmann::json& data, LoadContext& ctx) override;
   void Inject(Container& c) override;
+  void Enlist(SceneHost& host) override;
+  void Delist(SceneHost& host) override;
 
   int sortingOrder() const { return sortingOrder_; }
-  void SetSortingOrder(int order) { sortingOrder_ = order; }
+  void SetSortingOrder(int order);
   // The screen it is drawn on (tests and the session may set it directly).
   void SetScreen(const Screen* screen) { screen_ = screen; }
   const Screen* screen() const { return screen_; }
@@ -69,6 +71,8 @@ class CanvasScaler : public ComponentOf<CanvasScaler> {
 class CanvasGroup : public ComponentOf<CanvasGroup> {
  public:
   void Load(const nlohmann::json& data, LoadContext& ctx) override;
+  void Enlist(SceneHost& host) override;
+  void Delist(SceneHost& host) override;
   float alpha = 1.f;
   bool interactable = true;
   bool blocksRaycasts = true;

@@ -12,6 +12,7 @@
 #include "platform/render/image.h"
 #include "platform/render/image_file.h"
 #include "platform/scene/node.h"
+#include "platform/scene/scene_host.h"
 #include "platform/services/localization.h"
 
 namespace platform {
@@ -179,6 +180,13 @@ std::vector<UiTextRun> Text::ParseRichText(const std::string& text, bool bold) {
   }
   flush();
   return runs;
+}
+
+void Graphic::Enlist(SceneHost& host) {
+  host.List<Graphic>().Add(this);
+}
+void Graphic::Delist(SceneHost& host) {
+  host.List<Graphic>().Remove(this);
 }
 
 }  // namespace platform

@@ -21,6 +21,8 @@ class Graphic : public Component {
   Vec4 color{1.f};
   bool raycastTarget = true;
   void SetAlpha(float a) { color.w = a; }
+  void Enlist(SceneHost& host) override;
+  void Delist(SceneHost& host) override;
 
  protected:
   void LoadGraphic(const nlohmann::json& data, LoadContext& ctx);

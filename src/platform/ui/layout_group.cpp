@@ -4,6 +4,7 @@
 
 #include "platform/content/load_context.h"
 #include "platform/scene/node.h"
+#include "platform/scene/scene_host.h"
 #include "platform/ui/rect_transform.h"
 
 namespace platform {
@@ -62,6 +63,13 @@ void VerticalLayoutGroup::Apply() {
   }
   y += paddingBottom;
   if (fitHeight) own->SetSizeDelta(own->sizeDelta() + Vec2(0.f, y - ownHeight));
+}
+
+void VerticalLayoutGroup::Enlist(SceneHost& host) {
+  host.List<VerticalLayoutGroup>().Add(this);
+}
+void VerticalLayoutGroup::Delist(SceneHost& host) {
+  host.List<VerticalLayoutGroup>().Remove(this);
 }
 
 }  // namespace platform

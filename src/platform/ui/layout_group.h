@@ -17,6 +17,8 @@ class LayoutElement : public ComponentOf<LayoutElement> {
 class VerticalLayoutGroup : public ComponentOf<VerticalLayoutGroup> {
  public:
   void Load(const nlohmann::json& data, LoadContext& ctx) override;
+  void Enlist(SceneHost& host) override;
+  void Delist(SceneHost& host) override;
   // Places the children (and sizes this node with fitHeight); run by the toolkit every frame.
   void Apply();
 

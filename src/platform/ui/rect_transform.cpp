@@ -6,6 +6,7 @@
 
 #include "platform/content/load_context.h"
 #include "platform/scene/node.h"
+#include "platform/scene/scene_host.h"
 #include "platform/ui/canvas.h"
 
 namespace platform {
@@ -98,6 +99,13 @@ Vec2 RectTransform::size() const {
   UiTransform t;
   if (node() && ResolveUiLayout(*node(), local, t)) return local.size();
   return sizeDelta_;
+}
+
+void RectTransform::Enlist(SceneHost& host) {
+  host.List<RectTransform>().Add(this);
+}
+void RectTransform::Delist(SceneHost& host) {
+  host.List<RectTransform>().Remove(this);
 }
 
 }  // namespace platform

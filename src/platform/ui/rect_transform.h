@@ -29,6 +29,8 @@ struct UiTransform {
 class RectTransform : public ComponentOf<RectTransform> {
  public:
   void Load(const nlohmann::json& data, LoadContext& ctx) override;
+  void Enlist(SceneHost& host) override;
+  void Delist(SceneHost& host) override;
 
   Vec2 anchorMin() const { return anchorMin_; }
   Vec2 anchorMax() const { return anchorMax_; }

@@ -6,6 +6,7 @@
 
 #include "platform/content/load_context.h"
 #include "platform/scene/remapper.h"
+#include "platform/scene/scene_host.h"
 
 namespace platform {
 
@@ -76,6 +77,13 @@ void ScrollRect::SetVerticalNormalizedPosition(float t) {
   if (travel <= 0.f) return;
   const float wantMin = b.min.y - math::Clamp01(t) * travel;
   content->SetAnchoredPosition(content->anchoredPosition() + Vec2(0.f, wantMin - c.min.y));
+}
+
+void RectMask::Enlist(SceneHost& host) {
+  host.List<RectMask>().Add(this);
+}
+void RectMask::Delist(SceneHost& host) {
+  host.List<RectMask>().Remove(this);
 }
 
 }  // namespace platform

@@ -29,6 +29,10 @@ class ScrollRect : public ComponentOf<ScrollRect, Selectable> {
 };
 
 // Clips its subtree's drawing and touches to its rectangle.
-class RectMask : public ComponentOf<RectMask> {};
+class RectMask : public ComponentOf<RectMask> {
+ public:
+  void Enlist(SceneHost& host) override;
+  void Delist(SceneHost& host) override;
+};
 
 }  // namespace platform

@@ -8,6 +8,7 @@
 #include "platform/content/load_context.h"
 #include "platform/scene/node.h"
 #include "platform/scene/remapper.h"
+#include "platform/scene/scene_host.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
 
@@ -23,8 +24,9 @@ size_t CodePoints(const std::string& s) {
 bool Selectable::IsInteractable() const {
   if (!interactable || !IsActiveAndEnabled()) return false;
   for (const Node* n = node(); n; n = n->parent())
-    for (auto* g : n->GetComponents<CanvasGroup>())
-      if (g->enabled() && !g->interactable) return false;
+    for (const auto& c : n->components())
+      if (auto* g = dynamic_cast<const CanvasGroup*>(c.get()); g && g->enabled() && !g->interactable)
+        return false;
   return true;
 }
 
@@ -247,6 +249,13 @@ void InputField::DeactivateInputField() {
 void InputField::ShowText() {
   if (textComponent) textComponent->SetText(text_);
   if (placeholder) placeholder->SetActive(text_.empty());
+}
+
+void Selectable::Enlist(SceneHost& host) {
+  host.List<Selectable>().Add(this);
+}
+void Selectable::Delist(SceneHost& host) {
+  host.List<Selectable>().Remove(this);
 }
 
 }  // namespace platform

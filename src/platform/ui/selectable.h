@@ -50,6 +50,8 @@ class Selectable : public Component {
   virtual bool handlesDrag() const { return false; }
 
   void Remap(Remapper& map) override;
+  void Enlist(SceneHost& host) override;
+  void Delist(SceneHost& host) override;
 
  protected:
   void LoadSelectable(const nlohmann::json& data, LoadContext& ctx);

@@ -1,6 +1,7 @@
 #include "platform/ui/ui_system.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "platform/input/touch_input.h"
@@ -30,7 +31,42 @@ bool Overlaps(const UiBox& a, const UiBox& b) {
 }
 }  // namespace
 
-UiSystem::UiSystem(World& world, const Screen& screen) : world_(world), screen_(&screen) {}
+struct UiSystem::NodeUi {
+  enum class Kind { Image, RawImage, Text, Other };
+  RectTransform* rect = nullptr;
+  Canvas* canvas = nullptr;
+  bool mask = false;
+  std::vector<CanvasGroup*> groups;
+  std::vector<Selectable*> selectables;
+  std::vector<VerticalLayoutGroup*> layouts;
+  std::vector<std::pair<Graphic*, Kind>> graphics;
+};
+
+struct UiSystem::Index {
+  explicit Index(World& w)
+      : canvases(w.List<Canvas>()),
+        groups(w.List<CanvasGroup>()),
+        graphics(w.List<Graphic>()),
+        selectables(w.List<Selectable>()),
+        rects(w.List<RectTransform>()),
+        layouts(w.List<VerticalLayoutGroup>()),
+        masks(w.List<RectMask>()) {}
+  ComponentList<Canvas>& canvases;
+  ComponentList<CanvasGroup>& groups;
+  ComponentList<Graphic>& graphics;
+  ComponentList<Selectable>& selectables;
+  ComponentList<RectTransform>& rects;
+  ComponentList<VerticalLayoutGroup>& layouts;
+  ComponentList<RectMask>& masks;
+  std::array<uint64_t, 7> seen{};
+  uint64_t key = 0;  // counts the rebuilds
+  std::unordered_map<const Node*, NodeUi> nodes;
+  std::vector<Canvas*> roots;  // root canvases in scene order
+  const NodeUi none;
+};
+
+UiSystem::UiSystem(World& world, const Screen& screen)
+    : world_(world), screen_(&screen), index_(std::make_unique<Index>(world)) {}
 
 UiSystem::~UiSystem() {
   Detach();
@@ -77,62 +113,43 @@ void UiSystem::OnTouches() {
   }
 }
 
-struct UiSystem::NodeUi {
-  enum class Kind { Image, RawImage, Text, Other };
-  std::weak_ptr<void> life;
-  size_t components = 0;
-  RectTransform* rect = nullptr;
-  Canvas* canvas = nullptr;
-  bool mask = false;
-  std::vector<CanvasGroup*> groups;
-  std::vector<Selectable*> selectables;
-  std::vector<VerticalLayoutGroup*> layouts;
-  std::vector<std::pair<Graphic*, Kind>> graphics;
-};
-
-const UiSystem::NodeUi& UiSystem::Info(const Node& n) const {
-  auto& slot = cache_[&n];
-  const std::weak_ptr<void> life = n.lifetime();
-  // Components are only ever added to a node; a node at a reused address has a new lifetime.
-  const bool same = slot && !slot->life.owner_before(life) && !life.owner_before(slot->life);
-  if (same && slot->components == n.components().size()) return *slot;
-  auto info = std::make_unique<NodeUi>();
-  info->life = life;
-  info->components = n.components().size();
-  for (const auto& c : n.components()) {
-    Component* comp = c.get();
-    if (auto* g = dynamic_cast<Graphic*>(comp)) {
-      auto kind = dynamic_cast<Text*>(g)       ? NodeUi::Kind::Text
-                  : dynamic_cast<Image*>(g)    ? NodeUi::Kind::Image
-                  : dynamic_cast<RawImage*>(g) ? NodeUi::Kind::RawImage
-                                               : NodeUi::Kind::Other;
-      info->graphics.emplace_back(g, kind);
-    } else if (auto* s = dynamic_cast<Selectable*>(comp)) {
-      info->selectables.push_back(s);
-    } else if (auto* r = dynamic_cast<RectTransform*>(comp)) {
-      if (!info->rect) info->rect = r;
-    } else if (auto* g2 = dynamic_cast<CanvasGroup*>(comp)) {
-      info->groups.push_back(g2);
-    } else if (auto* l = dynamic_cast<VerticalLayoutGroup*>(comp)) {
-      info->layouts.push_back(l);
-    } else if (auto* cv = dynamic_cast<Canvas*>(comp)) {
-      if (!info->canvas) info->canvas = cv;
-    } else if (dynamic_cast<RectMask*>(comp)) {
-      info->mask = true;
-    }
+void UiSystem::RefreshIndex() const {
+  Index& x = *index_;
+  const std::array<uint64_t, 7> now{x.canvases.version(),    x.groups.version(), x.graphics.version(),
+                                    x.selectables.version(), x.rects.version(),  x.layouts.version(),
+                                    x.masks.version()};
+  if (now == x.seen) return;
+  x.seen = now;
+  ++x.key;
+  x.nodes.clear();
+  // In scene order, so that each node's parts keep the order of its components.
+  for (Graphic* g : x.graphics.InSceneOrder()) {
+    const auto kind = dynamic_cast<Text*>(g)       ? NodeUi::Kind::Text
+                      : dynamic_cast<Image*>(g)    ? NodeUi::Kind::Image
+                      : dynamic_cast<RawImage*>(g) ? NodeUi::Kind::RawImage
+                                                   : NodeUi::Kind::Other;
+    x.nodes[g->node()].graphics.emplace_back(g, kind);
   }
-  slot = std::move(info);
-  return *slot;
+  for (Selectable* c : x.selectables.InSceneOrder()) x.nodes[c->node()].selectables.push_back(c);
+  for (RectTransform* r : x.rects.InSceneOrder()) {
+    NodeUi& n = x.nodes[r->node()];
+    if (!n.rect) n.rect = r;
+  }
+  for (CanvasGroup* g : x.groups.InSceneOrder()) x.nodes[g->node()].groups.push_back(g);
+  for (VerticalLayoutGroup* l : x.layouts.InSceneOrder()) x.nodes[l->node()].layouts.push_back(l);
+  for (RectMask* m : x.masks.InSceneOrder()) x.nodes[m->node()].mask = true;
+  x.roots.clear();
+  for (Canvas* c : x.canvases.InSceneOrder()) {
+    NodeUi& n = x.nodes[c->node()];
+    if (!n.canvas) n.canvas = c;
+    // A canvas below another is part of it.
+    if (c->isRootCanvas()) x.roots.push_back(c);
+  }
 }
 
-void UiSystem::CollectCanvases(const Node& n, std::vector<Canvas*>& out) const {
-  if (!n.activeSelf()) return;
-  // A canvas below another is part of it.
-  if (Canvas* c = Info(n).canvas) {
-    if (c->enabled()) out.push_back(c);
-    return;
-  }
-  for (const auto& child : n.children()) CollectCanvases(*child, out);
+const UiSystem::NodeUi& UiSystem::Info(const Node& n) const {
+  const auto it = index_->nodes.find(&n);
+  return it == index_->nodes.end() ? index_->none : it->second;
 }
 
 std::vector<Canvas*> UiSystem::Canvases() const {
@@ -140,9 +157,9 @@ std::vector<Canvas*> UiSystem::Canvases() const {
 }
 
 const std::vector<Canvas*>& UiSystem::RootCanvases() const {
+  RefreshIndex();
   std::vector<Canvas*>& out = canvases_;
-  out.clear();
-  world_.ForEachGroupRoot([&](const Node& root) { CollectCanvases(root, out); });
+  out.assign(index_->roots.begin(), index_->roots.end());
   SmallStableSort(out.begin(), out.end(),
                   [](const Canvas* a, const Canvas* b) { return a->sortingOrder() < b->sortingOrder(); });
   return out;
@@ -171,7 +188,7 @@ void UiSystem::Bleed(const UiBox& atRest, float k, UiRect& item) const {
   if (hi.y >= safe.y + safe.height - kNear) item.max.y += size.y - hi.y;
 }
 
-void UiSystem::Visit(Canvas& canvas, float k, bool draw, std::vector<Target>* targets, Node& n, WalkState s) {
+void UiSystem::Visit(Canvas& canvas, float k, bool draw, Node& n, WalkState s) {
   if (!n.activeSelf()) return;
   const NodeUi& info = Info(n);
   if (&n == canvas.node()) {
@@ -208,8 +225,8 @@ void UiSystem::Visit(Canvas& canvas, float k, bool draw, std::vector<Target>* ta
   const bool interactable = sel && sel->interactable && s.interactable && sel->IsActiveAndEnabled();
   for (const auto& [g, kind] : info.graphics) {
     if (!shown || !g->enabled()) continue;
-    if (targets && g->raycastTarget && s.blocks)
-      targets->push_back({g, &n, &canvas, pixels, s.clip, s.clipped});
+    // Whether it takes touches is asked when a touch comes: raycastTarget and the groups' blocking.
+    targets_.push_back({g, &n, &canvas, pixels, s.clip, s.clipped});
     if (!draw) continue;
     Vec4 color = g->color;
     color.w *= s.alpha;
@@ -261,14 +278,12 @@ void UiSystem::Visit(Canvas& canvas, float k, bool draw, std::vector<Target>* ta
       item.clipMax = s.clip.max;
     }
   }
-  for (size_t i = 0; i < n.childCount(); ++i) Visit(canvas, k, draw, targets, *n.child(i), s);
+  for (size_t i = 0; i < n.childCount(); ++i) Visit(canvas, k, draw, *n.child(i), s);
 }
 
-void UiSystem::Walk(bool draw, std::vector<Target>* targets) {
+void UiSystem::Walk(bool draw) {
   if (draw) drawList_.Begin();
-  // Forget released nodes now and then.
-  if (cache_.size() > 4096)
-    std::erase_if(cache_, [](const auto& e) { return !e.second || e.second->life.expired(); });
+  targets_.clear();
   for (Canvas* canvas : RootCanvases()) {
     if (!canvas->screen()) canvas->SetScreen(screen_);
     WalkState start;
@@ -276,23 +291,42 @@ void UiSystem::Walk(bool draw, std::vector<Target>* targets) {
     for (const Node* n = canvas->node()->parent(); n; n = n->parent())
       for (const CanvasGroup* g : Info(*n).groups)
         if (g->enabled() && !g->interactable) start.interactable = false;
-    Visit(*canvas, canvas->scaleFactor(), draw, targets, *canvas->node(), start);
+    Visit(*canvas, canvas->scaleFactor(), draw, *canvas->node(), start);
   }
+  targetsFrame_ = world_.clock().frameCount;
+  targetsKey_ = index_->key;
   if (draw) drawList_.End();
 }
 
 const UiDrawList& UiSystem::BuildDrawList() {
   UpdateLayout();
-  Walk(true, nullptr);
+  Walk(true);
   return drawList_;
 }
 
+const std::vector<UiSystem::Target>& UiSystem::Targets() {
+  RefreshIndex();
+  if (targetsFrame_ != world_.clock().frameCount || targetsKey_ != index_->key) {
+    UpdateLayout();
+    Walk(false);
+  }
+  return targets_;
+}
+
+bool UiSystem::Blocks(const Target& t) const {
+  if (!t.graphic->raycastTarget) return false;
+  for (const Node* n = t.node; n; n = n->parent()) {
+    for (const CanvasGroup* g : Info(*n).groups)
+      if (g->enabled() && !g->blocksRaycasts) return false;
+    if (n == t.canvas->node()) break;
+  }
+  return true;
+}
+
 std::vector<UiControlBox> UiSystem::ControlBoxes() {
-  UpdateLayout();
-  std::vector<Target> targets;
-  Walk(false, &targets);
   std::vector<UiControlBox> out;
-  for (const Target& t : targets) {
+  for (const Target& t : Targets()) {
+    if (!Blocks(t)) continue;
     const auto& selectables = Info(*t.node).selectables;
     if (selectables.empty() || !selectables.front()->IsInteractable()) continue;
     const UiBox box = t.clipped ? Intersect(t.pixels, t.clip) : t.pixels;
@@ -303,12 +337,10 @@ std::vector<UiControlBox> UiSystem::ControlBoxes() {
 }
 
 UiHit UiSystem::Raycast(Vec2 pixel) {
-  UpdateLayout();
-  std::vector<Target> targets;
-  Walk(false, &targets);
+  const std::vector<Target>& targets = Targets();
   UiHit hit;
   for (auto it = targets.rbegin(); it != targets.rend(); ++it) {
-    if (!it->pixels.Contains(pixel) || (it->clipped && !it->clip.Contains(pixel))) continue;
+    if (!it->pixels.Contains(pixel) || (it->clipped && !it->clip.Contains(pixel)) || !Blocks(*it)) continue;
     hit.node = it->node;
     hit.canvas = it->canvas;
     break;
@@ -332,9 +364,9 @@ UiHit UiSystem::Raycast(Vec2 pixel) {
 }
 
 UiScreenView UiSystem::Describe() {
-  UpdateLayout();
   std::vector<Target> targets;
-  Walk(false, &targets);
+  for (const Target& t : Targets())
+    if (Blocks(t)) targets.push_back(t);
   UiScreenView view;
   // The control that owns a touch on a graphic's node, as Raycast finds it.
   // A scroll area is no control of its own: its rows are.

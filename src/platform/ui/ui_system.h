@@ -1,5 +1,5 @@
 #pragma once
-// The toolkit's frame work over every canvas of the scene: layout groups, the draw list for the
+// The toolkit's frame work over every enlisted canvas: layout groups, the draw list for the
 // renderer, hit testing of fingers and the routing of touches to the controls they hit.
 // Positions are screen pixels, origin at the lower left, y up (as in the draw list).
 #include <map>
@@ -119,11 +119,17 @@ class UiSystem {
     bool dragging = false;
     Canvas* canvas = nullptr;
   };
-  // The toolkit's components of a node, found once: the walks ask every node every frame, and
-  // finding them by kind each time costs most of a walk.
+  // The toolkit's components of each node, from the lists they enlisted in; made again only when
+  // one of those lists changed.
   struct NodeUi;
+  struct Index;
   const NodeUi& Info(const Node& node) const;
-  void CollectCanvases(const Node& node, std::vector<Canvas*>& out) const;
+  void RefreshIndex() const;
+  // This frame's hit targets, in drawing order: the render walk's, or one walk for the frame's
+  // first question before it.
+  const std::vector<Target>& Targets();
+  // No enabled canvas group from the node up to its canvas lets touches through.
+  bool Blocks(const Target& t) const;
   // Canvases() into storage kept from frame to frame.
   const std::vector<Canvas*>& RootCanvases() const;
   void Layout(Node& node) const;
@@ -137,8 +143,8 @@ class UiSystem {
     bool blocks = true;
     bool interactable = true;  // no enabled canvas group above (or on) the node forbids it
   };
-  void Visit(Canvas& canvas, float k, bool draw, std::vector<Target>* targets, Node& n, WalkState s);
-  void Walk(bool draw, std::vector<Target>* targets);
+  void Visit(Canvas& canvas, float k, bool draw, Node& n, WalkState s);
+  void Walk(bool draw);
   void Bleed(const UiBox& atRest, float k, UiRect& item) const;
   PointerEvent MakeEvent(int finger, Vec2 pixel, Vec2 previous, const Canvas* canvas) const;
   void Focus(Selectable* control);
@@ -149,8 +155,11 @@ class UiSystem {
   std::map<int, Press> presses_;
   void OnTouches();
 
-  mutable std::unordered_map<const Node*, std::unique_ptr<NodeUi>> cache_;
+  std::unique_ptr<Index> index_;
   mutable std::vector<Canvas*> canvases_;
+  std::vector<Target> targets_;
+  long long targetsFrame_ = -1;  // the clock frame targets_ were walked in
+  uint64_t targetsKey_ = 0;      // and the index they were walked with
 
   Weak<InputField> focused_;
   int hook_ = 0;
