@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/content/asset_database.h"
-#include "platform/content/load_context.h"
+#include "platform/content/field_loader.h"
 
 namespace platform {
 
@@ -46,9 +46,7 @@ void Light::Load(const nlohmann::json& j, LoadContext& ctx) {
 }
 
 void LensFlare::Load(const nlohmann::json& j, LoadContext& ctx) {
-  brightness = ctx.Optional<float>(j, "brightness", brightness);
-  color = ctx.OptionalColor(j, "color", color);
-  fadeSpeed = ctx.Optional<float>(j, "fadeSpeed", fadeSpeed);
+  platform::LoadFields(*this, j, ctx);
 }
 
 }  // namespace platform
