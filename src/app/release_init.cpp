@@ -1,6 +1,6 @@
 #include "app/release_init.h"
 
-#include "platform/content/load_context.h"
+#include "platform/content/field_loader.h"
 #include "platform/di/container.h"
 #include "platform/runtime/world.h"
 #include "platform/scenes/scene_manager.h"
@@ -8,8 +8,7 @@
 namespace parvel {
 
 void ReleaseInit::Load(const nlohmann::json& j, platform::LoadContext& ctx) {
-  _targetFrameRate = ctx.Optional<int>(j, "_targetFrameRate", _targetFrameRate);
-  _scenesToLoad = ctx.Required<std::vector<std::string>>(j, "_scenesToLoad");
+  platform::LoadFields(*this, j, ctx);
 }
 
 void ReleaseInit::Inject(platform::Container& c) {

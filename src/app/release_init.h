@@ -14,6 +14,11 @@ namespace parvel {
 
 class ReleaseInit : public platform::ComponentOf<ReleaseInit> {
  public:
+  template <typename V>
+  void Fields(V& v) {
+    v.Optional("_targetFrameRate", _targetFrameRate);
+    v.Required("_scenesToLoad", _scenesToLoad);
+  }
   void Load(const nlohmann::json& data, platform::LoadContext& ctx) override;
   void Inject(platform::Container& c) override;
   void Start() override;

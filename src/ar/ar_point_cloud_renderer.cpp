@@ -3,14 +3,14 @@
 #include <algorithm>
 
 #include "platform/ar/ar_point_cloud.h"
-#include "platform/content/load_context.h"
+#include "platform/content/field_loader.h"
 #include "platform/di/container.h"
 #include "state/app_controller.h"
 
 namespace parvel {
 
 void ARPointCloudRenderer::Load(const nlohmann::json& j, platform::LoadContext& ctx) {
-  _activeInState = ctx.AssetList<AppState>(j, "_activeInState", false);
+  platform::LoadFields(*this, j, ctx);
 }
 
 void ARPointCloudRenderer::Inject(platform::Container& c) {

@@ -15,8 +15,10 @@ class AppState;
 
 class ARPointCloudRenderer : public platform::ComponentOf<ARPointCloudRenderer> {
  public:
-  ARPointCloudRenderer() = default;
-  ARPointCloudRenderer(const ARPointCloudRenderer& o) : ComponentOf(o), _activeInState(o._activeInState) {}
+  template <typename V>
+  void Fields(V& v) {
+    v.Assets("_activeInState", _activeInState, false);
+  }
 
   void Load(const nlohmann::json& data, platform::LoadContext& ctx) override;
   void Inject(platform::Container& c) override;

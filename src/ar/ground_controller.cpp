@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/ar/ar_plane_manager.h"
-#include "platform/content/load_context.h"
+#include "platform/content/field_loader.h"
 #include "platform/di/container.h"
 #include "platform/render/camera.h"
 #include "platform/runtime/world.h"
@@ -13,8 +13,7 @@
 namespace parvel {
 
 void GroundController::Load(const nlohmann::json& j, platform::LoadContext& ctx) {
-  _groundRendererPrefab = ctx.TemplateRef(j, "_groundRendererPrefab", false);
-  _showGroundStates = ctx.AssetList<AppState>(j, "_showGroundStates", false);
+  platform::LoadFields(*this, j, ctx);
 }
 
 void GroundController::Inject(platform::Container& c) {

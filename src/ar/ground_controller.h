@@ -21,11 +21,11 @@ class AppState;
 
 class GroundController : public platform::ComponentOf<GroundController> {
  public:
-  GroundController() = default;
-  GroundController(const GroundController& o)
-      : ComponentOf(o),
-        _groundRendererPrefab(o._groundRendererPrefab),
-        _showGroundStates(o._showGroundStates) {}
+  template <typename V>
+  void Fields(V& v) {
+    v.Template("_groundRendererPrefab", _groundRendererPrefab, false);
+    v.Assets("_showGroundStates", _showGroundStates, false);
+  }
 
   void Load(const nlohmann::json& data, platform::LoadContext& ctx) override;
   void Inject(platform::Container& c) override;

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/content/load_context.h"
+#include "platform/content/field_loader.h"
 #include "platform/di/container.h"
 #include "platform/math/geometry.h"
 #include "platform/render/camera.h"
@@ -13,9 +13,8 @@ namespace parvel {
 using platform::Vec3;
 
 void GroundReticle::Load(const nlohmann::json& j, platform::LoadContext& ctx) {
-  _maxDistance = ctx.Optional<float>(j, "_maxDistance", _maxDistance);
+  platform::LoadFields(*this, j, ctx);
   if (!(_maxDistance > 0.f)) ctx.Fail("_maxDistance", "must be greater than 0");
-  _lift = ctx.Optional<float>(j, "_lift", _lift);
 }
 
 void GroundReticle::Inject(platform::Container& c) {

@@ -12,6 +12,11 @@ namespace parvel {
 
 class GroundReticle : public platform::ComponentOf<GroundReticle> {
  public:
+  template <typename V>
+  void Fields(V& v) {
+    v.Optional("_maxDistance", _maxDistance);
+    v.Optional("_lift", _lift);
+  }
   void Load(const nlohmann::json& data, platform::LoadContext& ctx) override;
   void Inject(platform::Container& c) override;
   void LateUpdate() override;

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "ar/product_visibility.h"
-#include "platform/content/load_context.h"
+#include "platform/content/field_loader.h"
 #include "platform/di/container.h"
 #include "platform/log/log.h"
 #include "platform/render/camera.h"
@@ -19,18 +19,7 @@ using platform::Vec2;
 using platform::Vec3;
 
 void LostProduct::Load(const nlohmann::json& j, platform::LoadContext& ctx) {
-  ctx.NodeRef(j, "_gfxContainer", _gfxContainer);
-  _workingStates = ctx.AssetList<AppState>(j, "_workingStates");
-  ctx.ComponentRef(j, "_rectTransform", _rectTransform);
-  ctx.ComponentRef(j, "_parentRectTransform", _parentRectTransform);
-  ctx.ComponentRef(j, "_arrowRectTransform", _arrowRectTransform);
-}
-
-void LostProduct::Remap(platform::Remapper& r) {
-  r(_gfxContainer);
-  r(_rectTransform);
-  r(_parentRectTransform);
-  r(_arrowRectTransform);
+  platform::LoadFields(*this, j, ctx);
 }
 
 void LostProduct::Inject(platform::Container& c) {

@@ -7,10 +7,10 @@
 
 #include "platform/math/math.h"
 #include "platform/scene/component.h"
+#include "platform/ui/rect_transform.h"
 
 namespace platform {
 class Camera;
-class RectTransform;
 }  // namespace platform
 
 namespace parvel {
@@ -21,18 +21,15 @@ class ProductVisibility;
 
 class LostProduct : public platform::ComponentOf<LostProduct> {
  public:
-  LostProduct() = default;
-  // A copy keeps the authored fields; services and subscriptions belong to the live one.
-  LostProduct(const LostProduct& o)
-      : ComponentOf(o),
-        _gfxContainer(o._gfxContainer),
-        _workingStates(o._workingStates),
-        _rectTransform(o._rectTransform),
-        _parentRectTransform(o._parentRectTransform),
-        _arrowRectTransform(o._arrowRectTransform) {}
-
+  template <typename V>
+  void Fields(V& v) {
+    v.NodeRef("_gfxContainer", _gfxContainer);
+    v.Assets("_workingStates", _workingStates);
+    v.ComponentRef("_rectTransform", _rectTransform);
+    v.ComponentRef("_parentRectTransform", _parentRectTransform);
+    v.ComponentRef("_arrowRectTransform", _arrowRectTransform);
+  }
   void Load(const nlohmann::json& data, platform::LoadContext& ctx) override;
-  void Remap(platform::Remapper& r) override;
   void Inject(platform::Container& c) override;
   void Start() override;
   void Update() override;

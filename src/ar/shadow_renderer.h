@@ -7,8 +7,11 @@ namespace parvel {
 
 class ShadowRenderer : public platform::ComponentOf<ShadowRenderer> {
  public:
+  template <typename V>
+  void Fields(V& v) {
+    v.NodeRef("_wall", _wall);
+  }
   void Load(const nlohmann::json& data, platform::LoadContext& ctx) override;
-  void Remap(platform::Remapper& r) override;
   platform::Node* Wall() const { return _wall; }
 
   platform::Node* _wall = nullptr;

@@ -8,7 +8,7 @@
 #include "ar/wall_renderer.h"
 #include "platform/ar/ar_plane_manager.h"
 #include "platform/ar/ar_raycast_manager.h"
-#include "platform/content/load_context.h"
+#include "platform/content/field_loader.h"
 #include "platform/di/container.h"
 #include "platform/input/touch_input.h"
 #include "platform/log/log.h"
@@ -29,28 +29,8 @@ bool Contains(const std::vector<const AppState*>& list, const AppState* s) {
 }
 }  // namespace
 
-WallController::WallController(const WallController& o)
-    : ComponentOf(o),
-      _wallRendererPrefab(o._wallRendererPrefab),
-      _shadowRendererPrefab(o._shadowRendererPrefab),
-      _placeFirstPointState(o._placeFirstPointState),
-      _placeSecondPointState(o._placeSecondPointState),
-      _editFirstPointState(o._editFirstPointState),
-      _editSecondPointState(o._editSecondPointState),
-      _placeProductHeightState(o._placeProductHeightState),
-      _showWallStates(o._showWallStates),
-      _showShadowsStates(o._showShadowsStates) {}
-
 void WallController::Load(const nlohmann::json& j, platform::LoadContext& ctx) {
-  _wallRendererPrefab = ctx.TemplateRef(j, "_wallRendererPrefab");
-  _shadowRendererPrefab = ctx.TemplateRef(j, "_shadowRendererPrefab");
-  _placeFirstPointState = ctx.AssetRef<AppState>(j, "_placeFirstPointState");
-  _placeSecondPointState = ctx.AssetRef<AppState>(j, "_placeSecondPointState");
-  _editFirstPointState = ctx.AssetRef<AppState>(j, "_editFirstPointState");
-  _editSecondPointState = ctx.AssetRef<AppState>(j, "_editSecondPointState");
-  _placeProductHeightState = ctx.AssetRef<AppState>(j, "_placeProductHeightState");
-  _showWallStates = ctx.AssetList<AppState>(j, "_showWallStates", false);
-  _showShadowsStates = ctx.AssetList<AppState>(j, "_showShadowsStates", false);
+  platform::LoadFields(*this, j, ctx);
 }
 
 void WallController::Inject(platform::Container& c) {

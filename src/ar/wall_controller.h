@@ -32,8 +32,18 @@ class WallRenderer;
 
 class WallController : public platform::ComponentOf<WallController> {
  public:
-  WallController() = default;
-  WallController(const WallController& o);
+  template <typename V>
+  void Fields(V& v) {
+    v.Template("_wallRendererPrefab", _wallRendererPrefab);
+    v.Template("_shadowRendererPrefab", _shadowRendererPrefab);
+    v.Asset("_placeFirstPointState", _placeFirstPointState);
+    v.Asset("_placeSecondPointState", _placeSecondPointState);
+    v.Asset("_editFirstPointState", _editFirstPointState);
+    v.Asset("_editSecondPointState", _editSecondPointState);
+    v.Asset("_placeProductHeightState", _placeProductHeightState);
+    v.Assets("_showWallStates", _showWallStates, false);
+    v.Assets("_showShadowsStates", _showShadowsStates, false);
+  }
 
   void Load(const nlohmann::json& data, platform::LoadContext& ctx) override;
   void Inject(platform::Container& c) override;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/content/load_context.h"
+#include "platform/content/field_loader.h"
 #include "platform/di/container.h"
 #include "platform/render/renderers.h"
 #include "platform/scene/remapper.h"
@@ -16,30 +16,8 @@ namespace parvel {
 using platform::Vec3;
 
 void WallRenderer::Load(const nlohmann::json& j, platform::LoadContext& ctx) {
-  ctx.ComponentRef(j, "_lineRenderer", _lineRenderer);
-  ctx.ComponentRef(j, "_wallAnimator", _wallAnimator, false);
-  ctx.ComponentRef(j, "_quataText", _quataText);
-  ctx.NodeRef(j, "_firstPoint", _firstPoint);
-  ctx.NodeRef(j, "_secondPoint", _secondPoint);
-  ctx.NodeRef(j, "_wall", _wall);
-  ctx.NodeRef(j, "_heightHighlight", _heightHighlight);
-  _wallHeight = ctx.Optional<float>(j, "_wallHeight", _wallHeight);
+  platform::LoadFields(*this, j, ctx);
   if (!(_wallHeight > 0.f) || !std::isfinite(_wallHeight)) ctx.Fail("_wallHeight", "must be greater than 0");
-  _placeFirstPointState = ctx.OptionalAssetRef<AppState>(j, "_placeFirstPointState");
-  _placeSecondPointState = ctx.OptionalAssetRef<AppState>(j, "_placeSecondPointState");
-  _editFirstPointState = ctx.OptionalAssetRef<AppState>(j, "_editFirstPointState");
-  _editSecondPointState = ctx.OptionalAssetRef<AppState>(j, "_editSecondPointState");
-  _editProductState = ctx.OptionalAssetRef<AppState>(j, "_editProductState");
-}
-
-void WallRenderer::Remap(platform::Remapper& r) {
-  r(_lineRenderer);
-  r(_wallAnimator);
-  r(_quataText);
-  r(_firstPoint);
-  r(_secondPoint);
-  r(_wall);
-  r(_heightHighlight);
 }
 
 void WallRenderer::Inject(platform::Container& c) {

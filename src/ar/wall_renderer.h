@@ -5,7 +5,9 @@
 #include <string>
 
 #include "platform/math/math.h"
+#include "platform/render/renderers.h"
 #include "platform/scene/component.h"
+#include "platform/ui/animator.h"
 
 namespace platform {
 class LineRenderer;
@@ -27,9 +29,24 @@ class WallRenderer : public platform::ComponentOf<WallRenderer> {
   static constexpr int WALL_ANIM_STATE_FIRST_POINT_SELECTED = 1;
   static constexpr int WALL_ANIM_STATE_SECOND_POINT_SELECTED = 2;
   static constexpr int WALL_ANIM_STATE_EDIT_PRODUCT = 3;
+  template <typename V>
+  void Fields(V& v) {
+    v.ComponentRef("_lineRenderer", _lineRenderer);
+    v.ComponentRef("_wallAnimator", _wallAnimator, false);
+    v.ComponentRef("_quataText", _quataText);
+    v.NodeRef("_firstPoint", _firstPoint);
+    v.NodeRef("_secondPoint", _secondPoint);
+    v.NodeRef("_wall", _wall);
+    v.NodeRef("_heightHighlight", _heightHighlight);
+    v.Optional("_wallHeight", _wallHeight);
+    v.OptionalAsset("_placeFirstPointState", _placeFirstPointState);
+    v.OptionalAsset("_placeSecondPointState", _placeSecondPointState);
+    v.OptionalAsset("_editFirstPointState", _editFirstPointState);
+    v.OptionalAsset("_editSecondPointState", _editSecondPointState);
+    v.OptionalAsset("_editProductState", _editProductState);
+  }
 
   void Load(const nlohmann::json& data, platform::LoadContext& ctx) override;
-  void Remap(platform::Remapper& r) override;
   void Inject(platform::Container& c) override;
 
   platform::LineRenderer* lineRenderer() const { return _lineRenderer; }

@@ -11,6 +11,9 @@ namespace parvel {
 class BoxVolume : public platform::ComponentOf<BoxVolume, platform::BoxCollider> {
  public:
   // Authored: "center" and "size" (every size component above zero).
+  // The collider's own fields, read with the volume's stricter size check.
+  template <typename V>
+  void Fields(V&) {}
   void Load(const nlohmann::json& data, platform::LoadContext& ctx) override;
   // World-space axis-aligned bounds of the box under its node's transform.
   platform::Bounds WorldBounds() const;

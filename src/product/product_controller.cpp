@@ -9,7 +9,7 @@
 #include "ar/wall_controller.h"
 #include "platform/ar/ar_plane_manager.h"
 #include "platform/ar/ar_raycast_manager.h"
-#include "platform/content/load_context.h"
+#include "platform/content/field_loader.h"
 #include "platform/di/container.h"
 #include "platform/input/touch_input.h"
 #include "platform/log/log.h"
@@ -66,19 +66,11 @@ class WallControllerPoints final : public WallPoints {
 
 }  // namespace
 
-ProductController::ProductController(const ProductController& o)
-    : ComponentOf(o),
-      _editAppState(o._editAppState),
-      _hideProductStates(o._hideProductStates),
-      _productFamilies(o._productFamilies) {}
-
 ProductController::ProductController() = default;
 ProductController::~ProductController() = default;
 
 void ProductController::Load(const nlohmann::json& data, platform::LoadContext& ctx) {
-  _editAppState = ctx.OptionalAssetRef<AppState>(data, "_editAppState");
-  _hideProductStates = ctx.AssetList<AppState>(data, "_hideProductStates", false);
-  _productFamilies = ctx.AssetList<ProductFamily>(data, "_productFamilies", false);
+  platform::LoadFields(*this, data, ctx);
 }
 
 void ProductController::Inject(platform::Container& c) {

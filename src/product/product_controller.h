@@ -46,8 +46,13 @@ class ProductController : public platform::ComponentOf<ProductController>,
 
   ProductController();
   // A copy keeps the authored fields only; services and the product belong to the live one.
-  ProductController(const ProductController& o);
   ~ProductController() override;
+  template <typename V>
+  void Fields(V& v) {
+    v.OptionalAsset("_editAppState", _editAppState);
+    v.Assets("_hideProductStates", _hideProductStates, false);
+    v.Assets("_productFamilies", _productFamilies, false);
+  }
 
   void Load(const nlohmann::json& data, platform::LoadContext& ctx) override;
   void Inject(platform::Container& c) override;

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/content/load_context.h"
+#include "platform/content/field_loader.h"
 #include "platform/log/log.h"
 #include "platform/runtime/world.h"
 #include "platform/scene/node.h"
@@ -11,14 +11,9 @@
 namespace parvel {
 
 void TriggerAnimator::Load(const nlohmann::json& data, platform::LoadContext& ctx) {
-  triggerTime = ctx.Optional<float>(data, "triggerTime", triggerTime);
+  platform::LoadFields(*this, data, ctx);
   if (!(triggerTime >= 0.f) || !std::isfinite(triggerTime))
     ctx.Fail("triggerTime", "must be zero or more seconds");
-  triggerName = ctx.Required<std::string>(data, "triggerName");
-}
-
-void TriggerAnimator::Remap(platform::Remapper&) {
-  _animator = nullptr;
 }
 
 void TriggerAnimator::FindAnimator() {

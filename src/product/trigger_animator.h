@@ -21,8 +21,12 @@ class TriggerAnimator : public platform::ComponentOf<TriggerAnimator> {
   void OnEnable() override;
   void Start() override;
   void OnDisable() override;
+  template <typename V>
+  void Fields(V& v) {
+    v.Optional("triggerTime", triggerTime);
+    v.Required("triggerName", triggerName);
+  }
   void Load(const nlohmann::json& data, platform::LoadContext& ctx) override;
-  void Remap(platform::Remapper& map) override;
 
  private:
   platform::Task FireLater(double due);

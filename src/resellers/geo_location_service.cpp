@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "platform/content/load_context.h"
+#include "platform/content/field_loader.h"
 #include "platform/device/location_service.h"
 #include "platform/di/container.h"
 #include "platform/log/log.h"
@@ -36,7 +36,7 @@ std::string Describe(const platform::LocationInfo& l) {
 }  // namespace
 
 void GeoLocationService::Load(const nlohmann::json& data, platform::LoadContext& ctx) {
-  _activateInState = ctx.OptionalAssetRef<AppState>(data, "_activateInState");
+  platform::LoadFields(*this, data, ctx);
 }
 
 void GeoLocationService::Inject(platform::Container& c) {

@@ -15,8 +15,10 @@ class AppState;
 
 class GeoLocationService : public platform::ComponentOf<GeoLocationService> {
  public:
-  GeoLocationService() = default;
-  GeoLocationService(const GeoLocationService& o) : ComponentOf(o), _activateInState(o._activateInState) {}
+  template <typename V>
+  void Fields(V& v) {
+    v.OptionalAsset("_activateInState", _activateInState);
+  }
 
   void Load(const nlohmann::json& data, platform::LoadContext& ctx) override;
   void Inject(platform::Container& c) override;

@@ -1,16 +1,12 @@
 #include "screens/debug_camera_position.h"
 
-#include "platform/content/load_context.h"
+#include "platform/content/field_loader.h"
 #include "platform/scene/remapper.h"
 
 namespace parvel {
 
 void DebugCameraPosition::Load(const nlohmann::json& j, platform::LoadContext& ctx) {
-  ctx.NodeRef(j, "debugTransform", debugTransform);
-}
-
-void DebugCameraPosition::Remap(platform::Remapper& r) {
-  r(debugTransform);
+  platform::LoadFields(*this, j, ctx);
 }
 
 }  // namespace parvel

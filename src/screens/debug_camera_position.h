@@ -6,8 +6,11 @@ namespace parvel {
 
 class DebugCameraPosition : public platform::ComponentOf<DebugCameraPosition> {
  public:
+  template <typename V>
+  void Fields(V& v) {
+    v.NodeRef("debugTransform", debugTransform);
+  }
   void Load(const nlohmann::json& data, platform::LoadContext& ctx) override;
-  void Remap(platform::Remapper& r) override;
 
   platform::Node* debugTransform = nullptr;
 };

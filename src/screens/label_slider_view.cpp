@@ -1,6 +1,6 @@
 #include "screens/label_slider_view.h"
 
-#include "platform/content/load_context.h"
+#include "platform/content/field_loader.h"
 #include "platform/scene/remapper.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/selectable.h"
@@ -9,16 +9,7 @@ namespace parvel {
 
 void LabelSliderView::Load(const nlohmann::json& j, platform::LoadContext& ctx) {
   UICollectionCell::Load(j, ctx);
-  ctx.ComponentRef(j, "_titleText", _titleText);
-  ctx.ComponentRef(j, "_slider", _slider);
-  _titleString = ctx.Optional<std::string>(j, "_titleString", "");
-  _titleLabel = ctx.Optional<std::string>(j, "_titleLabel", "");
-}
-
-void LabelSliderView::Remap(platform::Remapper& r) {
-  UICollectionCell::Remap(r);
-  r(_titleText);
-  r(_slider);
+  platform::LoadFields(*this, j, ctx);
 }
 
 std::string LabelSliderView::Compose(const std::string& titleString, const std::string& titleLabel) {

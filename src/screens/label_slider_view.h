@@ -3,6 +3,8 @@
 // a second label when that one is set.
 #include <string>
 
+#include "platform/ui/graphic.h"
+#include "platform/ui/selectable.h"
 #include "ui/ui_collection_cell.h"
 
 namespace platform {
@@ -14,8 +16,14 @@ namespace parvel {
 
 class LabelSliderView : public platform::ComponentOf<LabelSliderView, UICollectionCell> {
  public:
+  template <typename V>
+  void Fields(V& v) {
+    v.ComponentRef("_titleText", _titleText);
+    v.ComponentRef("_slider", _slider);
+    v.Optional("_titleString", _titleString);
+    v.Optional("_titleLabel", _titleLabel);
+  }
   void Load(const nlohmann::json& data, platform::LoadContext& ctx) override;
-  void Remap(platform::Remapper& r) override;
 
   platform::Slider* slider() const { return _slider; }
   const std::string& TitleString() const { return _titleString; }

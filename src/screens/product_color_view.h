@@ -1,7 +1,10 @@
 #pragma once
 // A swatch of the colour rows: the scheme's swatch picture, its name, the tap target and the
 // check mark.
+#include "platform/ui/graphic.h"
+#include "platform/ui/selectable.h"
 #include "ui/ui_collection_cell.h"
+#include "ui/ui_radio_element.h"
 
 namespace platform {
 class Button;
@@ -15,8 +18,14 @@ class UIRadioElement;
 
 class ProductColorView : public platform::ComponentOf<ProductColorView, UICollectionCell> {
  public:
+  template <typename V>
+  void Fields(V& v) {
+    v.ComponentRef("_colorImage", _colorImage);
+    v.ComponentRef("_button", _button);
+    v.ComponentRef("_radioElement", _radioElement);
+    v.ComponentRef("_nameLabel", _nameLabel, false);
+  }
   void Load(const nlohmann::json& data, platform::LoadContext& ctx) override;
-  void Remap(platform::Remapper& r) override;
 
   platform::RawImage* colorImage() const { return _colorImage; }
   platform::Button* button() const { return _button; }

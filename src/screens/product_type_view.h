@@ -1,6 +1,8 @@
 #pragma once
 // A cell of the model grid: the model's icon and translated title; the whole cell is its button,
 // and its node carries the radio element of the check mark.
+#include "platform/ui/graphic.h"
+#include "platform/ui/selectable.h"
 #include "ui/ui_collection_cell.h"
 
 namespace platform {
@@ -13,8 +15,13 @@ namespace parvel {
 
 class ProductTypeView : public platform::ComponentOf<ProductTypeView, UICollectionCell> {
  public:
+  template <typename V>
+  void Fields(V& v) {
+    v.ComponentRef("_titleText", _titleText);
+    v.ComponentRef("_iconImage", _iconImage);
+    v.ComponentRef("_button", _button);
+  }
   void Load(const nlohmann::json& data, platform::LoadContext& ctx) override;
-  void Remap(platform::Remapper& r) override;
 
   platform::Text* titleText() const { return _titleText; }
   platform::RawImage* iconImage() const { return _iconImage; }

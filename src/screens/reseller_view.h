@@ -2,6 +2,7 @@
 // One row of the reseller chooser: company, address, distance, and the row's pin and separator.
 #include <string_view>
 
+#include "platform/ui/graphic.h"
 #include "ui/ui_table_cell.h"
 
 namespace platform {
@@ -15,8 +16,15 @@ class ResellerModel;
 
 class ResellerView : public platform::ComponentOf<ResellerView, UITableCell> {
  public:
+  template <typename V>
+  void Fields(V& v) {
+    v.ComponentRef("_nameText", _nameText);
+    v.ComponentRef("_addressText", _addressText);
+    v.ComponentRef("_distanceText", _distanceText);
+    v.ComponentRef("_pinImage", _pinImage);
+    v.ComponentRef("_separatorImage", _separatorImage);
+  }
   void Load(const nlohmann::json& data, platform::LoadContext& ctx) override;
-  void Remap(platform::Remapper& r) override;
 
   // Fills the row: the company, "street town" and the distance ("12.3 km", "? km" when not known)
   // with the language's decimal separator.

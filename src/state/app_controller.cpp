@@ -1,12 +1,11 @@
 #include "state/app_controller.h"
 
-#include "platform/content/load_context.h"
+#include "platform/content/field_loader.h"
 
 namespace parvel {
 
 void AppController::Load(const nlohmann::json& j, platform::LoadContext& ctx) {
-  _initalAppState = ctx.AssetRef<AppState>(j, "_initalAppState");
-  _transitionalAppState = ctx.AssetRef<AppState>(j, "_transitionalAppState");
+  platform::LoadFields(*this, j, ctx);
 }
 
 void AppController::Start() {

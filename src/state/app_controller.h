@@ -8,9 +8,11 @@ namespace parvel {
 
 class AppController : public platform::ComponentOf<AppController> {
  public:
-  AppController() = default;
-  AppController(const AppController& o)
-      : ComponentOf(o), _initalAppState(o._initalAppState), _transitionalAppState(o._transitionalAppState) {}
+  template <typename V>
+  void Fields(V& v) {
+    v.Asset("_initalAppState", _initalAppState);
+    v.Asset("_transitionalAppState", _transitionalAppState);
+  }
 
   void Load(const nlohmann::json& data, platform::LoadContext& ctx) override;
   void Start() override;

@@ -1,6 +1,6 @@
 #include "sun/point_as_util.h"
 
-#include "platform/content/load_context.h"
+#include "platform/content/field_loader.h"
 #include "platform/render/light.h"
 #include "platform/scene/remapper.h"
 #include "sun/sun_light.h"
@@ -8,11 +8,7 @@
 namespace parvel {
 
 void PointAsUtil::Load(const nlohmann::json& data, platform::LoadContext& ctx) {
-  ctx.ComponentRef(data, "pointAs", pointAs, false);
-}
-
-void PointAsUtil::Remap(platform::Remapper& map) {
-  map(pointAs);
+  platform::LoadFields(*this, data, ctx);
 }
 
 void PointAsUtil::Update() {

@@ -1,6 +1,6 @@
 #include "sun/real_sun_ar_switcher.h"
 
-#include "platform/content/load_context.h"
+#include "platform/content/field_loader.h"
 #include "platform/scene/node.h"
 #include "platform/scene/remapper.h"
 #include "sun/real_sun_ar.h"
@@ -8,14 +8,7 @@
 namespace parvel {
 
 void RealSunARSwitcher::Load(const nlohmann::json& j, platform::LoadContext& ctx) {
-  ctx.ComponentRef(j, "realSunAREngine", realSunAREngine, false);
-  ctx.NodeRef(j, "interiorLighting", interiorLighting, false);
-  forceSunRecalculation = ctx.Optional<bool>(j, "forceSunRecalculation", forceSunRecalculation);
-}
-
-void RealSunARSwitcher::Remap(platform::Remapper& map) {
-  map(realSunAREngine);
-  map(interiorLighting);
+  platform::LoadFields(*this, j, ctx);
 }
 
 void RealSunARSwitcher::Awake() {

@@ -1,6 +1,6 @@
 #include "sun/sun_daylight.h"
 
-#include "platform/content/load_context.h"
+#include "platform/content/field_loader.h"
 #include "platform/di/container.h"
 #include "platform/render/render_settings.h"
 #include "platform/scene/node.h"
@@ -10,11 +10,7 @@
 namespace parvel {
 
 void SunDaylight::Load(const nlohmann::json& j, platform::LoadContext& ctx) {
-  ctx.ComponentRef(j, "sunLight", sunLight, false);
-}
-
-void SunDaylight::Remap(platform::Remapper& r) {
-  r(sunLight);
+  platform::LoadFields(*this, j, ctx);
 }
 
 void SunDaylight::Inject(platform::Container& c) {

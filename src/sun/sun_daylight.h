@@ -4,6 +4,7 @@
 // warm low light to a white noon and a dim night. Works again only when the altitude changed.
 #include "platform/scene/component.h"
 #include "sun/daylight.h"
+#include "sun/sun_light.h"
 
 namespace platform {
 struct RenderSettings;
@@ -19,9 +20,12 @@ class SunDaylight : public platform::ComponentOf<SunDaylight> {
 
   const Daylight& daylight() const { return daylight_; }
   bool sunUp() const { return daylight_.sunUp; }
+  template <typename V>
+  void Fields(V& v) {
+    v.ComponentRef("sunLight", sunLight, false);
+  }
 
   void Load(const nlohmann::json& data, platform::LoadContext& ctx) override;
-  void Remap(platform::Remapper& r) override;
   void Inject(platform::Container& c) override;
   void Start() override;
   void LateUpdate() override;

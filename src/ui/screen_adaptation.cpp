@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/content/asset_database.h"
-#include "platform/content/load_context.h"
+#include "platform/content/field_loader.h"
 #include "platform/di/container.h"
 #include "platform/scene/node.h"
 #include "platform/scene/remapper.h"
@@ -16,17 +16,12 @@
 namespace parvel {
 
 void IpadCanvasScaler::Load(const nlohmann::json& data, platform::LoadContext& ctx) {
-  ctx.ComponentRef(data, "_canvasScaler", _canvasScaler, false);
-  _ipadScaleRatio = ctx.Required<float>(data, "_ipadScaleRatio");
+  platform::LoadFields(*this, data, ctx);
   if (!(_ipadScaleRatio > 0.f)) ctx.Fail("_ipadScaleRatio", "must be above 0");
 }
 
 void IpadCanvasScaler::Inject(platform::Container& c) {
   screen_ = c.Resolve<platform::Screen>();
-}
-
-void IpadCanvasScaler::Remap(platform::Remapper& map) {
-  map(_canvasScaler);
 }
 
 void IpadCanvasScaler::Awake() {

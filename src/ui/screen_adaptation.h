@@ -4,6 +4,7 @@
 // corners, gesture bar), and a container is fitted to the screen's safe area.
 #include "platform/math/math.h"
 #include "platform/scene/component.h"
+#include "platform/ui/canvas.h"
 
 namespace platform {
 class AssetDatabase;
@@ -15,9 +16,13 @@ namespace parvel {
 
 class IpadCanvasScaler : public platform::ComponentOf<IpadCanvasScaler> {
  public:
+  template <typename V>
+  void Fields(V& v) {
+    v.ComponentRef("_canvasScaler", _canvasScaler, false);
+    v.Required("_ipadScaleRatio", _ipadScaleRatio);
+  }
   void Load(const nlohmann::json& data, platform::LoadContext& ctx) override;
   void Inject(platform::Container& c) override;
-  void Remap(platform::Remapper& map) override;
   void Awake() override;
 
   platform::CanvasScaler* _canvasScaler = nullptr;

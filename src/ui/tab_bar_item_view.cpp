@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "platform/content/load_context.h"
+#include "platform/content/field_loader.h"
 #include "platform/scene/remapper.h"
 #include "platform/ui/clip_player.h"
 #include "platform/ui/selectable.h"
@@ -10,13 +10,7 @@
 namespace parvel {
 
 void TabBarItemView::Load(const nlohmann::json& j, platform::LoadContext& ctx) {
-  ctx.ComponentRef(j, "_animation", _animation, false);
-  ctx.ComponentRef(j, "_button", _button, false);
-}
-
-void TabBarItemView::Remap(platform::Remapper& r) {
-  r(_animation);
-  r(_button);
+  platform::LoadFields(*this, j, ctx);
 }
 
 platform::ClipPlayer* TabBarItemView::player() const {

@@ -2,6 +2,8 @@
 // The button of one tab in a tab bar. Selecting it plays its selection clip forwards from the
 // start, deselecting plays it backwards from the end.
 #include "platform/scene/component.h"
+#include "platform/ui/clip_player.h"
+#include "platform/ui/selectable.h"
 
 namespace platform {
 class Button;
@@ -13,9 +15,13 @@ namespace parvel {
 class TabBarItemView : public platform::ComponentOf<TabBarItemView> {
  public:
   static constexpr const char* kClip = "TabBarItemViewSelect";
+  template <typename V>
+  void Fields(V& v) {
+    v.ComponentRef("_animation", _animation, false);
+    v.ComponentRef("_button", _button, false);
+  }
 
   void Load(const nlohmann::json& data, platform::LoadContext& ctx) override;
-  void Remap(platform::Remapper& r) override;
 
   bool isSelected() const { return _isSelected; }
   void setIsSelected(bool value);

@@ -1,18 +1,13 @@
 #include "ui/ui_collection_cell.h"
 
-#include "platform/content/load_context.h"
+#include "platform/content/field_loader.h"
 #include "platform/scene/remapper.h"
 #include "platform/ui/rect_transform.h"
 
 namespace parvel {
 
 void UICollectionCell::Load(const nlohmann::json& j, platform::LoadContext& ctx) {
-  ctx.ComponentRef(j, "_rectTransform", _rectTransform, false);
-  _autoPosition = ctx.Optional<bool>(j, "_autoPosition", _autoPosition);
-}
-
-void UICollectionCell::Remap(platform::Remapper& r) {
-  r(_rectTransform);
+  platform::LoadFields(*this, j, ctx);
 }
 
 platform::RectTransform* UICollectionCell::rectTransform() const {

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "platform/content/load_context.h"
+#include "platform/content/field_loader.h"
 #include "platform/runtime/world.h"
 #include "platform/scene/node.h"
 #include "platform/scene/remapper.h"
@@ -13,15 +13,7 @@
 namespace parvel {
 
 void UICollectionView::Load(const nlohmann::json& j, platform::LoadContext& ctx) {
-  ctx.ComponentRef(j, "_containerRectTransform", _containerRectTransform, false);
-  _horizontalIndent = ctx.Optional<float>(j, "_horizontalIndent", _horizontalIndent);
-  _verticalIndent = ctx.Optional<float>(j, "_verticalIndent", _verticalIndent);
-  _horizontalSpacing = ctx.Optional<float>(j, "_horizontalSpacing", _horizontalSpacing);
-  _verticalSpacing = ctx.Optional<float>(j, "_verticalSpacing", _verticalSpacing);
-}
-
-void UICollectionView::Remap(platform::Remapper& r) {
-  r(_containerRectTransform);
+  platform::LoadFields(*this, j, ctx);
 }
 
 platform::RectTransform* UICollectionView::rectTransform() const {

@@ -6,6 +6,7 @@
 
 #include "platform/math/math.h"
 #include "platform/scene/component.h"
+#include "platform/ui/rect_transform.h"
 
 namespace platform {
 class RectTransform;
@@ -18,8 +19,15 @@ class UICollectionCell;
 
 class UICollectionView : public platform::ComponentOf<UICollectionView> {
  public:
+  template <typename V>
+  void Fields(V& v) {
+    v.ComponentRef("_containerRectTransform", _containerRectTransform, false);
+    v.Optional("_horizontalIndent", _horizontalIndent);
+    v.Optional("_verticalIndent", _verticalIndent);
+    v.Optional("_horizontalSpacing", _horizontalSpacing);
+    v.Optional("_verticalSpacing", _verticalSpacing);
+  }
   void Load(const nlohmann::json& data, platform::LoadContext& ctx) override;
-  void Remap(platform::Remapper& r) override;
 
   platform::RectTransform* rectTransform() const;
   IUICollectionViewDelegate* collectionViewDelegate() const { return _collectionViewDelegate; }

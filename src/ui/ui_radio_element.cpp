@@ -1,19 +1,13 @@
 #include "ui/ui_radio_element.h"
 
-#include "platform/content/load_context.h"
+#include "platform/content/field_loader.h"
 #include "platform/scene/remapper.h"
 #include "platform/ui/selectable.h"
 
 namespace parvel {
 
 void UIRadioElement::Load(const nlohmann::json& j, platform::LoadContext& ctx) {
-  ctx.NodeRef(j, "_checkMark", _checkMark, false);
-  ctx.ComponentRef(j, "_button", _button, false);
-}
-
-void UIRadioElement::Remap(platform::Remapper& r) {
-  r(_checkMark);
-  r(_button);
+  platform::LoadFields(*this, j, ctx);
 }
 
 void UIRadioElement::Awake() {

@@ -3,6 +3,7 @@
 // mark to it.
 #include "platform/runtime/event.h"
 #include "platform/scene/component.h"
+#include "platform/ui/selectable.h"
 
 namespace platform {
 class Button;
@@ -12,8 +13,12 @@ namespace parvel {
 
 class UIRadioElement : public platform::ComponentOf<UIRadioElement> {
  public:
+  template <typename V>
+  void Fields(V& v) {
+    v.NodeRef("_checkMark", _checkMark, false);
+    v.ComponentRef("_button", _button, false);
+  }
   void Load(const nlohmann::json& data, platform::LoadContext& ctx) override;
-  void Remap(platform::Remapper& r) override;
   void Awake() override;
   void OnDestroy() override;
 

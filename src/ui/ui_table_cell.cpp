@@ -1,6 +1,6 @@
 #include "ui/ui_table_cell.h"
 
-#include "platform/content/load_context.h"
+#include "platform/content/field_loader.h"
 #include "platform/scene/node.h"
 #include "platform/scene/remapper.h"
 #include "platform/ui/rect_transform.h"
@@ -9,13 +9,7 @@
 namespace parvel {
 
 void UITableCell::Load(const nlohmann::json& j, platform::LoadContext& ctx) {
-  ctx.ComponentRef(j, "_rectTransform", _rectTransform, false);
-  ctx.ComponentRef(j, "_button", _button, false);
-}
-
-void UITableCell::Remap(platform::Remapper& r) {
-  r(_rectTransform);
-  r(_button);
+  platform::LoadFields(*this, j, ctx);
 }
 
 platform::RectTransform* UITableCell::rectTransform() const {

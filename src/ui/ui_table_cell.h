@@ -3,6 +3,8 @@
 // sets the row's index and listens to `didSelectCell`.
 #include "platform/runtime/event.h"
 #include "platform/scene/component.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/selectable.h"
 
 namespace platform {
 class Button;
@@ -14,8 +16,12 @@ namespace parvel {
 class UITableCell : public platform::ComponentOf<UITableCell> {
  public:
   // Rows that derive read their own fields after these.
+  template <typename V>
+  void Fields(V& v) {
+    v.ComponentRef("_rectTransform", _rectTransform, false);
+    v.ComponentRef("_button", _button, false);
+  }
   void Load(const nlohmann::json& data, platform::LoadContext& ctx) override;
-  void Remap(platform::Remapper& r) override;
 
   platform::RectTransform* rectTransform() const;
   int idx() const { return _idx; }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "platform/content/load_context.h"
+#include "platform/content/field_loader.h"
 #include "platform/runtime/world.h"
 #include "platform/scene/node.h"
 #include "platform/scene/remapper.h"
@@ -15,13 +15,7 @@
 namespace parvel {
 
 void UITableView::Load(const nlohmann::json& j, platform::LoadContext& ctx) {
-  ctx.ComponentRef(j, "_contentRectTransform", _contentRectTransform, false);
-  ctx.ComponentRef(j, "_contentScrollRect", _contentScrollRect, false);
-}
-
-void UITableView::Remap(platform::Remapper& r) {
-  r(_contentRectTransform);
-  r(_contentScrollRect);
+  platform::LoadFields(*this, j, ctx);
 }
 
 void UITableView::OnDestroy() {

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "platform/scene/component.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/scroll_rect.h"
 
 namespace platform {
 class RectTransform;
@@ -18,8 +20,12 @@ class UITableCell;
 
 class UITableView : public platform::ComponentOf<UITableView> {
  public:
+  template <typename V>
+  void Fields(V& v) {
+    v.ComponentRef("_contentRectTransform", _contentRectTransform, false);
+    v.ComponentRef("_contentScrollRect", _contentScrollRect, false);
+  }
   void Load(const nlohmann::json& data, platform::LoadContext& ctx) override;
-  void Remap(platform::Remapper& r) override;
   void OnDestroy() override;
 
   IUITableViewDelegate* tableViewDelegate() const { return _tableViewDelegate; }

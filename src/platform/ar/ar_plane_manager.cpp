@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/ar/ar_session.h"
-#include "platform/content/load_context.h"
+#include "platform/content/field_loader.h"
 #include "platform/di/container.h"
 #include "platform/log/log.h"
 #include "platform/runtime/world.h"
@@ -18,7 +18,7 @@ bool IsSane(const BoundedPlane& r) {
 }  // namespace
 
 void ARPlaneManager::Load(const nlohmann::json& j, LoadContext& ctx) {
-  planePrefab = ctx.TemplateRef(j, "planePrefab", false);
+  platform::LoadFields(*this, j, ctx);
 }
 
 void ARPlaneManager::Inject(Container& c) {

@@ -22,11 +22,12 @@ struct ARPlanesChangedEventArgs {
 
 class ARPlaneManager : public ComponentOf<ARPlaneManager> {
  public:
-  ARPlaneManager() = default;
-  ARPlaneManager(const ARPlaneManager& o) : ComponentOf<ARPlaneManager>(o), planePrefab(o.planePrefab) {}
-
   // Optional look of a plane (authored "planePrefab"); a bare node otherwise.
   const Node* planePrefab = nullptr;
+  template <typename V>
+  void Fields(V& v) {
+    v.Template("planePrefab", planePrefab, false);
+  }
 
   void Load(const nlohmann::json& data, LoadContext& ctx) override;
   void Inject(Container& c) override;

@@ -1,13 +1,12 @@
 #include "platform/physics/box_collider.h"
 
-#include "platform/content/load_context.h"
+#include "platform/content/field_loader.h"
 #include "platform/scene/node.h"
 
 namespace platform {
 
 void BoxCollider::Load(const nlohmann::json& j, LoadContext& ctx) {
-  center = ctx.OptionalVec3(j, "center", center);
-  size = ctx.OptionalVec3(j, "size", size);
+  platform::LoadFields(*this, j, ctx);
   if (!math::IsFinite(center)) ctx.Fail("center", "expected finite numbers");
   if (!math::IsFinite(size) || size.x < 0.f || size.y < 0.f || size.z < 0.f)
     ctx.Fail("size", "expected finite numbers of at least 0");

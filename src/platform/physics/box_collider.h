@@ -11,6 +11,11 @@ class BoxCollider : public ComponentOf<BoxCollider> {
  public:
   Vec3 center{0.f};
   Vec3 size{1.f};
+  template <typename V>
+  void Fields(V& v) {
+    v.Optional("center", center);
+    v.Optional("size", size);
+  }
 
   void Load(const nlohmann::json& data, LoadContext& ctx) override;
   // The box in world space (scale folded into the extents; shear from turned parents is ignored).

@@ -4,7 +4,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "platform/content/load_context.h"
+#include "platform/content/field_loader.h"
 #include "platform/scene/node.h"
 #include "platform/scene/scene_host.h"
 
@@ -18,11 +18,7 @@ void Camera::Delist(SceneHost& host) {
 }
 
 void Camera::Load(const nlohmann::json& j, LoadContext& ctx) {
-  fieldOfView = ctx.Optional<float>(j, "fieldOfView", fieldOfView);
-  nearClipPlane = ctx.Optional<float>(j, "nearClipPlane", nearClipPlane);
-  farClipPlane = ctx.Optional<float>(j, "farClipPlane", farClipPlane);
-  pixelWidth = ctx.Optional<int>(j, "pixelWidth", pixelWidth);
-  pixelHeight = ctx.Optional<int>(j, "pixelHeight", pixelHeight);
+  platform::LoadFields(*this, j, ctx);
   if (fieldOfView <= 0.f || fieldOfView >= 180.f) ctx.Fail("fieldOfView", "must lie between 0 and 180");
   if (pixelWidth <= 0) ctx.Fail("pixelWidth", "must be positive");
   if (pixelHeight <= 0) ctx.Fail("pixelHeight", "must be positive");

@@ -28,6 +28,14 @@ class Camera : public ComponentOf<Camera> {
   float aspect() const {
     return pixelHeight > 0 ? static_cast<float>(pixelWidth) / static_cast<float>(pixelHeight) : 1.f;
   }
+  template <typename V>
+  void Fields(V& v) {
+    v.Optional("fieldOfView", fieldOfView);
+    v.Optional("nearClipPlane", nearClipPlane);
+    v.Optional("farClipPlane", farClipPlane);
+    v.Optional("pixelWidth", pixelWidth);
+    v.Optional("pixelHeight", pixelHeight);
+  }
   void Load(const nlohmann::json& data, LoadContext& ctx) override;
   void Enlist(SceneHost& host) override;
   void Delist(SceneHost& host) override;

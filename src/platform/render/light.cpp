@@ -5,6 +5,7 @@
 #include "platform/content/asset_database.h"
 #include "platform/content/load_context.h"
 #include "platform/scene/scene_host.h"
+#include "platform/content/field_loader.h"
 
 namespace platform {
 
@@ -47,9 +48,7 @@ void Light::Load(const nlohmann::json& j, LoadContext& ctx) {
 }
 
 void LensFlare::Load(const nlohmann::json& j, LoadContext& ctx) {
-  brightness = ctx.Optional<float>(j, "brightness", brightness);
-  color = ctx.OptionalColor(j, "color", color);
-  fadeSpeed = ctx.Optional<float>(j, "fadeSpeed", fadeSpeed);
+  platform::LoadFields(*this, j, ctx);
 }
 
 void Light::Enlist(SceneHost& host) {

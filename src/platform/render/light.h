@@ -35,6 +35,12 @@ class LensFlare : public ComponentOf<LensFlare> {
   Vec4 color{1.f};
   float fadeSpeed = 3.f;
 
+  template <typename V>
+  void Fields(V& v) {
+    v.Optional("brightness", brightness);
+    v.Color("color", color);
+    v.Optional("fadeSpeed", fadeSpeed);
+  }
   void Load(const nlohmann::json& data, LoadContext& ctx) override;
   void Enlist(SceneHost& host) override;
   void Delist(SceneHost& host) override;

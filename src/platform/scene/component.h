@@ -1,7 +1,8 @@
 #pragma once
 // A component lives on a node and receives the frame's hooks while its node is active in the
 // hierarchy of a live scene and it is enabled. Components are copied when a template is
-// instantiated; Remap then points their references at the copies.
+// instantiated; Remap then points their references at the copies. A component that lists its
+// authored fields (field_kinds.h) gets both from that list.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -9,6 +10,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "platform/scene/field_visitors.h"
 #include "platform/scene/task.h"
 
 namespace platform {
@@ -17,7 +19,6 @@ class Node;
 class World;
 class Container;
 class LoadContext;
-class Remapper;
 class SceneHost;
 
 class Component {
@@ -54,6 +55,8 @@ class Component {
   // Points references into the source template at the copies.
   virtual void Remap(Remapper&) {}
   virtual std::unique_ptr<Component> Clone() const = 0;
+  // Shows the references into the same tree (from the field list; none without one).
+  virtual void VisitReferences(ReferenceVisitor&) {}
 
   // Where a kind of component joins the list its system reads (SceneHost::List): the world calls
   // Enlist just before OnEnable and Delist just after OnDisable, so that a list holds exactly the
@@ -79,6 +82,10 @@ class Component {
   // Expires when the component is destroyed.
   std::weak_ptr<void> lifetime() const { return lifetime_; }
 
+ protected:
+  // What a copy made from the field list keeps of the base.
+  void CopyComponentState(const Component& other) { enabled_ = other.enabled_; }
+
  private:
   friend class Node;
   friend class World;
@@ -96,12 +103,67 @@ class Component {
 };
 
 // Gives a component its copy for templates: struct Foo : ComponentOf<Foo> { ... };
+// With field lists in the class or its bases, the copy is a fresh component that takes the
+// listed fields alone (what the live one set up stays behind), and Remap and VisitReferences
+// follow the lists. Without, the copy constructor makes the copy.
 template <typename Derived, typename Base = Component>
 class ComponentOf : public Base {
  public:
   using Base::Base;
+
+  // Visits the field lists of the bases, then the class's own.
+  template <typename V>
+  static void VisitFieldChain(Derived& d, V& v) {
+    if constexpr (requires(Base & b, V & w) { Base::VisitFieldChain(b, w); }) {
+      Base::VisitFieldChain(d, v);
+    } else if constexpr (DeclaresFields<Base>) {
+      static_cast<Base&>(d).Base::template Fields<V>(v);
+    }
+    if constexpr (DeclaresFields<Derived>) d.Derived::template Fields<V>(v);
+  }
+  static constexpr bool HasFieldChain() {
+    bool any = DeclaresFields<Base> || DeclaresFields<Derived>;
+    if constexpr (requires(Base & b, FieldProbe & p) { Base::VisitFieldChain(b, p); })
+      any = any || Base::HasFieldChain();
+    return any;
+  }
+
   std::unique_ptr<Component> Clone() const override {
-    return std::make_unique<Derived>(static_cast<const Derived&>(*this));
+    const auto& self = static_cast<const Derived&>(*this);
+    if constexpr (HasFieldChain()) {
+      static_assert(!OwnLoad() || DeclaresFields<Derived>,
+                    "a component that loads fields of its own lists them, or its copy would lose them");
+      auto copy = std::make_unique<Derived>();
+      copy->CopyComponentState(self);
+      FieldSource source;
+      VisitFieldChain(const_cast<Derived&>(self), source);
+      FieldAssign assign(source.fields());
+      VisitFieldChain(*copy, assign);
+      return copy;
+    } else {
+      return std::make_unique<Derived>(self);
+    }
+  }
+  void Remap(Remapper& map) override {
+    if constexpr (HasFieldChain()) {
+      FieldRemap remap(map);
+      VisitFieldChain(static_cast<Derived&>(*this), remap);
+    } else {
+      Base::Remap(map);
+    }
+  }
+  void VisitReferences(ReferenceVisitor& v) override {
+    if constexpr (HasFieldChain()) {
+      ReferenceAdapter adapter(v);
+      VisitFieldChain(static_cast<Derived&>(*this), adapter);
+    } else {
+      Base::VisitReferences(v);
+    }
+  }
+
+ private:
+  static constexpr bool OwnLoad() {
+    return std::is_same_v<decltype(&Derived::Load), void (Derived::*)(const nlohmann::json&, LoadContext&)>;
   }
 };
 

@@ -202,6 +202,10 @@ Vec3 Node::InverseTransformVector(const Vec3& v) const {
   return Vec3(worldToLocal() * Vec4(v, 0.f));
 }
 
+void Remapper::AddComponent(const Component* from, Component* to) {
+  components_[dynamic_cast<const void*>(from)] = to;
+}
+
 Component* Node::AddComponent(std::unique_ptr<Component> component) {
   if (!component) throw std::invalid_argument("Node::AddComponent: no component");
   Component* raw = component.get();

@@ -4,16 +4,17 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/scene/node.h"
-
 namespace platform {
+
+class Node;
+class Component;
+template <typename T>
+class Weak;
 
 class Remapper {
  public:
   void AddNode(const Node* from, Node* to) { nodes_[from] = to; }
-  void AddComponent(const Component* from, Component* to) {
-    components_[dynamic_cast<const void*>(from)] = to;
-  }
+  void AddComponent(const Component* from, Component* to);
 
   // Replaces a pointer into the source tree by the pointer to its copy; others stay.
   template <typename T>

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "platform/content/load_context.h"
+#include "platform/content/field_loader.h"
 #include "platform/log/log.h"
 #include "platform/runtime/world.h"
 #include "platform/scene/node.h"
@@ -14,12 +14,8 @@
 
 namespace platform {
 
-Animator::Animator(const Animator& o)
-    : ComponentOf<Animator>(o), controller(o.controller), keepStateOnDisable(o.keepStateOnDisable) {}
-
 void Animator::Load(const nlohmann::json& j, LoadContext& ctx) {
-  controller = ctx.AssetRef<AnimatorController>(j, "controller");
-  keepStateOnDisable = ctx.Optional<bool>(j, "keepStateOnDisable", keepStateOnDisable);
+  platform::LoadFields(*this, j, ctx);
 }
 
 void Animator::Awake() {

@@ -16,11 +16,13 @@ namespace platform {
 
 class Animator : public ComponentOf<Animator>, public Animable {
  public:
-  Animator() = default;
-  Animator(const Animator& o);
-
   const AnimatorController* controller = nullptr;
   bool keepStateOnDisable = false;
+  template <typename V>
+  void Fields(V& v) {
+    v.Asset("controller", controller);
+    v.Optional("keepStateOnDisable", keepStateOnDisable);
+  }
 
   void Load(const nlohmann::json& data, LoadContext& ctx) override;
   void Awake() override;

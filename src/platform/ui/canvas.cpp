@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/content/load_context.h"
+#include "platform/content/field_loader.h"
 #include "platform/di/container.h"
 #include "platform/runtime/world.h"
 #include "platform/scene/node.h"
@@ -15,7 +15,7 @@
 namespace platform {
 
 void Canvas::Load(const nlohmann::json& data, LoadContext& ctx) {
-  sortingOrder_ = ctx.Optional<int>(data, "sortingOrder", sortingOrder_);
+  platform::LoadFields(*this, data, ctx);
 }
 
 void Canvas::Inject(Container& c) {
@@ -82,9 +82,7 @@ float CanvasScaler::ScaleFactorFor(Vec2 screen) const {
 }
 
 void CanvasGroup::Load(const nlohmann::json& data, LoadContext& ctx) {
-  alpha = ctx.Optional<float>(data, "alpha", alpha);
-  interactable = ctx.Optional<bool>(data, "interactable", interactable);
-  blocksRaycasts = ctx.Optional<bool>(data, "blocksRaycasts", blocksRaycasts);
+  platform::LoadFields(*this, data, ctx);
 }
 
 void Canvas::Enlist(SceneHost& host) {

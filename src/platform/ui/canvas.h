@@ -11,6 +11,10 @@ class Screen;
 
 class Canvas : public ComponentOf<Canvas> {
  public:
+  template <typename V>
+  void Fields(V& v) {
+    v.Optional("sortingOrder", sortingOrder_);
+  }
   void Load(const nlohmann::json& data, LoadContext& ctx) override;
   void Inject(Container& c) override;
   void Enlist(SceneHost& host) override;
@@ -70,6 +74,12 @@ class CanvasScaler : public ComponentOf<CanvasScaler> {
 // blocksRaycasts the subtree's controls take no touches.
 class CanvasGroup : public ComponentOf<CanvasGroup> {
  public:
+  template <typename V>
+  void Fields(V& v) {
+    v.Optional("alpha", alpha);
+    v.Optional("interactable", interactable);
+    v.Optional("blocksRaycasts", blocksRaycasts);
+  }
   void Load(const nlohmann::json& data, LoadContext& ctx) override;
   void Enlist(SceneHost& host) override;
   void Delist(SceneHost& host) override;

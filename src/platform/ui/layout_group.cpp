@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/content/load_context.h"
+#include "platform/content/field_loader.h"
 #include "platform/scene/node.h"
 #include "platform/scene/scene_host.h"
 #include "platform/ui/rect_transform.h"
@@ -10,8 +10,7 @@
 namespace platform {
 
 void LayoutElement::Load(const nlohmann::json& data, LoadContext& ctx) {
-  preferredHeight = ctx.Optional<float>(data, "preferredHeight", preferredHeight);
-  ignoreLayout = ctx.Optional<bool>(data, "ignoreLayout", ignoreLayout);
+  platform::LoadFields(*this, data, ctx);
 }
 
 void VerticalLayoutGroup::Load(const nlohmann::json& data, LoadContext& ctx) {

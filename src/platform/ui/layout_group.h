@@ -9,6 +9,11 @@ namespace platform {
 // A child's height for the layout, and whether the layout skips it.
 class LayoutElement : public ComponentOf<LayoutElement> {
  public:
+  template <typename V>
+  void Fields(V& v) {
+    v.Optional("preferredHeight", preferredHeight);
+    v.Optional("ignoreLayout", ignoreLayout);
+  }
   void Load(const nlohmann::json& data, LoadContext& ctx) override;
   float preferredHeight = -1.f;  // below 0: the child's own height
   bool ignoreLayout = false;

@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/content/asset_database.h"
-#include "platform/content/load_context.h"
+#include "platform/content/field_loader.h"
 #include "platform/log/log.h"
 #include "platform/render/image_file.h"
 #include "platform/runtime/world.h"
@@ -61,14 +61,7 @@ std::shared_ptr<Texture> VideoClip::Frame(size_t index) const {
 }
 
 void VideoPlayer::Load(const nlohmann::json& data, LoadContext& ctx) {
-  clip_ = ctx.OptionalAssetRef<VideoClip>(data, "clip");
-  isLooping = ctx.Optional<bool>(data, "isLooping", isLooping);
-  playOnAwake = ctx.Optional<bool>(data, "playOnAwake", playOnAwake);
-  ctx.ComponentRef(data, "target", target, false);
-}
-
-void VideoPlayer::Remap(Remapper& map) {
-  map(target);
+  platform::LoadFields(*this, data, ctx);
 }
 
 void VideoPlayer::OnEnable() {

@@ -8,6 +8,7 @@
 #include "platform/render/texture.h"
 #include "platform/runtime/animable.h"
 #include "platform/scene/component.h"
+#include "platform/ui/graphic.h"
 
 namespace platform {
 
@@ -35,8 +36,14 @@ class VideoClip : public Asset {
 
 class VideoPlayer : public ComponentOf<VideoPlayer>, public Animable {
  public:
+  template <typename V>
+  void Fields(V& v) {
+    v.OptionalAsset("clip", clip_);
+    v.Optional("isLooping", isLooping);
+    v.Optional("playOnAwake", playOnAwake);
+    v.ComponentRef("target", target, false);
+  }
   void Load(const nlohmann::json& data, LoadContext& ctx) override;
-  void Remap(Remapper& map) override;
   void OnEnable() override;
   void OnDisable() override;
   void Animate(float deltaTime) override;
