@@ -74,7 +74,9 @@ void ExpectSame(const nlohmann::json& page, const platform::PhotoExif& native, c
   const auto same = [&](const char* key, std::optional<double> want) {
     const auto got = number(key);
     EXPECT_EQ(got.has_value(), want.has_value()) << what << ": " << key;
-    if (got && want) EXPECT_NEAR(*got, *want, 1e-4) << what << ": " << key;
+    if (got && want) {
+      EXPECT_NEAR(*got, *want, 1e-4) << what << ": " << key;
+    }
   };
   same("focal35", native.focal35);
   same("latitude", native.latitude);
@@ -163,12 +165,19 @@ TEST(PagePhotoExif, TakesBrokenAndHostileBlocksWithoutFailing) {
     const nlohmann::json& r = page[i];
     ASSERT_FALSE(r.contains("threw")) << cases[i].first << ": " << r.dump();
     const nlohmann::json& f = r["fields"];
-    if (f.contains("focal35")) EXPECT_TRUE(f["focal35"] >= 8 && f["focal35"] <= 600) << cases[i].first;
-    if (f.contains("latitude")) EXPECT_LE(std::abs(f["latitude"].get<double>()), 90.0) << cases[i].first;
-    if (f.contains("longitude")) EXPECT_LE(std::abs(f["longitude"].get<double>()), 180.0) << cases[i].first;
+    if (f.contains("focal35")) {
+      EXPECT_TRUE(f["focal35"] >= 8 && f["focal35"] <= 600) << cases[i].first;
+    }
+    if (f.contains("latitude")) {
+      EXPECT_LE(std::abs(f["latitude"].get<double>()), 90.0) << cases[i].first;
+    }
+    if (f.contains("longitude")) {
+      EXPECT_LE(std::abs(f["longitude"].get<double>()), 180.0) << cases[i].first;
+    }
     EXPECT_EQ(f.contains("latitude"), f.contains("longitude")) << cases[i].first;
-    if (f.contains("imageDirection"))
+    if (f.contains("imageDirection")) {
       EXPECT_TRUE(f["imageDirection"] >= 0 && f["imageDirection"] < 360) << cases[i].first;
+    }
   }
   // Nothing to read in these.
   for (size_t i = 0; i < 5; ++i)
