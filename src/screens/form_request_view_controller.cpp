@@ -337,14 +337,15 @@ platform::Task FormRequestViewController::OfferEmail(std::string offer) {
   PushViewController(alert, UIViewControllerAnimation::hideDown(), UIViewControllerAnimation::showFromTop());
 }
 
-const ResellerModel* FormRequestViewController::PrepareEmailContent(OrderMail& mail) const {
+const ResellerModel* FormRequestViewController::PrepareEmailContent(OrderMail& mail, bool withPicture) const {
   const ResellerModel* reseller =
       _resellersContainerModel ? _resellersContainerModel->selectedReseller() : nullptr;
   if (!reseller) return nullptr;
   const std::string email = _userEmailInputField->text();
   mail = ComposeOrderMail(CurrentProduct(), *reseller, _userPhoneInputField->text(), email,
                           Require(localization_, "FormRequestViewController", "localization"));
-  if (_attachPictureToggle && _attachPictureToggle->node()->activeSelf() && _attachPictureToggle->isOn())
+  if (withPicture && _attachPictureToggle && _attachPictureToggle->node()->activeSelf() &&
+      _attachPictureToggle->isOn())
     if (const auto picture = PicturePath()) {
       try {
         mail.attachments.push_back(OrderPicture(platform::ReadPng(*picture)));
@@ -373,7 +374,7 @@ void FormRequestViewController::SendEmailBg() {
       !_resellersContainerModel || _resellersContainerModel->selectedResellerIdx() < 0)
     return;
   OrderMail mail;
-  if (!PrepareEmailContent(mail)) return;
+  if (!PrepareEmailContent(mail, true)) return;
   const auto settings =
       ReadMailSettings(Require(deploymentSettings_, "FormRequestViewController", "deployment settings"));
   if (!settings) {
@@ -414,7 +415,8 @@ void FormRequestViewController::SendEmail() {
     return;
   }
   OrderMail mail;
-  if (!PrepareEmailContent(mail)) return;
+  // A mailto link carries no attachment: the picture is not even made.
+  if (!PrepareEmailContent(mail, false)) return;
   const auto settings =
       ReadMailSettings(Require(deploymentSettings_, "FormRequestViewController", "deployment settings"));
   if (!settings) {

@@ -70,7 +70,8 @@ class FormRequestViewController
   void validateToggle(bool isOn);
 
   // The message of the form's fields for the selected reseller; nullptr when none is selected.
-  const ResellerModel* PrepareEmailContent(OrderMail& mail) const;
+  // `withPicture`: the customer's picture attached when asked for (a mail the app sends itself).
+  const ResellerModel* PrepareEmailContent(OrderMail& mail, bool withPicture) const;
   bool sending() const { return delivery_ != nullptr; }
   const std::string& dimensionText() const { return _dimensionText; }
 

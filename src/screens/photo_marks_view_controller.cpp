@@ -156,6 +156,8 @@ void PhotoMarksViewController::ShowStep() {
     if (_undoLabel) _undoLabel->SetText(Term(n ? "PHOTO_UNDO" : "PHOTO_BACK"));
   }
   if (_confirmButton) _confirmButton->SetInteractable(_marksView->complete());
+  // A refusal speaks of the marks it was given: once they move it no longer holds.
+  if (!_faultMarks.empty() && _marksView->marks() != _faultMarks) ShowMessage("", false);
 }
 
 void PhotoMarksViewController::Update() {
@@ -167,6 +169,7 @@ void PhotoMarksViewController::ShowMessage(const std::string& text, bool fault) 
   if (!_messageText) return;
   _messageText->SetText(text);
   _messageText->color = fault ? kFaultColor : kNoteColor;
+  _faultMarks = fault ? _marksView->marks() : std::vector<glm::dvec2>{};
 }
 
 std::optional<double> PhotoMarksViewController::ParseWidth(const std::string& typed) {

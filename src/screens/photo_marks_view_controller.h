@@ -5,6 +5,9 @@
 // measured and asks once which way the wall faces, then the flow goes on.
 #include <optional>
 #include <string>
+#include <vector>
+
+#include <glm/vec2.hpp>
 
 #include "ui/ui_view_controller.h"
 
@@ -81,6 +84,7 @@ class PhotoMarksViewController : public platform::ComponentOf<PhotoMarksViewCont
   const platform::Photo* _shownPhoto = nullptr;
   UIViewController* _openViewAfter = nullptr;
   size_t _shownMarks = 5;
+  std::vector<glm::dvec2> _faultMarks;  // the marks a shown fault was about
 };
 
 }  // namespace parvel

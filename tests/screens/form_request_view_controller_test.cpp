@@ -375,7 +375,7 @@ TEST_F(PriceRequestRelay, DeliversOneMessageForADoubleTap) {
   EXPECT_EQ(analyticsLines("TrackSendEmail"), 1u);
 
   parvel::OrderMail expected;
-  ASSERT_NE(form->PrepareEmailContent(expected), nullptr);
+  ASSERT_NE(form->PrepareEmailContent(expected, true), nullptr);
   const auto& h = received[0]["headers"];
   EXPECT_EQ(h["From"], "anfrage@parvel.example");
   EXPECT_EQ(h["To"], "info@schattenwerk-hubner.example");
