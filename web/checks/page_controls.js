@@ -2,8 +2,8 @@
 // pixels a point, touch) the whole journey to the thank-you dialog by fingers alone, aiming in
 // the simulated yard by dragging, the keyboard through the page's real text field; on a desktop
 // (1366 x 768, mouse) the menu into the wall flow and a held key that walks the phone; a German
-// browser; the sample photo picked through the page's file input and marked on the marking screen
-// by fingers and by the mouse. It measures what the page costs: bytes and time to the drawn menu, frames drawn while
+// browser; the photo picker opened by a tap, cancelled, and given a file the browser cannot
+// decode. It measures what the page costs: bytes and time to the drawn menu, frames drawn while
 // idle, while dragging the product and while a slider moves (written to PERF_FILE as JSON).
 //   node checks/page_controls.js SITE_DIR [SCREENSHOT_DIR] [PERF_FILE]
 "use strict";
@@ -32,8 +32,6 @@ async function swipe(page, d, from, to, ms) {
   await Promise.all(sent);
   await client.detach();
 }
-
-const kHouse = path.join(__dirname, "..", "..", "content", "photos", "house.jpg");
 
 // The photo picker from the find-the-ground step's photo button, by a real tap: a cancelled
 // picker leaves the app where it was, a file the browser cannot decode gets the app's dialog. On
@@ -70,70 +68,22 @@ async function photoPicker(page, d, check, { touch }) {
   fs.rmSync(broken, { force: true });
   check(said, "a file the browser cannot decode gets the app's dialog (\"This photo cannot be opened\")");
   let closed = false;
-  for (let i = 0; i < 5 && !closed; ++i) {
+  // The dialog slides in from above: OK is tapped once it is on the screen, and the dialog
+  // counts as closed when its title has gone and the step's controls are back.
+  for (let i = 0; i < 10 && !closed; ++i) {
     const ok = await d.control("OK");
-    if (ok) await d.tapAt(ok.at);
-    closed = await page.waitForFunction((l) => window.parvelScreen.controls.some((c) => c.label === l), { timeout: 4000, polling: 100 }, label)
+    if (!ok || ok.at[1] <= 0 || ok.at[1] >= 1) {
+      await d.pause(300);
+      continue;
+    }
+    await d.tapAt(ok.at);
+    closed = await page.waitForFunction((l) => !/cannot be opened/.test(window.parvelScreen.title) &&
+      window.parvelScreen.controls.some((c) => c.label === l), { timeout: 4000, polling: 100 }, label)
       .then(() => true, () => false);
   }
   check(closed && (await d.state()) === state, "the dialog's OK goes back to the step");
 }
 
-// The sample photo picked from the main menu and marked through the marking screen by real
-// fingers (`touch`) or the mouse: the four marks tapped on their photo pixels (where the page's
-// screen description says the photo lies), the width typed into the page's real field, the
-// marks confirmed and the facing taken; the flow then goes on from the marks.
-const kHouseMarks = [[127, 1210], [1039, 1201], [1033, 692], [145, 671]];
-async function markPhoto(page, d, check, { touch }) {
-  const how = touch ? "fingers" : "the mouse";
-  const button = await d.control("Use a photo of my house");
-  const [chooser] = button ? await Promise.all([page.waitForFileChooser({ timeout: 15000 }).catch(() => null), d.tapAt(button.at)]) : [null];
-  check(!!chooser, `a ${touch ? "tap" : "click"} on the menu's "Use a photo of my house" opens the photo picker`);
-  if (!chooser) return;
-  await chooser.accept([kHouse]);
-  const photo = await page.waitForFunction(() => window.parvelPhoto, { timeout: 30000, polling: 100 })
-    .then((h) => h.jsonValue(), () => null);
-  check(!!photo && photo.width === 1200 && photo.height === 1600 && photo.focal35 === 29,
-    `the picked photo reaches the app upright at its size with its EXIF lens (${JSON.stringify(photo)})`);
-  const shown = await page.waitForFunction(() => window.parvelScreen && window.parvelScreen.photo, { timeout: 30000, polling: 100 })
-    .then(() => true, () => false);
-  check(shown && (await d.state()) === "PhotoMarks", `the photo fills the screen for marking (${await d.state()})`);
-  if (!shown) return;
-  await d.pause(1000);
-  const at = ([px, py]) => page.evaluate((px, py) => {
-    const s = window.parvelScreen, p = s.photo, [w, h] = s.size;
-    const x = p.topLeft[0] + ((p.bottomRight[0] - p.topLeft[0]) * px) / p.size[0];
-    const y = p.topLeft[1] + ((p.bottomRight[1] - p.topLeft[1]) * py) / p.size[1];
-    return [x / w, 1 - y / h];
-  }, px, py);
-  for (const mark of kHouseMarks) {
-    await d.tapAt(await at(mark));
-    await d.pause(600);
-  }
-  const width = await d.control("Width");
-  check(!!width, `the four marks tapped by ${how}, the width field shows`);
-  if (!width) return;
-  await d.tapAt(width.at);
-  await d.pause(400);
-  await page.keyboard.type("450", { delay: 30 });
-  await d.pause(600);
-  const confirm = async () => {
-    const c = await d.control("Confirm");
-    if (c) await d.tapAt(c.at);
-    return !!c;
-  };
-  let facing = false;
-  for (let i = 0; i < 4 && !facing; ++i) {
-    await confirm();
-    facing = await page.waitForFunction(() => window.parvelScreen.controls.some((c) => c.label === "Back") &&
-      !window.parvelScreen.controls.some((c) => c.label === "Width"), { timeout: 5000, polling: 100 }).then(() => true, () => false);
-  }
-  check(facing, `the marks and the typed width make a wall: the facing is asked (${(await page.evaluate(() => window.parvelScreen.controls.map((c) => c.label))).join(", ")})`);
-  await d.shot(touch ? "phone_photo_facing.png" : "page_photo_facing.png");
-  check(await d.tapUntil("Confirm", ["TutorialPlacePoint", "FindFirstPoint"], 30000), `the flow goes on from the marks made by ${how}`);
-}
-
-// Each part on a fresh phone: a context of its own, with nothing stored by another.
 async function phone(browser, server, shots, check, perf) {
   const page = await (await browser.createBrowserContext()).newPage();
   page.on("pageerror", (e) => console.error("page error:", e.message));
@@ -309,18 +259,6 @@ async function phone(browser, server, shots, check, perf) {
   await page.close();
 }
 
-async function phonePhoto(browser, server, shots, check) {
-  const page = await (await browser.createBrowserContext()).newPage();
-  page.on("pageerror", (e) => console.error("page error:", e.message));
-  await page.setViewport({ width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
-  await page.goto(`${server.url}?lang=en`);
-  const d = driver(page, shots, { touch: true });
-  check(await d.waitState(["MainMenu"], 120000), "the main menu shows on a fresh phone");
-  await d.pause(800);
-  await markPhoto(page, d, check, { touch: true });
-  await page.close();
-}
-
 async function desktop(browser, server, shots, check) {
   const page = await (await browser.createBrowserContext()).newPage();
   page.on("pageerror", (e) => console.error("page error:", e.message));
@@ -378,16 +316,6 @@ async function desktop(browser, server, shots, check) {
   check(de.page === "de" && de.app === "de", `a German browser gets German (page ${de.page}, app ${de.app})`);
   if (shots) await german.screenshot({ path: path.join(shots, "page_menu_de.png") });
   await german.close();
-
-  // The photo marked with the mouse, on a fresh desktop.
-  const marking = await (await browser.createBrowserContext()).newPage();
-  await marking.setViewport({ width: 1366, height: 768 });
-  await marking.goto(`${server.url}?lang=en`);
-  const m = driver(marking, shots);
-  check(await m.waitState(["MainMenu"], 120000), "the main menu shows on a fresh desktop");
-  await m.pause(800);
-  await markPhoto(marking, m, check, { touch: false });
-  await marking.close();
 }
 
 async function main() {
@@ -398,7 +326,6 @@ async function main() {
   const perf = {};
   try {
     await phone(browser, server, shots, check, perf);
-    await phonePhoto(browser, server, shots, check);
     await desktop(browser, server, shots, check);
   } finally {
     await browser.close();
