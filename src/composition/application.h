@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/start_choice.h"
+#include "platform/runtime/connection.h"
 
 namespace platform {
 class World;
@@ -138,6 +139,7 @@ class Application {
   // After the scenes, whose AR sessions may use its tracker.
   std::unique_ptr<PhotoMode> photoMode_;
   std::vector<std::string> firstScenes_;
+  platform::Connection northOnLoad_;
 };
 
 }  // namespace parvel

@@ -15,6 +15,7 @@
 
 #include "platform/photo/photo.h"
 #include "platform/photo/wall_solve.h"
+#include "platform/runtime/connection.h"
 
 namespace platform {
 class CameraImage;
@@ -83,6 +84,7 @@ class PhotoMode {
   float facing_ = 180.f;
   std::unique_ptr<platform::PhotoProvider> provider_;
   platform::CameraImage* yardImage_ = nullptr;
+  platform::Connection sceneLoaded_;
 };
 
 }  // namespace parvel

@@ -112,8 +112,6 @@ BuildWallViewController* BuildWallViewController::NewInstance(const char* hintTe
                                                               Phase phase) {
   auto* next = dynamic_cast<BuildWallViewController*>(LoadViewController(node()));
   if (!next) throw std::logic_error("wall flow: a copy of this screen is not a wall-flow screen");
-  // The copy's controls came with this screen's bindings: a press would run both screens.
-  platform::UiOperations::Unbind(*next->node(), this);
   next->setDescription(Term(hintTerm));
   next->setProgress(Term(progressTerm));
   next->setPhase(phase);
@@ -228,8 +226,6 @@ void BuildWallViewController::OnHelp() {
 
 void BuildWallViewController::OnDidLoad() {
   UIViewController::OnDidLoad();
-  // A copy of a live screen comes with its flags; it has subscribed to nothing yet.
-  _groundSubscribed = false;
   _advanceTask = 0;
   _lookingForGround = true;
 }
@@ -291,14 +287,11 @@ void BuildWallViewController::OnDidAppear() {
 void BuildWallViewController::SubscribeGround() {
   if (!_groundController) return;
   UnsubscribeGround();
-  _groundController->didFindGround.Add(this, &BuildWallViewController::HandleFoundNewGround);
-  _groundSubscribed = true;
+  ground_ += _groundController->didFindGround.Subscribe(this, &BuildWallViewController::HandleFoundNewGround);
 }
 
 void BuildWallViewController::UnsubscribeGround() {
-  if (_groundController && _groundSubscribed)
-    _groundController->didFindGround.Remove(this, &BuildWallViewController::HandleFoundNewGround);
-  _groundSubscribed = false;
+  ground_.Clear();
 }
 
 void BuildWallViewController::HandleFoundNewGround() {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/runtime/subscriptions.h"
 #include "platform/scene/task.h"
 #include "ui/ui_view_controller.h"
 
@@ -121,7 +122,7 @@ class BuildWallViewController : public platform::ComponentOf<BuildWallViewContro
   platform::PhotoRequest* _photoRequest = nullptr;
   Phase _phase = Phase::FindGround;
   bool _lookingForGround = false;
-  bool _groundSubscribed = false;
+  platform::Subscriptions ground_;
   int _advanceTask = 0;
 };
 

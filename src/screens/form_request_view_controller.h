@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/runtime/subscriptions.h"
 #include "platform/scene/task.h"
 #include "resellers/order_mail.h"
 #include "resellers/order_mail_sender.h"
@@ -119,7 +120,9 @@ class FormRequestViewController
   std::string _dimensionText;
   std::string sendLabel_;
   std::shared_ptr<OrderMailDelivery> delivery_;
-  bool listening_ = false;
+  platform::Subscriptions fields_;  // while shown
+  platform::Subscriptions chooser_;
+  platform::Subscriptions alerts_;
 };
 
 }  // namespace parvel

@@ -95,7 +95,7 @@ void ProductTimeViewController::ConfigureCell(UICollectionView*, UICollectionCel
     slider->SetMaxValue(static_cast<float>(SceneTimeSliders::LastDay(year_)));
     slider->SetValueWithoutNotify(_dayOfYear);
     ChangeDay(row, slider->value());
-    slider->onValueChanged.Add(this, [this, row](float v) { ChangeDay(row, v); });
+    cells_ += slider->onValueChanged.Subscribe([this, row](float v) { ChangeDay(row, v); });
   } else if (idx == 0) {
     cell->node()->SetName("Time");
     slider->SetWholeNumbers(true);
@@ -103,7 +103,7 @@ void ProductTimeViewController::ConfigureCell(UICollectionView*, UICollectionCel
     slider->SetMaxValue(1440.f);
     slider->SetValueWithoutNotify(_minuteOfDay);
     ChangeHour(row, slider->value());
-    slider->onValueChanged.Add(this, [this, row](float v) { ChangeHour(row, v); });
+    cells_ += slider->onValueChanged.Subscribe([this, row](float v) { ChangeHour(row, v); });
   }
 }
 

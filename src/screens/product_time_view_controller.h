@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/runtime/subscriptions.h"
 #include "ui/tab_item_view_controller.h"
 #include "ui/ui_collection_view_delegate.h"
 
@@ -57,6 +58,7 @@ class ProductTimeViewController
   std::string _sunDownTitleKey;
 
  private:
+  platform::Subscriptions cells_;  // to the controls of the rows
   float _dayOfYear = 1.f;
   float _minuteOfDay = 1.f;
   int year_ = 2000;

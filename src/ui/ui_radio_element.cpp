@@ -17,13 +17,12 @@ void UIRadioElement::Remap(platform::Remapper& r) {
 }
 
 void UIRadioElement::Awake() {
-  _subscribed = _button ? _button : GetComponent<platform::Button>();
-  if (_subscribed) _subscribed->onClick.Add(this, &UIRadioElement::Select);
+  if (platform::Button* button = _button ? _button : GetComponent<platform::Button>())
+    subscriptions_ += button->onClick.Subscribe(this, &UIRadioElement::Select);
 }
 
 void UIRadioElement::OnDestroy() {
-  if (_subscribed) _subscribed->onClick.Remove(this, &UIRadioElement::Select);
-  _subscribed = nullptr;
+  subscriptions_.Clear();
 }
 
 void UIRadioElement::Select() {

@@ -16,7 +16,7 @@ class PhotoRequest {
   bool pending() const { return pending_; }
 
   // Raised on every Ask: the front end opens its picker.
-  Event<> asked;
+  Event<PhotoRequest> asked;
 
  private:
   bool pending_ = false;
