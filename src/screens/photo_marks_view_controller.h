@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/runtime/subscriptions.h"
 #include "ui/ui_view_controller.h"
 
 namespace platform {
@@ -81,6 +82,7 @@ class PhotoMarksViewController : public platform::ComponentOf<PhotoMarksViewCont
   const platform::Photo* _shownPhoto = nullptr;
   UIViewController* _openViewAfter = nullptr;
   size_t _shownMarks = 5;
+  platform::Subscriptions dial_;  // while shown
 };
 
 }  // namespace parvel

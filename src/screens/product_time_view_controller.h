@@ -14,6 +14,7 @@
 #include "screens/sun_compass.h"
 #include "sun/shade_study.h"
 #include "sun/sun_light_calculation.h"
+#include "platform/runtime/subscriptions.h"
 #include "ui/tab_item_view_controller.h"
 #include "ui/ui_collection_view_delegate.h"
 
@@ -127,6 +128,8 @@ class ProductTimeViewController
   float _shadeSettleSeconds = 0.3f;
 
  private:
+  platform::Subscriptions cells_;     // to the controls of the rows
+  platform::Subscriptions controls_;  // to the player, the quick picks, the shade toggle and the seat
   float _dayOfYear = 1.f;
   float _minuteOfDay = 1.f;
   int year_ = 2000;

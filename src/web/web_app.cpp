@@ -156,7 +156,7 @@ WebApp::WebApp() {
   pictures_ = std::make_unique<RendererPictures>(*renderer_, app_->world());
 
   platform::web::SetPhotoLimits(PhotoMode::kShownLongSide, platform::kMaxPhotoPixels);
-  app_->photoRequest().asked.Add(this, [] { platform::web::AskForPhoto(); });
+  photoAsked_ = app_->photoRequest().asked.Subscribe([] { platform::web::AskForPhoto(); });
   app_->Start();
   if (scenario_) {
     driver_ = std::make_unique<SessionDriver>(*app_, kOut, pictures_.get());
@@ -189,7 +189,7 @@ WebApp::WebApp() {
   platform::web::HideProgress();
 }
 
-WebApp::~WebApp() { app_->photoRequest().asked.Remove(this); }
+WebApp::~WebApp() = default;
 
 bool WebApp::Frame(double milliseconds) {
   if (driver_) {
