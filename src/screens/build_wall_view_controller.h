@@ -133,7 +133,7 @@ class BuildWallViewController : public platform::ComponentOf<BuildWallViewContro
   bool _lookingForGround = false;
   platform::Subscriptions ground_;
   platform::Subscriptions photoOpened_;  // while the ground is looked for
-  bool _photoPending = false;  // a photo opened here goes to its marking screen
+  bool _photoPending = false;            // a photo opened here goes to its marking screen
   int _advanceTask = 0;
 };
 

@@ -90,7 +90,7 @@ class DesignsViewController : public platform::ComponentOf<DesignsViewController
   platform::DataFolder* _dataFolder = nullptr;
   platform::Localization* _localization = nullptr;
   std::vector<DesignStore::Entry> entries_;
-  std::string chosen_;  // the id a panel acts on
+  std::string chosen_;            // the id a panel acts on
   platform::Subscriptions rows_;  // to the rename and delete buttons of the rows
 };
 

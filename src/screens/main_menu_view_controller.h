@@ -73,7 +73,7 @@ class MainMenuViewController : public platform::ComponentOf<MainMenuViewControll
   platform::PhotoRequest* _photoRequest = nullptr;  // none: the photo button asks nobody
   platform::DataFolder* _dataFolder = nullptr;
   platform::Subscriptions photoOpened_;  // while the menu is shown
-  platform::Subscriptions designs_;   // to the designs screens opened from here
+  platform::Subscriptions designs_;      // to the designs screens opened from here
 };
 
 }  // namespace parvel

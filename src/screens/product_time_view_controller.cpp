@@ -105,7 +105,8 @@ void ProductTimeViewController::OnDidLoad() {
   if (_playButton) controls_ += _playButton->onClick.Subscribe([this] { playing_ ? Pause() : Play(); });
   const auto dayOf = [this](int month, int day) { return DateTime{year_, month, day}.dayOfYear(); };
   if (_juneButton) controls_ += _juneButton->onClick.Subscribe([this, dayOf] { ShowDay(dayOf(6, 21)); });
-  if (_decemberButton) controls_ += _decemberButton->onClick.Subscribe([this, dayOf] { ShowDay(dayOf(12, 21)); });
+  if (_decemberButton)
+    controls_ += _decemberButton->onClick.Subscribe([this, dayOf] { ShowDay(dayOf(12, 21)); });
   if (_todayButton)
     controls_ += _todayButton->onClick.Subscribe([this] {
       if (clock_) ShowDay(DateTime::Now(*clock_).dayOfYear());

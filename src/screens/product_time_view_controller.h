@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "platform/math/math.h"
+#include "platform/runtime/subscriptions.h"
 #include "platform/scene/component.h"
 #include "screens/sun_compass.h"
 #include "sun/shade_study.h"
 #include "sun/sun_light_calculation.h"
-#include "platform/runtime/subscriptions.h"
 #include "ui/tab_item_view_controller.h"
 #include "ui/ui_collection_view_delegate.h"
 

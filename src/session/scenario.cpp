@@ -144,7 +144,8 @@ void Parse(StepFields& f, MarksStep& s) {
   if (const auto facing = f.Number("facing", {-360, 360})) s.facing = static_cast<float>(*facing);
   s.done = f.Bool("done").value_or(false);
   f.NoOtherFields();
-  if (!f.HasAny()) f.FailStep("marks needs something to do: points, drag, hold, width, confirm, facing or done");
+  if (!f.HasAny())
+    f.FailStep("marks needs something to do: points, drag, hold, width, confirm, facing or done");
   if (s.refused && !s.confirm) f.FailStep("marks: \"refused\" is the answer to \"confirm\": true");
 }
 
@@ -181,9 +182,9 @@ std::string Describe(const std::string& kind, const json& data) {
   std::string out = kind;
   // A setting's value may be a password: only its key is ever shown.
   if (kind == SettingStep::kDo) return out + " key=" + (data.contains("key") ? Compact(data["key"]) : "");
-  for (const char* key :
-       {"control", "state", "gesture", "name", "seconds", "frames", "text", "on", "value", "visible",
-        "position", "lookAt", "at", "from", "to", "by", "file", "points", "drag", "hold", "width", "confirm", "facing", "done"})
+  for (const char* key : {"control", "state",   "gesture",  "name",   "seconds", "frames",  "text",   "on",
+                          "value",   "visible", "position", "lookAt", "at",      "from",    "to",     "by",
+                          "file",    "points",  "drag",     "hold",   "width",   "confirm", "facing", "done"})
     if (data.contains(key)) out += fmt::format(" {}={}", key, Compact(data[key]));
   return out;
 }

@@ -67,7 +67,7 @@ class WebApp {
 
   std::unique_ptr<Scenario> scenario_;
   std::unique_ptr<Application> app_;
-  platform::Connection photoAsked_;  // the page opens its file picker
+  platform::Connection photoAsked_;             // the page opens its file picker
   platform::RenderSystem* renderer_ = nullptr;  // the app's
   std::unique_ptr<RendererPictures> pictures_;
   std::unique_ptr<SessionDriver> driver_;

@@ -30,7 +30,8 @@ class PhotoMarksScreen : public ::testing::Test {
     for (const auto& step : run.steps) {
       if (std::holds_alternative<parvel::PictureStep>(step.action)) continue;
       ASSERT_NO_THROW(played.driver->Run(step)) << step.Describe();
-      if (const auto* w = std::get_if<parvel::WaitForStep>(&step.action); w && w->state == "PhotoMarks") break;
+      if (const auto* w = std::get_if<parvel::WaitForStep>(&step.action); w && w->state == "PhotoMarks")
+        break;
     }
     played.app->RunFrames(25);
     ASSERT_EQ(played.driver->CurrentStateName(), "PhotoMarks");

@@ -72,7 +72,15 @@ TEST(Scenario, MistakesNameTheStep) {
            {{{"do", "tap"}, {"control", "A"}, {"contrl", "B"}}, "unknown field \"contrl\""},
            // A misspelt field is named before the fields it leaves missing.
            {{{"do", "wait"}, {"secnds", 1}}, "step 2 (wait): unknown field \"secnds\""},
-           {{{"do", "marks"}, {"points", {1, 2, 3}}, {"width", 10}}, "\"points\" must be [x1, y1, ...]: one to four"},
+           {{{"do", "marks"}, {"points", {1, 2, 3}}, {"width", 10}},
+            "\"points\" must be [x1, y1, ...]: one to four"},
+           {{{"do", "marks"}, {"comment", "nothing"}}, "step 2: marks needs something to do"},
+           {{{"do", "marks"}, {"refused", "too narrow"}}, "\"refused\" is the answer to \"confirm\": true"},
+           {{{"do", "marks"}, {"drag", {{"mark", 5}, {"to", {1, 2}}}}}, "\"drag\" must be {\"mark\": 1 to 4"},
+           {{{"do", "marks"}, {"drag", {{"mark", 1}}}}, "\"drag\" must be"},
+           {{{"do", "marks"}, {"hold", {1, 2, 3}}}, "(marks): \"hold\" must be [x, y]"},
+           {{{"do", "marks"}, {"facing", 400}}, "\"facing\" must be a number from -360 to 360"},
+           {{{"do", "shadeDay"}, {"map", true}}, "(shadeDay): needs \"tab\""},
        }) {
     const json scenario = {{"steps", {{{"do", "wait"}, {"frames", 1}}, c.step}}};
     try {
