@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <variant>
 
 #include "composition/application.h"
 #include "composition/photo_mode.h"
@@ -380,10 +381,11 @@ void WebApp::Draw(double seconds, int frames) {
 
 bool WebApp::WaitForScenarioPhoto() {
   const ScenarioStep* next = driver_->upcoming();
-  if (!next || next->kind != "photo" || scenarioPhoto_) return false;
+  const auto* photo = next ? std::get_if<PhotoStep>(&next->action) : nullptr;
+  if (!photo || scenarioPhoto_) return false;
   if (!scenarioPhotoAsked_) {
     scenarioPhotoAsked_ = true;
-    platform::web::AskForPhoto(next->data.value("file", ""));
+    platform::web::AskForPhoto(photo->file);
   }
   scenarioPhoto_ = platform::web::TakePickedPhoto();
   return !scenarioPhoto_;
