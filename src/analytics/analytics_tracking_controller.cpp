@@ -14,13 +14,12 @@ void AnalyticsTrackingController::Inject(platform::Container& c) {
 
 void AnalyticsTrackingController::Awake() {
   platform::LogLine("AnalyticsTrackingController Awake " + std::to_string(instanceId()));
-  _appController->didChangeState.Add(this, &AnalyticsTrackingController::TrackScreenChange);
-  subscribed_ = true;
+  subscriptions_ +=
+      _appController->didChangeState.Subscribe(this, &AnalyticsTrackingController::TrackScreenChange);
 }
 
 void AnalyticsTrackingController::OnDestroy() {
-  if (subscribed_)
-    _appController->didChangeState.Remove(this, &AnalyticsTrackingController::TrackScreenChange);
+  subscriptions_.Clear();
 }
 
 void AnalyticsTrackingController::TrackScreenChange(const AppState* state) {

@@ -2,6 +2,7 @@
 // Turns user actions and screen changes into analytics events, each also written to the log.
 #include <string>
 
+#include "platform/runtime/subscriptions.h"
 #include "platform/scene/component.h"
 
 namespace platform {
@@ -31,7 +32,7 @@ class AnalyticsTrackingController : public platform::ComponentOf<AnalyticsTracki
  private:
   AppController* _appController = nullptr;
   platform::Analytics* analytics_ = nullptr;
-  bool subscribed_ = false;
+  platform::Subscriptions subscriptions_;
 };
 
 }  // namespace parvel

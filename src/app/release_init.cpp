@@ -17,8 +17,7 @@ void ReleaseInit::Inject(platform::Container& c) {
 
 void ReleaseInit::Start() {
   world()->clock().targetFrameRate = _targetFrameRate;
-  sceneManager_->sceneLoaded.Add(this, &ReleaseInit::HandleSceneLoaded);
-  subscribed_ = true;
+  subscriptions_ += sceneManager_->sceneLoaded.Subscribe(this, &ReleaseInit::HandleSceneLoaded);
   for (const auto& scene : _scenesToLoad)
     if (!sceneManager_->IsLoaded(scene)) sceneManager_->LoadAdditive(scene);
 }
@@ -28,7 +27,7 @@ void ReleaseInit::HandleSceneLoaded(const std::string&) {
 }
 
 void ReleaseInit::OnDestroy() {
-  if (subscribed_) sceneManager_->sceneLoaded.Remove(this, &ReleaseInit::HandleSceneLoaded);
+  subscriptions_.Clear();
 }
 
 }  // namespace parvel

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/runtime/subscriptions.h"
 #include "platform/scene/component.h"
 
 namespace platform {
@@ -30,7 +31,7 @@ class ReleaseInit : public platform::ComponentOf<ReleaseInit> {
 
  private:
   platform::SceneManager* sceneManager_ = nullptr;
-  bool subscribed_ = false;
+  platform::Subscriptions subscriptions_;
 };
 
 }  // namespace parvel

@@ -19,16 +19,14 @@ void ARPointCloudRenderer::Inject(platform::Container& c) {
 
 void ARPointCloudRenderer::Start() {
   _aRPointCloudParticleVisualizer = GetComponent<platform::ARPointCloudParticleVisualizer>();
-  if (_appController) {
-    _appController->didChangeState.Add(this, &ARPointCloudRenderer::OnStateChanged);
-    subscribed_ = true;
-  }
+  if (_appController)
+    subscriptions_ += _appController->didChangeState.Subscribe(this, &ARPointCloudRenderer::OnStateChanged);
 }
 
 // The subscription lasts for the component's life; it ends with it, so that the state holder
 // never calls a destroyed renderer.
 void ARPointCloudRenderer::OnDestroy() {
-  if (subscribed_) _appController->didChangeState.Remove(this, &ARPointCloudRenderer::OnStateChanged);
+  subscriptions_.Clear();
 }
 
 void ARPointCloudRenderer::OnStateChanged(const AppState* state) {

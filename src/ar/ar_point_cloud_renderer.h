@@ -2,6 +2,7 @@
 // Shows the tracker's feature points only in the listed application states.
 #include <vector>
 
+#include "platform/runtime/subscriptions.h"
 #include "platform/scene/component.h"
 
 namespace platform {
@@ -31,7 +32,7 @@ class ARPointCloudRenderer : public platform::ComponentOf<ARPointCloudRenderer> 
 
  private:
   void OnStateChanged(const AppState* state);
-  bool subscribed_ = false;
+  platform::Subscriptions subscriptions_;
 };
 
 }  // namespace parvel

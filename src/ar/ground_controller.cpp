@@ -23,15 +23,14 @@ void GroundController::Inject(platform::Container& c) {
 }
 
 void GroundController::Start() {
-  if (_appController) _appController->didChangeState.Add(this, &GroundController::OnStateChanged);
-  if (_planeManager) _planeManager->planesChanged.Add(this, &GroundController::OnPlanesChanged);
-  subscribed_ = true;
+  if (_appController)
+    subscriptions_ += _appController->didChangeState.Subscribe(this, &GroundController::OnStateChanged);
+  if (_planeManager)
+    subscriptions_ += _planeManager->planesChanged.Subscribe(this, &GroundController::OnPlanesChanged);
 }
 
 void GroundController::OnDestroy() {
-  if (!subscribed_) return;
-  if (_appController) _appController->didChangeState.Remove(this, &GroundController::OnStateChanged);
-  if (_planeManager) _planeManager->planesChanged.Remove(this, &GroundController::OnPlanesChanged);
+  subscriptions_.Clear();
 }
 
 platform::Vec3 GroundController::position() const {

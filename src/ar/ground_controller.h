@@ -6,6 +6,7 @@
 #include "platform/ar/trackable_id.h"
 #include "platform/math/math.h"
 #include "platform/runtime/event.h"
+#include "platform/runtime/subscriptions.h"
 #include "platform/scene/component.h"
 
 namespace platform {
@@ -39,7 +40,7 @@ class GroundController : public platform::ComponentOf<GroundController> {
   void Reset();
   platform::Node* groundInstance() const { return _groundInstance.get(); }
 
-  platform::Event<> didFindGround;
+  platform::Event<GroundController> didFindGround;
 
   platform::ARPlaneManager* _planeManager = nullptr;
   const platform::Node* _groundRendererPrefab = nullptr;
@@ -55,7 +56,7 @@ class GroundController : public platform::ComponentOf<GroundController> {
 
   platform::Weak<platform::Node> _groundInstance;
   platform::TrackableId _groundInstanceTrackableId;
-  bool subscribed_ = false;
+  platform::Subscriptions subscriptions_;
 };
 
 }  // namespace parvel

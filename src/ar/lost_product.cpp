@@ -29,7 +29,6 @@ void LostProduct::Inject(platform::Container& c) {
 }
 
 void LostProduct::Start() {
-  appLife_ = _appController;
   if (_productController) productLife_ = _productController->visibilityLifetime();
   cameraLife_ = _sessionCamera;
   SetShown(false);
@@ -38,21 +37,16 @@ void LostProduct::Start() {
         "LostProduct: no app controller, product controller or camera; the indicator stays hidden");
     return;
   }
-  _appController->didChangeState.Add(this, &LostProduct::OnStateChanged);
-  _productController->didProductBecameVisible.Add(this, &LostProduct::OnProductVisible);
-  _productController->didProductBecameInvisible.Add(this, &LostProduct::OnProductInvisible);
-  subscribed_ = true;
+  subscriptions_ += _appController->didChangeState.Subscribe(this, &LostProduct::OnStateChanged);
+  subscriptions_ +=
+      _productController->didProductBecameVisible.Subscribe(this, &LostProduct::OnProductVisible);
+  subscriptions_ +=
+      _productController->didProductBecameInvisible.Subscribe(this, &LostProduct::OnProductInvisible);
   OnStateChanged(_appController->currentAppState());
 }
 
 void LostProduct::OnDestroy() {
-  if (!subscribed_) return;
-  if (AppController* app = appLife_.get()) app->didChangeState.Remove(this, &LostProduct::OnStateChanged);
-  if (!productLife_.expired()) {
-    _productController->didProductBecameVisible.Remove(this, &LostProduct::OnProductVisible);
-    _productController->didProductBecameInvisible.Remove(this, &LostProduct::OnProductInvisible);
-  }
-  subscribed_ = false;
+  subscriptions_.Clear();
 }
 
 void LostProduct::OnStateChanged(const AppState* newState) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/math/math.h"
+#include "platform/runtime/subscriptions.h"
 #include "platform/scene/component.h"
 #include "platform/ui/rect_transform.h"
 
@@ -62,10 +63,9 @@ class LostProduct : public platform::ComponentOf<LostProduct> {
   void OnProductInvisible();
   void SetShown(bool shown);
   // The services live in the AR group, which may end before this one.
-  platform::Weak<AppController> appLife_;
   std::weak_ptr<void> productLife_;
   platform::Weak<platform::Camera> cameraLife_;
-  bool subscribed_ = false;
+  platform::Subscriptions subscriptions_;
 };
 
 }  // namespace parvel

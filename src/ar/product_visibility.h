@@ -17,8 +17,13 @@ class ProductVisibility {
   // Expires when the implementer goes (it may go before its listeners).
   virtual std::weak_ptr<void> visibilityLifetime() const = 0;
 
-  platform::Event<> didProductBecameVisible;
-  platform::Event<> didProductBecameInvisible;
+  platform::Event<ProductVisibility> didProductBecameVisible;
+  platform::Event<ProductVisibility> didProductBecameInvisible;
+
+ protected:
+  // The implementer tells, as only the owner of the events may raise them.
+  void NotifyVisible() { didProductBecameVisible.Raise(); }
+  void NotifyInvisible() { didProductBecameInvisible.Raise(); }
 };
 
 }  // namespace parvel

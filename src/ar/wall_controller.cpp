@@ -74,16 +74,14 @@ void WallController::Start() {
   }
   if (_appController) {
     ApplyVisibility(_appController->currentAppState());
-    _appController->didChangeState.Add(this, &WallController::OnStateChanged);
-    subscribed_ = true;
+    subscriptions_ += _appController->didChangeState.Subscribe(this, &WallController::OnStateChanged);
   }
   if (Node* p = firstPoint()) _firstPointRenderer = p->GetComponentInChildren<platform::MeshRenderer>(true);
   if (Node* p = secondPoint()) _secondPointRenderer = p->GetComponentInChildren<platform::MeshRenderer>(true);
 }
 
 void WallController::OnDestroy() {
-  if (subscribed_) _appController->didChangeState.Remove(this, &WallController::OnStateChanged);
-  subscribed_ = false;
+  subscriptions_.Clear();
   if (_wallInstance && world()) world()->Release(_wallInstance->node());
 }
 

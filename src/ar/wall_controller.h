@@ -9,6 +9,7 @@
 #include "platform/ar/ar_types.h"
 #include "platform/math/geometry.h"
 #include "platform/runtime/event.h"
+#include "platform/runtime/subscriptions.h"
 #include "platform/scene/component.h"
 
 namespace platform {
@@ -69,7 +70,7 @@ class WallController : public platform::ComponentOf<WallController> {
   WallRenderer* wallInstance() const { return _wallInstance; }
   ShadowRenderer* shadowInstance() const { return _shadowInstance; }
 
-  platform::Event<platform::Vec3, platform::Vec3> didChangeWallPoints;
+  platform::Event<WallController, platform::Vec3, platform::Vec3> didChangeWallPoints;
 
   // Configuration.
   const platform::Node* _wallRendererPrefab = nullptr;
@@ -113,7 +114,7 @@ class WallController : public platform::ComponentOf<WallController> {
   platform::MeshRenderer* _firstPointRenderer = nullptr;
   platform::MeshRenderer* _secondPointRenderer = nullptr;
   uint32_t wallMask_ = 0;
-  bool subscribed_ = false;
+  platform::Subscriptions subscriptions_;
   struct MarkedWall {
     platform::Vec3 first;
     platform::Vec3 second;

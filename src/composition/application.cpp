@@ -200,7 +200,7 @@ Application::Application(ApplicationOptions options) : options_(std::move(option
   // The simulated phone stands in the yard: its place, and its compass follows the AR camera.
   const auto& env = arProvider_->environment();
   device_->SetPlace(env.place.latitude, env.place.longitude);
-  scenes_->sceneLoaded.Add(this, [this](const std::string& group) {
+  northOnLoad_ = scenes_->sceneLoaded.Subscribe([this](const std::string& group) {
     platform::Container* c = platform::Registry::Get().FindContainer(group);
     if (auto* camera = c ? c->TryResolve<platform::Camera>() : nullptr)
       device_->SetNorth(camera->node(), arProvider_->environment().northYaw);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/start_choice.h"
+#include "platform/runtime/connection.h"
 
 namespace platform {
 class World;
@@ -171,6 +172,7 @@ class Application {
   std::unique_ptr<platform::RenderBackend> backend_;
   std::unique_ptr<platform::SyntheticEnvironmentImage> cameraImage_;
   std::unique_ptr<platform::RenderSystem> renderer_;
+  platform::Connection northOnLoad_;
 };
 
 }  // namespace parvel

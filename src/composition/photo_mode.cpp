@@ -47,14 +47,12 @@ platform::RenderSystem* Renderer() {
 
 PhotoMode::PhotoMode(Application& app) : app_(app) {
   // Groups loaded later (a screen's own scene) find the photo as the running ones do.
-  app_.scenes().sceneLoaded.Add(this, [this](const std::string& group) {
+  sceneLoaded_ = app_.scenes().sceneLoaded.Subscribe([this](const std::string& group) {
     if (active()) ApplyToGroup(group);
   });
 }
 
-PhotoMode::~PhotoMode() {
-  app_.scenes().sceneLoaded.Remove(this);
-}
+PhotoMode::~PhotoMode() = default;
 
 void PhotoMode::Close() {
   // The front end's renderer may be gone already: only the sessions go back to the yard.

@@ -16,6 +16,7 @@
 #include "platform/photo/photo.h"
 #include "platform/photo/photo_marking.h"
 #include "platform/photo/wall_solve.h"
+#include "platform/runtime/connection.h"
 
 namespace platform {
 class CameraImage;
@@ -90,6 +91,7 @@ class PhotoMode : public platform::PhotoMarking {
   float facing_ = 180.f;
   std::unique_ptr<platform::PhotoProvider> provider_;
   platform::CameraImage* yardImage_ = nullptr;
+  platform::Connection sceneLoaded_;
 };
 
 }  // namespace parvel

@@ -271,7 +271,7 @@ int Run(const RunOptions& o) {
     driver.phone();
     Scenario plain;
     plain.name = "frames";
-    plain.steps.push_back({1, "wait", {{"do", "wait"}, {"frames", o.frames}}});
+    plain.steps.push_back({1, WaitStep{o.frames, 0.0}, "wait frames=" + std::to_string(o.frames)});
     const SessionResult result = driver.Play(plain);
     platform::LogLine("Session ended after " + std::to_string(result.frames) + " frames");
     std::cerr << "parvel run: " << result.frames << " frames; log in " << (out / "log.txt").string() << "\n";

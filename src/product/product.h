@@ -48,8 +48,8 @@ class Product : public platform::ComponentOf<Product> {
   platform::Vec3 _maxScale{1.f};
   bool _isInFrustum = false;
 
-  platform::Event<> didBecameVisible;
-  platform::Event<> didBecameInvisible;
+  platform::Event<Product> didBecameVisible;
+  platform::Event<Product> didBecameInvisible;
 
   float DefaultWidth() const { return _defaultWidth; }
   float DefaultDepth() const { return _defaultDepth; }

@@ -75,7 +75,6 @@ void ProductController::Load(const nlohmann::json& data, platform::LoadContext& 
 
 void ProductController::Inject(platform::Container& c) {
   c.Resolve(_appController);
-  appControllerLife_ = _appController;
   c.Resolve(_analyticsTrackingController);
   _sessionCamera = c.TryResolve<platform::Camera>();
   _groundController = c.TryResolve<GroundPosition>();
@@ -99,16 +98,12 @@ void ProductController::Inject(platform::Container& c) {
 }
 
 void ProductController::Subscribe() {
-  if (subscribed_ || !_appController) return;
-  _appController->didChangeState.Add(this, &ProductController::OnStateChanged);
-  subscribed_ = true;
+  if (!subscriptions_.empty() || !_appController) return;
+  subscriptions_ += _appController->didChangeState.Subscribe(this, &ProductController::OnStateChanged);
 }
 
 void ProductController::Unsubscribe() {
-  if (!subscribed_) return;
-  if (AppController* app = appControllerLife_.get())
-    app->didChangeState.Remove(this, &ProductController::OnStateChanged);
-  subscribed_ = false;
+  subscriptions_.Clear();
 }
 
 void ProductController::Start() {
@@ -187,8 +182,7 @@ const std::string& ProductController::GetProductType(int idx) const {
 void ProductController::DestroyProduct() {
   Product* p = _product.get();
   if (!p) return;
-  p->didBecameVisible.Remove(this, &ProductController::RelayVisible);
-  p->didBecameInvisible.Remove(this, &ProductController::RelayInvisible);
+  productEvents_.Clear();
   platform::Node* n = p->node();
   _product = {};
   // Released nodes linger until the end of the frame; keep this one out of view and searches.
@@ -214,8 +208,8 @@ void ProductController::LoadProduct() {
   _product = product;
   product->SetSessionCamera(_sessionCamera);
   product->ManualStart();
-  product->didBecameVisible.Add(this, &ProductController::RelayVisible);
-  product->didBecameInvisible.Add(this, &ProductController::RelayInvisible);
+  productEvents_ += product->didBecameVisible.Subscribe(this, &ProductController::RelayVisible);
+  productEvents_ += product->didBecameInvisible.Subscribe(this, &ProductController::RelayInvisible);
 
   _selectedColorSchemeIdxs.assign(static_cast<size_t>(product->colorSchemesSetsCount()), 0);
 

@@ -15,6 +15,7 @@
 #include "platform/math/math.h"
 #include "platform/render/mesh.h"
 #include "platform/runtime/event.h"
+#include "platform/runtime/subscriptions.h"
 #include "platform/scene/component.h"
 
 namespace platform {
@@ -137,7 +138,7 @@ class ProductController : public platform::ComponentOf<ProductController>,
   bool isEditingProduct() const { return _isEditingProduct; }
 
   // didProductBecameVisible and didProductBecameInvisible come with ProductVisibility.
-  platform::Event<> onInteractionWithProduct;
+  platform::Event<ProductController> onInteractionWithProduct;
 
   // Authored.
   const AppState* _editAppState = nullptr;
@@ -163,8 +164,8 @@ class ProductController : public platform::ComponentOf<ProductController>,
   void DragStep(const std::vector<platform::Finger>& fingers);
   void PinchStep(const std::vector<platform::Finger>& fingers);
   void OnStateChanged(const AppState* state);
-  void RelayVisible() { didProductBecameVisible.Raise(); }
-  void RelayInvisible() { didProductBecameInvisible.Raise(); }
+  void RelayVisible() { NotifyVisible(); }
+  void RelayInvisible() { NotifyInvisible(); }
   void Subscribe();
   void Unsubscribe();
   // The wall's horizontal normal on the camera's side.
@@ -187,12 +188,12 @@ class ProductController : public platform::ComponentOf<ProductController>,
   std::vector<int> _selectedColorSchemeIdxs;  // empty: none
   std::map<const AnimationIdentifier*, float> _animationValues;
 
-  std::unique_ptr<GroundPosition> groundAdapter_;    // over the scene's GroundController
-  std::unique_ptr<WallPoints> wallAdapter_;          // over the scene's WallController
-  platform::Weak<AppController> appControllerLife_;  // it may go first when the scene ends
+  std::unique_ptr<GroundPosition> groundAdapter_;  // over the scene's GroundController
+  std::unique_ptr<WallPoints> wallAdapter_;        // over the scene's WallController
   uint32_t wallMask_ = 0;
   bool started_ = false;
-  bool subscribed_ = false;
+  platform::Subscriptions subscriptions_;  // to the app's states while enabled
+  platform::Subscriptions productEvents_;  // of the product shown
 };
 
 }  // namespace parvel

@@ -45,13 +45,11 @@ void GeoLocationService::Inject(platform::Container& c) {
 }
 
 void GeoLocationService::Start() {
-  _appController->didChangeState.Add(this, &GeoLocationService::DidChangeState);
-  subscribed_ = true;
+  subscriptions_ += _appController->didChangeState.Subscribe(this, &GeoLocationService::DidChangeState);
 }
 
 void GeoLocationService::OnDestroy() {
-  if (subscribed_) _appController->didChangeState.Remove(this, &GeoLocationService::DidChangeState);
-  subscribed_ = false;
+  subscriptions_.Clear();
 }
 
 void GeoLocationService::DidChangeState(const AppState* appState) {

@@ -2,6 +2,7 @@
 // Finds the user's position once per run when the app enters `_activateInState`, and gives
 // distances from there.
 #include "platform/runtime/event.h"
+#include "platform/runtime/subscriptions.h"
 #include "platform/scene/component.h"
 
 namespace platform {
@@ -31,7 +32,7 @@ class GeoLocationService : public platform::ComponentOf<GeoLocationService> {
   float latitude() const { return _latitude; }
   float longitude() const { return _longitude; }
 
-  platform::Event<> didUpdateLocation;
+  platform::Event<GeoLocationService> didUpdateLocation;
 
   const AppState* _activateInState = nullptr;
 
@@ -43,7 +44,7 @@ class GeoLocationService : public platform::ComponentOf<GeoLocationService> {
   bool _hasLocation = false;
   AppController* _appController = nullptr;
   platform::LocationService* location_ = nullptr;
-  bool subscribed_ = false;
+  platform::Subscriptions subscriptions_;
 };
 
 }  // namespace parvel

@@ -15,15 +15,13 @@ void ResellersContainerModel::Inject(platform::Container& c) {
 }
 
 void ResellersContainerModel::Start() {
-  _geoLocationService->didUpdateLocation.Add(this, &ResellersContainerModel::HandleDidFoundLocation);
-  subscribed_ = true;
+  subscriptions_ += _geoLocationService->didUpdateLocation.Subscribe(
+      this, &ResellersContainerModel::HandleDidFoundLocation);
   Load();
 }
 
 void ResellersContainerModel::OnDestroy() {
-  if (subscribed_)
-    _geoLocationService->didUpdateLocation.Remove(this, &ResellersContainerModel::HandleDidFoundLocation);
-  subscribed_ = false;
+  subscriptions_.Clear();
 }
 
 void ResellersContainerModel::Load() {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/runtime/event.h"
+#include "platform/runtime/subscriptions.h"
 #include "platform/scene/component.h"
 #include "resellers/reseller_list.h"
 
@@ -29,6 +30,8 @@ class ResellersContainerModel : public platform::ComponentOf<ResellersContainerM
   void Load();
   // The list, loading it first when none is loaded; nullptr when it cannot be read.
   std::vector<ResellerModel>* resellers();
+  // Tells the listeners after an edit of the list through resellers().
+  void ListChanged() { didChangeResellersList.Raise(); }
   int selectedResellerIdx() const { return _selectedIdx; }
   void setSelectedResellerIdx(int idx) { _selectedIdx = idx; }
   // The selected reseller, or nullptr for no list or an index outside it.
@@ -39,7 +42,7 @@ class ResellersContainerModel : public platform::ComponentOf<ResellersContainerM
   // search after a load or a re-order, not at each keystroke. Empty when no list is loaded.
   const ResellerSearchIndex& searchIndex();
 
-  platform::Event<> didChangeResellersList;
+  platform::Event<ResellersContainerModel> didChangeResellersList;
 
   std::optional<ResellersContainer> _resellersContainer;
   int _selectedIdx = -1;
@@ -47,7 +50,7 @@ class ResellersContainerModel : public platform::ComponentOf<ResellersContainerM
  private:
   GeoLocationService* _geoLocationService = nullptr;
   ResellerFileProvider* _resellerFileProvider = nullptr;
-  bool subscribed_ = false;
+  platform::Subscriptions subscriptions_;
   bool loadFailed_ = false;
   std::optional<ResellerSearchIndex> searchIndex_;
 };

@@ -31,8 +31,8 @@ class AlertViewController : public platform::ComponentOf<AlertViewController, UI
   void setButtonText(const std::string& text);
   void OnDoneButton();
 
-  platform::Event<> willFinish;
-  platform::Event<> didFinish;
+  platform::Event<AlertViewController> willFinish;
+  platform::Event<AlertViewController> didFinish;
 
   platform::Text* _titleText = nullptr;
   platform::Text* _descriptionText = nullptr;

@@ -20,8 +20,8 @@
 #include "platform/ui/selectable.h"
 #include "platform/ui/ui_operations.h"
 #include "product/product_controller.h"
-#include "screens/photo_marks_view_controller.h"
 #include "screens/design_session.h"
+#include "screens/photo_marks_view_controller.h"
 #include "screens/screen_services.h"
 #include "screens/tutorial_view_controller.h"
 #include "state/app_controller.h"
@@ -123,8 +123,6 @@ BuildWallViewController* BuildWallViewController::NewInstance(const char* hintTe
                                                               Phase phase) {
   auto* next = dynamic_cast<BuildWallViewController*>(LoadViewController(node()));
   if (!next) throw std::logic_error("wall flow: a copy of this screen is not a wall-flow screen");
-  // The copy's controls came with this screen's bindings: a press would run both screens.
-  platform::UiOperations::Unbind(*next->node(), this);
   next->setDescription(Term(hintTerm));
   next->setProgress(Term(progressTerm));
   next->setPhase(phase);
@@ -260,8 +258,6 @@ void BuildWallViewController::OnHelp() {
 
 void BuildWallViewController::OnDidLoad() {
   UIViewController::OnDidLoad();
-  // A copy of a live screen comes with its flags; it has subscribed to nothing yet.
-  _groundSubscribed = false;
   _advanceTask = 0;
   _photoPending = false;
   _lookingForGround = true;
@@ -304,7 +300,7 @@ void BuildWallViewController::OnDidAppear() {
   SetShown(_usePhoto, _phase == Phase::FindGround && !photoFirst);
   SetShown(_usePhotoFirst, _phase == Phase::FindGround && photoFirst);
   if (_photoRequest && _phase == Phase::FindGround && _photoMarksViewControllerPrefab)
-    _photoRequest->answered.Add(this, &BuildWallViewController::HandlePhotoOpened);
+    photoOpened_ += _photoRequest->answered.Subscribe(this, &BuildWallViewController::HandlePhotoOpened);
   if (state == PhaseState(Phase::FindGround)) {
     if (_session) _session->SetEnabled(true);
     if (_groundController && _groundController->position() != platform::Vec3(0.f)) {
@@ -335,14 +331,11 @@ void BuildWallViewController::OnDidAppear() {
 void BuildWallViewController::SubscribeGround() {
   if (!_groundController) return;
   UnsubscribeGround();
-  _groundController->didFindGround.Add(this, &BuildWallViewController::HandleFoundNewGround);
-  _groundSubscribed = true;
+  ground_ += _groundController->didFindGround.Subscribe(this, &BuildWallViewController::HandleFoundNewGround);
 }
 
 void BuildWallViewController::UnsubscribeGround() {
-  if (_groundController && _groundSubscribed)
-    _groundController->didFindGround.Remove(this, &BuildWallViewController::HandleFoundNewGround);
-  _groundSubscribed = false;
+  ground_.Clear();
 }
 
 void BuildWallViewController::HandleFoundNewGround() {
@@ -421,12 +414,12 @@ void BuildWallViewController::OnDisable() {
   SetShown(_narrowWallHint, false);
   SetShown(_usePhoto, false);
   SetShown(_usePhotoFirst, false);
-  if (_photoRequest) _photoRequest->answered.Remove(this, &BuildWallViewController::HandlePhotoOpened);
+  photoOpened_.Clear();
 }
 
 void BuildWallViewController::OnDestroy() {
   UnsubscribeGround();
-  if (_photoRequest) _photoRequest->answered.Remove(this, &BuildWallViewController::HandlePhotoOpened);
+  photoOpened_.Clear();
 }
 
 }  // namespace parvel

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/runtime/subscriptions.h"
 #include "platform/scene/task.h"
 #include "ui/ui_view_controller.h"
 
@@ -130,8 +131,9 @@ class BuildWallViewController : public platform::ComponentOf<BuildWallViewContro
   platform::PhotoRequest* _photoRequest = nullptr;
   Phase _phase = Phase::FindGround;
   bool _lookingForGround = false;
-  bool _groundSubscribed = false;
-  bool _photoPending = false;  // a photo opened here goes to its marking screen
+  platform::Subscriptions ground_;
+  platform::Subscriptions photoOpened_;  // while the ground is looked for
+  bool _photoPending = false;            // a photo opened here goes to its marking screen
   int _advanceTask = 0;
 };
 

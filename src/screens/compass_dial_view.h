@@ -24,7 +24,7 @@ class CompassDialView : public platform::ComponentOf<CompassDialView, platform::
   void SetValue(float degrees);
   // The screen pixel (from the lower left) on the dial's rim that points to `degrees`.
   platform::Vec2 RimPoint(float degrees) const;
-  platform::UiEvent<float> onValueChanged;
+  platform::Event<CompassDialView, float> onValueChanged;
 
   // The eight directions' names, clockwise from north, for the degrees given.
   static int DirectionIndex(float degrees);

@@ -102,7 +102,7 @@ void DebugUI::Start() {
       .On("OnShowSizes", [this] { OnShowGroup(_sizesAppState); })
       .On("OnShowColors", [this] { OnShowGroup(_colorsAppState); })
       .On("OnShowAnimations", [this] { OnShowGroup(_animationsAppState); });
-  ops.Bind(*node(), this);
+  ops.Bind(*node(), subscriptions_);
   for (platform::Node* group : {_productsContainer, _sizesContainer, _colorsContainer, _animationsContainer})
     group->SetActive(false);
 
@@ -110,15 +110,13 @@ void DebugUI::Start() {
     SetUp();
     return;
   }
-  scenes_->sceneLoaded.Add(this, &DebugUI::HandleSceneLoaded);
-  waitingForScene_ = true;
+  sceneWait_ += scenes_->sceneLoaded.Subscribe(this, &DebugUI::HandleSceneLoaded);
   scenes_->LoadAdditive(kARGroup);
 }
 
 void DebugUI::HandleSceneLoaded(const std::string&) {
   if (!scenes_->IsLoaded(kARGroup)) return;
-  scenes_->sceneLoaded.Remove(this, &DebugUI::HandleSceneLoaded);
-  waitingForScene_ = false;
+  sceneWait_.Clear();
   // On the panel's own frame step, so that a failure is the panel's, not the AR group's loading.
   setUpDue_ = true;
 }
@@ -126,8 +124,7 @@ void DebugUI::HandleSceneLoaded(const std::string&) {
 void DebugUI::SetUp() {
   platform::Node* ar = world()->GroupRoot(kARGroup);
   _appController = &ComponentOfNodeNamed<AppController>(ar, "AppController");
-  appControllerLife_ = _appController;
-  _appController->didChangeState.Add(this, &DebugUI::HandleStateChange);
+  subscriptions_ += _appController->didChangeState.Subscribe(this, &DebugUI::HandleStateChange);
   if (const AppState* s = _appController->currentAppState()) _stateName->SetText(s->stateName());
   _productController = &ComponentOfNodeNamed<ProductController>(ar, "ProductController");
   if (!_sessionCamera)
@@ -146,9 +143,8 @@ void DebugUI::SetUp() {
 }
 
 void DebugUI::OnDestroy() {
-  if (waitingForScene_) scenes_->sceneLoaded.Remove(this, &DebugUI::HandleSceneLoaded);
-  if (AppController* a = appControllerLife_.get())
-    a->didChangeState.Remove(this, &DebugUI::HandleStateChange);
+  sceneWait_.Clear();
+  subscriptions_.Clear();
 }
 
 void DebugUI::HandleStateChange(const AppState* state) {

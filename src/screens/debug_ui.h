@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/math/math.h"
+#include "platform/runtime/subscriptions.h"
 #include "platform/scene/component.h"
 #include "screens/debug_product_edits.h"
 
@@ -84,8 +85,8 @@ class DebugUI : public platform::ComponentOf<DebugUI> {
   platform::TouchInput* touch_ = nullptr;
   platform::Localization* localization_ = nullptr;
   const StartChoice* start_ = nullptr;
-  platform::Weak<AppController> appControllerLife_;
-  bool waitingForScene_ = false;
+  platform::Subscriptions sceneWait_;
+  platform::Subscriptions subscriptions_;
   bool setUpDue_ = false;
   bool openedFirst_ = false;
   bool _isScalingProduct = false;

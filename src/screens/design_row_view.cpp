@@ -13,8 +13,8 @@ void DesignRowView::Load(const nlohmann::json& j, platform::LoadContext& ctx) {
 
 void DesignRowView::ManualStart() {
   UITableCell::ManualStart();
-  _renameButton->onClick.Add(this, [this] { didAskRename.Raise(this); });
-  _deleteButton->onClick.Add(this, [this] { didAskDelete.Raise(this); });
+  buttons_ += _renameButton->onClick.Subscribe([this] { didAskRename.Raise(this); });
+  buttons_ += _deleteButton->onClick.Subscribe([this] { didAskDelete.Raise(this); });
 }
 
 }  // namespace parvel

@@ -2,6 +2,7 @@
 // One row of "My designs": the thumbnail, the name, what it is and when it was made, and its
 // rename and delete buttons. A tap on the rest of the row opens the design.
 #include "platform/runtime/event.h"
+#include "platform/runtime/subscriptions.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/selectable.h"
 #include "ui/ui_table_cell.h"
@@ -21,14 +22,17 @@ class DesignRowView : public platform::ComponentOf<DesignRowView, UITableCell> {
   void Load(const nlohmann::json& data, platform::LoadContext& ctx) override;
   void ManualStart() override;
 
-  platform::Event<DesignRowView*> didAskRename;
-  platform::Event<DesignRowView*> didAskDelete;
+  platform::Event<DesignRowView, DesignRowView*> didAskRename;
+  platform::Event<DesignRowView, DesignRowView*> didAskDelete;
 
   platform::RawImage* _thumbnail = nullptr;
   platform::Text* _nameText = nullptr;
   platform::Text* _detailText = nullptr;
   platform::Button* _renameButton = nullptr;
   platform::Button* _deleteButton = nullptr;
+
+ private:
+  platform::Subscriptions buttons_;
 };
 
 }  // namespace parvel

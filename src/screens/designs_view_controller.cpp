@@ -115,8 +115,8 @@ void DesignsViewController::ConfigureCell(UITableCell* cell) {
   auto* row = dynamic_cast<DesignRowView*>(cell);
   if (!row || cell->idx() < 0 || cell->idx() >= static_cast<int>(entries_.size())) return;
   const DesignStore::Entry& e = entries_[static_cast<size_t>(cell->idx())];
-  row->didAskRename.Add(this, &DesignsViewController::AskRename);
-  row->didAskDelete.Add(this, &DesignsViewController::AskDelete);
+  rows_ += row->didAskRename.Subscribe(this, &DesignsViewController::AskRename);
+  rows_ += row->didAskDelete.Subscribe(this, &DesignsViewController::AskDelete);
   row->_thumbnail->node()->SetActive(false);
   if (!e.error.empty()) {
     row->_nameText->SetText(e.id);

@@ -6,6 +6,7 @@
 
 #include "designs/design_store.h"
 #include "platform/runtime/event.h"
+#include "platform/runtime/subscriptions.h"
 #include "ui/ui_table_view.h"
 #include "ui/ui_table_view_delegate.h"
 #include "ui/ui_view_controller.h"
@@ -64,7 +65,7 @@ class DesignsViewController : public platform::ComponentOf<DesignsViewController
   void ShowMessage(const std::string& text);
 
   // A readable design chosen to open; the menu opens it and takes this screen away.
-  platform::Event<const Design&> didOpenDesign;
+  platform::Event<DesignsViewController, const Design&> didOpenDesign;
 
   const DesignRowView* _designRowPrefab = nullptr;
   UITableView* _designsTableView = nullptr;
@@ -89,7 +90,8 @@ class DesignsViewController : public platform::ComponentOf<DesignsViewController
   platform::DataFolder* _dataFolder = nullptr;
   platform::Localization* _localization = nullptr;
   std::vector<DesignStore::Entry> entries_;
-  std::string chosen_;  // the id a panel acts on
+  std::string chosen_;            // the id a panel acts on
+  platform::Subscriptions rows_;  // to the rename and delete buttons of the rows
 };
 
 }  // namespace parvel

@@ -136,13 +136,14 @@ void EditProductViewController::ManualStart() {
   UIViewController::ManualStart();
   // The wall-point buttons act when the finger comes down: the same finger drags the point.
   if (auto* b = _firstPointButtonRectTransform->GetComponent<WallPointButton>())
-    b->onPress.Add(this, &EditProductViewController::OnEditFirstWallPoint);
+    controls_ += b->onPress.Subscribe(this, &EditProductViewController::OnEditFirstWallPoint);
   if (auto* b = _secondPointButtonRectTransform->GetComponent<WallPointButton>())
-    b->onPress.Add(this, &EditProductViewController::OnEditSecondWallPoint);
+    controls_ += b->onPress.Subscribe(this, &EditProductViewController::OnEditSecondWallPoint);
   platform::InputField* fields[3] = {_widthField, _heightField, _depthField};
   for (int axis = 0; axis < 3; ++axis)
     if (fields[axis])
-      fields[axis]->onEndEdit.Add(this, [this, axis](const std::string& text) { OnTypedSize(axis, text); });
+      controls_ += fields[axis]->onEndEdit.Subscribe(
+          [this, axis](const std::string& text) { OnTypedSize(axis, text); });
 }
 
 bool* EditProductViewController::HintSeenFlag() const {
@@ -267,15 +268,14 @@ void EditProductViewController::OnWillAppear() {
 void EditProductViewController::OnDidAppear() {
   UIViewController::OnDidAppear();
   _appController->ChangeState(_editProductState);
-  if (!_subscribed) {
+  if (whileShown_.empty()) {
     if (_wallController)
-      _wallController->didChangeWallPoints.Add(this, &EditProductViewController::HandleWallPointsChanged);
-    if (_productController) {
-      _productController->onInteractionWithProduct.Add(this,
-                                                       &EditProductViewController::HidePinchToScaleHint);
-      _pinchSubscribed = true;
-    }
-    _subscribed = true;
+      whileShown_ += _wallController->didChangeWallPoints.Subscribe(
+          this, &EditProductViewController::HandleWallPointsChanged);
+    pinch_.Clear();
+    if (_productController)
+      pinch_ += _productController->onInteractionWithProduct.Subscribe(
+          this, &EditProductViewController::HidePinchToScaleHint);
   }
   bool* seen = HintSeenFlag();
   if (seen && !*seen) {
@@ -289,14 +289,8 @@ void EditProductViewController::OnDidAppear() {
 
 void EditProductViewController::OnWillDissappear() {
   UIViewController::OnWillDissappear();
-  if (!_subscribed) return;
-  if (_wallController)
-    _wallController->didChangeWallPoints.Remove(this, &EditProductViewController::HandleWallPointsChanged);
-  if (_productController && _pinchSubscribed)
-    _productController->onInteractionWithProduct.Remove(this,
-                                                        &EditProductViewController::HidePinchToScaleHint);
-  _pinchSubscribed = false;
-  _subscribed = false;
+  whileShown_.Clear();
+  pinch_.Clear();
 }
 
 void EditProductViewController::OnDisable() {
@@ -363,11 +357,7 @@ void EditProductViewController::SetPinchHintHidden(bool hidden) {
 }
 
 void EditProductViewController::HidePinchToScaleHint() {
-  if (_productController && _pinchSubscribed) {
-    _productController->onInteractionWithProduct.Remove(this,
-                                                        &EditProductViewController::HidePinchToScaleHint);
-    _pinchSubscribed = false;
-  }
+  pinch_.Clear();
   SetPinchHintHidden(true);
 }
 

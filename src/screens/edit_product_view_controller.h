@@ -4,6 +4,7 @@
 // slider where the family has a depth, lets the user drag either wall point again, and plays a
 // first-time hint sequence once per run. Done opens the product screen.
 #include "platform/math/math.h"
+#include "platform/runtime/subscriptions.h"
 #include "platform/scene/task.h"
 #include "ui/ui_view_controller.h"
 
@@ -123,8 +124,9 @@ class EditProductViewController : public platform::ComponentOf<EditProductViewCo
   int _noteKey[9] = {-1, -1, -1, -1, -1, -1, -1, -1, -1};
   float _horizontalProductPosition = 0.5f;
   bool _isEditingWallPoints = false;
-  bool _subscribed = false;
-  bool _pinchSubscribed = false;
+  platform::Subscriptions whileShown_;
+  platform::Subscriptions pinch_;  // until the first pinch hides its hint
+  platform::Subscriptions controls_;
   bool _settingUpSlider = false;
 };
 

@@ -146,23 +146,17 @@ void FormRequestViewController::ManualStart() {
 
 void FormRequestViewController::OnEnable() {
   TabItemViewController::OnEnable();
-  if (!listening_) {
-    _userEmailInputField->onEndEdit.Add(this, [this](const std::string& t) { validateEmail(t); });
-    _userPhoneInputField->onEndEdit.Add(this, [this](const std::string& t) { validatePhone(t); });
-    _gdprToggle->onValueChanged.Add(this, [this](bool on) { validateToggle(on); });
-    listening_ = true;
+  if (fields_.empty()) {
+    fields_ += _userEmailInputField->onEndEdit.Subscribe([this](const std::string& t) { validateEmail(t); });
+    fields_ += _userPhoneInputField->onEndEdit.Subscribe([this](const std::string& t) { validatePhone(t); });
+    fields_ += _gdprToggle->onValueChanged.Subscribe([this](bool on) { validateToggle(on); });
   }
   // A send that was under way when the page went goes on being awaited.
   if (delivery_) StartTask(AwaitDelivery());
 }
 
 void FormRequestViewController::OnDisable() {
-  if (listening_) {
-    _userEmailInputField->onEndEdit.Remove(this);
-    _userPhoneInputField->onEndEdit.Remove(this);
-    _gdprToggle->onValueChanged.Remove(this);
-    listening_ = false;
-  }
+  fields_.Clear();
   TabItemViewController::OnDisable();
 }
 
@@ -229,15 +223,16 @@ void FormRequestViewController::UpdateResellerText() {
 void FormRequestViewController::OnSelectReseller() {
   auto* chooser = dynamic_cast<ResellersViewController*>(LoadViewController(_resellerViewControllerPrefab));
   if (!chooser) throw std::runtime_error("FormRequestViewController: the reseller chooser is not one");
-  chooser->willFinish.Add(this, &FormRequestViewController::HandleResellerViewControllerWillFinished);
+  chooser_ += chooser->willFinish.Subscribe(
+      this, &FormRequestViewController::HandleResellerViewControllerWillFinished);
   PushViewController(chooser, UIViewControllerAnimation::hideLeft(),
                      UIViewControllerAnimation::showFromRight());
   HideOverlayViewController(UIViewControllerAnimation::hideUp());
 }
 
-void FormRequestViewController::HandleResellerViewControllerWillFinished(ResellersViewController* instance) {
+void FormRequestViewController::HandleResellerViewControllerWillFinished(ResellersViewController*) {
   UpdateResellerText();
-  instance->willFinish.Remove(this, &FormRequestViewController::HandleResellerViewControllerWillFinished);
+  chooser_.Clear();
 }
 
 void FormRequestViewController::ShowBorder(platform::InputField* field, bool valid) {
@@ -329,7 +324,7 @@ platform::Task FormRequestViewController::OfferEmail(std::string offer) {
     const platform::Localization& loc = Require(localization_, "FormRequestViewController", "localization");
     alert->setDescription(loc.Format("EMAIL_LOWER_CASE_TEXT", {{"email", offer}}));
     alert->setButtonText(loc.Translate("EMAIL_LOWER_CASE_USE"));
-    alert->willFinish.Add(this, [this, offer] {
+    alerts_ += alert->willFinish.Subscribe([this, offer] {
       _userEmailInputField->SetText(offer);
       validateEmail(offer);
     });
@@ -435,7 +430,7 @@ platform::Task FormRequestViewController::OpenDialogWhenFree(const char* titleTe
   if (titleTerm) alert->setTitle(localization_->Translate(titleTerm));
   if (textTerm) alert->setDescription(localization_->Translate(textTerm));
   if (closeTabAfter) {
-    alert->didFinish.Add(this, [this] {
+    alerts_ += alert->didFinish.Subscribe([this] {
       // The product screen closes its tab with its tab bar item; another tab screen just closes it.
       if (auto* product = dynamic_cast<ProductTabViewController*>(tabViewController())) {
         product->ToggleTab(-1);

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/runtime/subscriptions.h"
 #include "platform/scene/task.h"
 #include "resellers/order_mail.h"
 #include "resellers/order_mail_sender.h"
@@ -129,7 +130,9 @@ class FormRequestViewController
   float _summaryRowHeight = -1.f;  // the summary row's authored height, its least
   std::string sendLabel_;
   std::shared_ptr<OrderMailDelivery> delivery_;
-  bool listening_ = false;
+  platform::Subscriptions fields_;  // while shown
+  platform::Subscriptions chooser_;
+  platform::Subscriptions alerts_;
 };
 
 }  // namespace parvel

@@ -13,9 +13,9 @@
 #include "product/product_controller.h"
 #include "screens/alert_view_controller.h"
 #include "screens/build_wall_view_controller.h"
-#include "screens/photo_marks_view_controller.h"
 #include "screens/design_session.h"
 #include "screens/designs_view_controller.h"
+#include "screens/photo_marks_view_controller.h"
 #include "screens/screen_services.h"
 #include "screens/tutorial_view_controller.h"
 #include "state/app_controller.h"
@@ -60,15 +60,15 @@ void MainMenuViewController::OnDidAppear() {
   UIViewController::OnDidAppear();
   _appController->ChangeState(_mainMenuAppState);
   if (_photoRequest && _photoMarksViewControllerPrefab)
-    _photoRequest->answered.Add(this, &MainMenuViewController::HandlePhotoOpened);
+    photoOpened_ += _photoRequest->answered.Subscribe(this, &MainMenuViewController::HandlePhotoOpened);
 }
 
 void MainMenuViewController::OnDisable() {
-  if (_photoRequest) _photoRequest->answered.Remove(this, &MainMenuViewController::HandlePhotoOpened);
+  photoOpened_.Clear();
 }
 
 void MainMenuViewController::OnDestroy() {
-  if (_photoRequest) _photoRequest->answered.Remove(this, &MainMenuViewController::HandlePhotoOpened);
+  photoOpened_.Clear();
 }
 
 void MainMenuViewController::HandlePhotoOpened() {
@@ -100,7 +100,7 @@ void MainMenuViewController::OnMyDesigns() {
   if (!_designsViewControllerPrefab || (flowController() && flowController()->throttled())) return;
   auto* designs = dynamic_cast<DesignsViewController*>(LoadViewController(_designsViewControllerPrefab));
   if (!designs) throw std::runtime_error("main menu: the designs template is not a DesignsViewController");
-  designs->didOpenDesign.Add(this, [this, designs](const Design& d) {
+  designs_ += designs->didOpenDesign.Subscribe([this, designs](const Design& d) {
     const std::string refusal = OpenDesign(d, true);
     if (!refusal.empty())
       designs->ShowMessage(

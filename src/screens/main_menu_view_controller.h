@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/runtime/subscriptions.h"
+
 namespace platform {
 class DataFolder;
 class Localization;
@@ -70,6 +72,8 @@ class MainMenuViewController : public platform::ComponentOf<MainMenuViewControll
   platform::Localization* _localization = nullptr;
   platform::PhotoRequest* _photoRequest = nullptr;  // none: the photo button asks nobody
   platform::DataFolder* _dataFolder = nullptr;
+  platform::Subscriptions photoOpened_;  // while the menu is shown
+  platform::Subscriptions designs_;      // to the designs screens opened from here
 };
 
 }  // namespace parvel

@@ -35,17 +35,15 @@ void OverlayViewController::RegisterOperations(platform::UiOperations& ops) {
 }
 
 void OverlayViewController::OnEnable() {
-  if (_subscribed || !_appController) return;
-  _appController->didChangeState.Add(this, &OverlayViewController::HandleAppStateChange);
-  _subscribed = true;
+  if (!subscriptions_.empty() || !_appController) return;
+  subscriptions_ +=
+      _appController->didChangeState.Subscribe(this, &OverlayViewController::HandleAppStateChange);
   // Shown again after a confirmation: take up the state that was entered meanwhile.
   if (_appController->currentAppState()) HandleAppStateChange(_appController->currentAppState());
 }
 
 void OverlayViewController::OnDisable() {
-  if (!_subscribed) return;
-  _appController->didChangeState.Remove(this, &OverlayViewController::HandleAppStateChange);
-  _subscribed = false;
+  subscriptions_.Clear();
 }
 
 void OverlayViewController::HandleAppStateChange(const AppState* appState) {

@@ -4,6 +4,7 @@
 // nothing while a screen change is under way.
 #include <vector>
 
+#include "platform/runtime/subscriptions.h"
 #include "ui/ui_view_controller.h"
 
 namespace parvel {
@@ -36,7 +37,7 @@ class OverlayViewController : public platform::ComponentOf<OverlayViewController
   bool InTransition() const;
 
   AppController* _appController = nullptr;
-  bool _subscribed = false;
+  platform::Subscriptions subscriptions_;
 };
 
 }  // namespace parvel

@@ -50,7 +50,7 @@ class PhotoMarksView : public platform::ComponentOf<PhotoMarksView, platform::Se
   bool magnifierShown() const;
 
   // Raised when a mark is placed, moved or taken back.
-  platform::UiEvent<> onMarksChanged;
+  platform::Event<PhotoMarksView> onMarksChanged;
 
   // Handle radius a finger grabs within, canvas units.
   float grabRadius = 90.f;

@@ -96,7 +96,7 @@ void PhotoMarksViewController::OnDidLoad() {
 }
 
 void PhotoMarksViewController::OnEnable() {
-  if (_dial) _dial->onValueChanged.Add(this, [this](float degrees) { ShowFacing(degrees); });
+  if (_dial) dial_ += _dial->onValueChanged.Subscribe([this](float degrees) { ShowFacing(degrees); });
 }
 
 void PhotoMarksViewController::Open(UIViewController& from, const platform::Node* prefab,
@@ -139,7 +139,7 @@ void PhotoMarksViewController::OnDidAppear() {
 }
 
 void PhotoMarksViewController::OnDisable() {
-  if (_dial) _dial->onValueChanged.Remove(this);
+  dial_.Clear();
 }
 
 bool PhotoMarksViewController::askingFacing() const {

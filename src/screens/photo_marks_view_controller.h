@@ -9,6 +9,7 @@
 
 #include <glm/vec2.hpp>
 
+#include "platform/runtime/subscriptions.h"
 #include "ui/ui_view_controller.h"
 
 namespace platform {
@@ -85,6 +86,7 @@ class PhotoMarksViewController : public platform::ComponentOf<PhotoMarksViewCont
   UIViewController* _openViewAfter = nullptr;
   size_t _shownMarks = 5;
   std::vector<glm::dvec2> _faultMarks;  // the marks a shown fault was about
+  platform::Subscriptions dial_;  // while shown
 };
 
 }  // namespace parvel

@@ -75,8 +75,8 @@ void ProductAnimationViewController::ConfigureCell(UICollectionView*, UICollecti
   cell->node()->SetName("Movement" + std::to_string(cell->idx()));
   row->SetTitleString(localization_ ? localization_->Translate(identifier->title()) : identifier->title());
   row->slider()->SetValueWithoutNotify(_productController->GetAnimationValue(identifier));
-  row->slider()->onValueChanged.Add(
-      this, [this, identifier](float value) { _productController->Animate(identifier, value); });
+  cells_ += row->slider()->onValueChanged.Subscribe(
+      [this, identifier](float value) { _productController->Animate(identifier, value); });
 }
 
 }  // namespace parvel

@@ -1,6 +1,7 @@
 #pragma once
 // The movement tab: one labelled slider per movement of the product (arms out, slats down,
 // lamellas open); moving a slider moves the product at once.
+#include "platform/runtime/subscriptions.h"
 #include "ui/tab_item_view_controller.h"
 #include "ui/ui_collection_view_delegate.h"
 
@@ -35,6 +36,7 @@ class ProductAnimationViewController
   float _bottomPadding = 0.f;
 
  private:
+  platform::Subscriptions cells_;  // to the controls of the rows
   platform::Localization* localization_ = nullptr;
 };
 

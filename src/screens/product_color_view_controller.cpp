@@ -151,7 +151,7 @@ void ProductColorViewController::ReloadColors(int s) {
       cell->colorImage()->texture = assets_->Picture(schemes[i]->referenceImage());
     // Two near colours tell apart by their names as well.
     if (cell->nameLabel()) cell->nameLabel()->SetTerm(schemes[i]->schemeName());
-    cell->button()->onClick.Add(this, [this, idx, s] { ChangeColorScheme(idx, s); });
+    cells_ += cell->button()->onClick.Subscribe([this, idx, s] { ChangeColorScheme(idx, s); });
     _cellSets[set].emplace_back(cell);
     x = x + spacing + w;
   }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/runtime/subscriptions.h"
 #include "platform/scene/node.h"
 #include "ui/tab_item_view_controller.h"
 #include "ui/ui_radio_collection.h"
@@ -65,6 +66,7 @@ class ProductColorViewController
   void RegisterOperations(platform::UiOperations& ops) override;
 
  private:
+  platform::Subscriptions cells_;  // to the controls of the rows
   bool _frontTabUp = true;
   std::array<std::unique_ptr<UIRadioCollection>, 2> _radioCollections;
   std::array<std::vector<platform::Weak<ProductColorView>>, 2> _cellSets;

@@ -164,7 +164,7 @@ void ProductTabViewController::ManualStart() {
   // Item i opens tab i.
   for (size_t i = 0; i < _tabBarItemViews.size(); ++i)
     if (platform::Button* b = _tabBarItemViews[i]->button())
-      b->onClick.Add(_tabBarItemViews[i], [this, i] { ToggleTab(static_cast<int>(i)); });
+      tabs_ += b->onClick.Subscribe([this, i] { ToggleTab(static_cast<int>(i)); });
 }
 
 bool* ProductTabViewController::HintSeenFlag() const {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/runtime/subscriptions.h"
 #include "platform/scene/task.h"
 #include "ui/ui_tab_view_controller.h"
 
@@ -98,6 +99,7 @@ class ProductTabViewController : public platform::ComponentOf<ProductTabViewCont
   void RegisterOperations(platform::UiOperations& ops) override;
 
  private:
+  platform::Subscriptions tabs_;  // to the tab bar items
   bool ValidTab(int idx) const;
   void SetItemSelected(int idx, bool selected);
   bool* HintSeenFlag() const;

@@ -102,19 +102,20 @@ void ProductTimeViewController::Inject(platform::Container& c) {
 void ProductTimeViewController::OnDidLoad() {
   TabItemViewController::OnDidLoad();
   _productAnimationCollectionView->setCollectionViewDelegate(this);
-  if (_playButton) _playButton->onClick.Add(this, [this] { playing_ ? Pause() : Play(); });
+  if (_playButton) controls_ += _playButton->onClick.Subscribe([this] { playing_ ? Pause() : Play(); });
   const auto dayOf = [this](int month, int day) { return DateTime{year_, month, day}.dayOfYear(); };
-  if (_juneButton) _juneButton->onClick.Add(this, [this, dayOf] { ShowDay(dayOf(6, 21)); });
-  if (_decemberButton) _decemberButton->onClick.Add(this, [this, dayOf] { ShowDay(dayOf(12, 21)); });
+  if (_juneButton) controls_ += _juneButton->onClick.Subscribe([this, dayOf] { ShowDay(dayOf(6, 21)); });
+  if (_decemberButton)
+    controls_ += _decemberButton->onClick.Subscribe([this, dayOf] { ShowDay(dayOf(12, 21)); });
   if (_todayButton)
-    _todayButton->onClick.Add(this, [this] {
+    controls_ += _todayButton->onClick.Subscribe([this] {
       if (clock_) ShowDay(DateTime::Now(*clock_).dayOfYear());
     });
   if (_shadeToggle) {
     _shadeToggle->SetIsOnWithoutNotify(false);
-    _shadeToggle->onValueChanged.Add(this, [this](bool on) { ShowShadeMap(on); });
+    controls_ += _shadeToggle->onValueChanged.Subscribe([this](bool on) { ShowShadeMap(on); });
   }
-  if (_seatMarker) _seatMarker->onDragged.Add(this, [this](platform::Vec2 at) { DragSeat(at); });
+  if (_seatMarker) controls_ += _seatMarker->onDragged.Subscribe([this](platform::Vec2 at) { DragSeat(at); });
   if (_shadeLegend) _shadeLegend->SetActive(false);
   if (_seatText) _seatText->node()->SetActive(false);
   if (_seatMarker) _seatMarker->node()->SetActive(false);
@@ -178,7 +179,7 @@ void ProductTimeViewController::ConfigureCell(UICollectionView*, UICollectionCel
     slider->SetMaxValue(static_cast<float>(SceneTimeSliders::LastDay(year_)));
     slider->SetValueWithoutNotify(_dayOfYear);
     ChangeDay(row, slider->value());
-    slider->onValueChanged.Add(this, [this, row](float v) {
+    cells_ += slider->onValueChanged.Subscribe([this, row](float v) {
       Pause();
       ChangeDay(row, v);
     });
@@ -189,7 +190,7 @@ void ProductTimeViewController::ConfigureCell(UICollectionView*, UICollectionCel
     slider->SetMaxValue(1440.f);
     slider->SetValueWithoutNotify(_minuteOfDay);
     ChangeHour(row, slider->value());
-    slider->onValueChanged.Add(this, [this, row](float v) {
+    cells_ += slider->onValueChanged.Subscribe([this, row](float v) {
       if (!advancing_) Pause();  // a finger on the hour takes it from the player
       ChangeHour(row, v);
     });

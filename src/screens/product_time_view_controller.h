@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/math/math.h"
+#include "platform/runtime/subscriptions.h"
 #include "platform/scene/component.h"
 #include "screens/sun_compass.h"
 #include "sun/shade_study.h"
@@ -127,6 +128,8 @@ class ProductTimeViewController
   float _shadeSettleSeconds = 0.3f;
 
  private:
+  platform::Subscriptions cells_;     // to the controls of the rows
+  platform::Subscriptions controls_;  // to the player, the quick picks, the shade toggle and the seat
   float _dayOfYear = 1.f;
   float _minuteOfDay = 1.f;
   int year_ = 2000;

@@ -75,7 +75,7 @@ void ProductTypeViewController::ConfigureCell(UICollectionView*, UICollectionCel
   view->titleText()->SetText(localization_ ? localization_->Translate(title) : title);
   const std::string& icon = _productController->GetProductIcon(idx);
   if (assets_ && !icon.empty()) view->iconImage()->texture = assets_->Picture(icon);
-  view->button()->onClick.Add(this, [this, idx] { ChangeProduct(idx); });
+  cells_ += view->button()->onClick.Subscribe([this, idx] { ChangeProduct(idx); });
   if (auto* element = cell->GetComponent<UIRadioElement>()) _radioCollection->AddElement(element);
 }
 

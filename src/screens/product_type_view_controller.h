@@ -4,6 +4,7 @@
 // colours over where the new model offers the same ones.
 #include <memory>
 
+#include "platform/runtime/subscriptions.h"
 #include "ui/tab_item_view_controller.h"
 #include "ui/ui_collection_view_delegate.h"
 #include "ui/ui_radio_collection.h"
@@ -45,6 +46,7 @@ class ProductTypeViewController
   UICollectionView* _productTypeCollectionView = nullptr;
 
  private:
+  platform::Subscriptions cells_;  // to the controls of the rows
   std::unique_ptr<UIRadioCollection> _radioCollection = std::make_unique<UIRadioCollection>();
   AnalyticsTrackingController* _analyticsTrackingController = nullptr;
   platform::Localization* localization_ = nullptr;

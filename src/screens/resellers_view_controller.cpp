@@ -43,18 +43,16 @@ void ResellersViewController::RegisterOperations(platform::UiOperations& ops) {
 void ResellersViewController::OnDidLoad() {
   UIViewController::OnDidLoad();
   _resellerTableView->setTableViewDelegate(this);
-  // The field is part of this screen and goes with it: the subscription needs no undoing.
-  _searchTextInputField->onValueChanged.Add(this, [this](const std::string&) { OnSearchTextChanged(); });
+  subscriptions_ +=
+      _searchTextInputField->onValueChanged.Subscribe([this](const std::string&) { OnSearchTextChanged(); });
 }
 
 void ResellersViewController::OnDidAppear() {
   UIViewController::OnDidAppear();
   _resellerTableView->ReloadData();
-  if (!subscribed_ && _resellersContainerModel) {
-    _resellersContainerModel->didChangeResellersList.Add(
+  if (model_.empty() && _resellersContainerModel)
+    model_ += _resellersContainerModel->didChangeResellersList.Subscribe(
         this, &ResellersViewController::HandleResellersListChanged);
-    subscribed_ = true;
-  }
 }
 
 void ResellersViewController::OnDestroy() {
@@ -62,10 +60,7 @@ void ResellersViewController::OnDestroy() {
 }
 
 void ResellersViewController::Unsubscribe() {
-  if (subscribed_)
-    _resellersContainerModel->didChangeResellersList.Remove(
-        this, &ResellersViewController::HandleResellersListChanged);
-  subscribed_ = false;
+  model_.Clear();
 }
 
 const UITableCell* ResellersViewController::GetCellPrefab() {

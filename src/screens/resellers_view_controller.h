@@ -3,6 +3,7 @@
 // search over company, town and street that ignores case and accents. A tap on a row selects
 // that reseller (by its index in the whole list) and leaves; so does the back button.
 #include "platform/runtime/event.h"
+#include "platform/runtime/subscriptions.h"
 #include "ui/ui_table_view.h"
 #include "ui/ui_table_view_delegate.h"
 #include "ui/ui_view_controller.h"
@@ -53,7 +54,7 @@ class ResellersViewController : public platform::ComponentOf<ResellersViewContro
   platform::InputField* searchTextInputField() const { return _searchTextInputField; }
 
   // Raised with this screen when it is left, before it goes.
-  platform::Event<ResellersViewController*> willFinish;
+  platform::Event<ResellersViewController, ResellersViewController*> willFinish;
 
   const ResellerView* _resellerViewPrefab = nullptr;
   UITableView* _resellerTableView = nullptr;
@@ -69,7 +70,8 @@ class ResellersViewController : public platform::ComponentOf<ResellersViewContro
 
   ResellersContainerModel* _resellersContainerModel = nullptr;
   platform::Localization* localization_ = nullptr;
-  bool subscribed_ = false;
+  platform::Subscriptions subscriptions_;
+  platform::Subscriptions model_;  // while shown
   bool leaving_ = false;
 };
 

@@ -14,7 +14,7 @@ class SeatMarker : public platform::ComponentOf<SeatMarker, platform::Selectable
   bool handlesDrag() const override { return true; }
 
   // Where the finger is, in screen pixels.
-  platform::UiEvent<platform::Vec2> onDragged;
+  platform::Event<SeatMarker, platform::Vec2> onDragged;
 };
 
 }  // namespace parvel

@@ -37,7 +37,7 @@ void TestProductUI::Start() {
       .OnValue("OnChangeDepth", [this](float v) { OnChangeDepth(v); })
       .OnValue("OnChangeFirstAnimation", [this](float v) { OnChangeFirstAnimation(v); })
       .OnValue("OnChangeSecondAnimation", [this](float v) { OnChangeSecondAnimation(v); });
-  ops.Bind(*node(), this);
+  ops.Bind(*node(), subscriptions_);
 
   _productController->SetSelectedFamilyIdx(start_ && start_->familyIdx ? *start_->familyIdx : _familyIdx);
   _productController->SetSelectedProductIdx(start_ && start_->productIdx ? *start_->productIdx : _productIdx);

@@ -2,6 +2,7 @@
 // The product test panel: loads one chosen product at once, shows it and enters the test
 // state; its controls change the size, the first colour set's scheme, the depth and the first
 // two movements.
+#include "platform/runtime/subscriptions.h"
 #include "platform/scene/component.h"
 #include "screens/debug_product_edits.h"
 
@@ -40,6 +41,7 @@ class TestProductUI : public platform::ComponentOf<TestProductUI> {
   AppController* _appController = nullptr;
 
  private:
+  platform::Subscriptions subscriptions_;
   platform::Camera* camera_ = nullptr;
   const StartChoice* start_ = nullptr;
 };

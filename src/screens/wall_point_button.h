@@ -14,7 +14,7 @@ class WallPointButton : public platform::ComponentOf<WallPointButton, platform::
   void OnPointerDown(const platform::PointerEvent&) override {
     if (IsInteractable()) onPress.Raise();
   }
-  platform::Event<> onPress;
+  platform::Event<WallPointButton> onPress;
 };
 
 }  // namespace parvel

@@ -38,11 +38,26 @@ using platform::Vec2;
 using platform::Vec3;
 
 namespace {
-Vec2 ReadVec2(const nlohmann::json& j) {
-  return Vec2(j[0].get<float>(), j[1].get<float>());
+// Whether a step may end without running a frame, so that a picture right after it shows the
+// frame of the step before.
+template <typename Step>
+bool MayRunNoFrame(const Step&) {
+  return false;
 }
-Vec3 ReadVec3(const nlohmann::json& j) {
-  return Vec3(j[0].get<float>(), j[1].get<float>(), j[2].get<float>());
+bool MayRunNoFrame(const ExpectStep&) {
+  return true;
+}
+bool MayRunNoFrame(const WaitForStep&) {
+  return true;
+}
+bool MayRunNoFrame(const ToggleStep&) {
+  return true;
+}
+bool MayRunNoFrame(const MovePhoneStep& s) {
+  return s.seconds <= 0.0;
+}
+bool MayRunNoFrame(const WaitStep& s) {
+  return s.frames && *s.frames <= 0;
 }
 float Smooth(float t) {
   return t * t * (3.f - 2.f * t);
@@ -138,13 +153,9 @@ void SessionDriver::Frames(int n) {
 
 bool SessionDriver::PictureMayFollow(const Scenario& scenario, size_t i) {
   for (size_t j = i + 1; j < scenario.steps.size(); ++j) {
-    const ScenarioStep& s = scenario.steps[j];
-    if (s.kind == "picture") return true;
-    const bool mayRunNoFrame =
-        s.kind == "expect" || s.kind == "waitFor" || s.kind == "toggle" ||
-        (s.kind == "movePhone" && s.data.value("seconds", 0.0) <= 0.0) ||
-        (s.kind == "wait" && s.data.contains("frames") && s.data["frames"].get<int>() <= 0);
-    if (!mayRunNoFrame) return false;
+    const StepAction& a = scenario.steps[j].action;
+    if (std::holds_alternative<PictureStep>(a)) return true;
+    if (!std::visit([](const auto& s) { return MayRunNoFrame(s); }, a)) return false;
   }
   return false;
 }
@@ -218,25 +229,25 @@ void SessionDriver::TapAt(Vec2 pixel, bool ending) {
   Frame(ending);
 }
 
-void SessionDriver::Wait(const ScenarioStep& s) {
-  if (s.data.contains("frames"))
-    Frames(s.data["frames"].get<int>());
+void SessionDriver::Do(const WaitStep& s) {
+  if (s.frames)
+    Frames(*s.frames);
   else
-    Frames(FramesFor(s.data["seconds"].get<double>()));
+    Frames(FramesFor(s.seconds));
 }
 
-void SessionDriver::WaitFor(const ScenarioStep& s) {
-  const double timeout = s.data.value("timeout", 10.0);
+void SessionDriver::Do(const WaitForStep& s) {
+  const double timeout = s.timeout;
   const int limit = FramesFor(timeout);
   std::function<bool()> done;
   std::function<std::string()> found;
-  if (s.data.contains("state")) {
-    const std::string want = s.data["state"].get<std::string>();
+  if (s.state) {
+    const std::string want = *s.state;
     done = [this, want] { return CurrentStateName() == want; };
     found = [this] { return "the state is '" + CurrentStateName() + "'"; };
   } else {
-    const std::string path = s.data["control"].get<std::string>();
-    const bool visible = s.data.value("visible", true);
+    const std::string path = s.control;
+    const bool visible = s.visible;
     done = [this, path, visible] {
       platform::Node* n = FindNode(path);
       return (n && n->activeInHierarchy()) == visible;
@@ -258,16 +269,16 @@ void SessionDriver::WaitFor(const ScenarioStep& s) {
   if (!done()) throw StepFailure(fmt::format("not reached within {} s: {}", timeout, found()));
 }
 
-void SessionDriver::MovePhone(const ScenarioStep& s) {
+void SessionDriver::Do(const MovePhoneStep& s) {
   Vec3 p0;
   platform::Quat r0;
   getPhonePose(p0, r0);
   const Vec3 look0 = p0 + (r0 * platform::math::kForward) * 5.f;
   platform::Quat r = r0;
-  const Vec3 p1 = ReadVec3(s.data["position"]);
-  const Vec3 look1 = ReadVec3(s.data["lookAt"]);
+  const Vec3 p1 = s.position;
+  const Vec3 look1 = s.lookAt;
   if (glm::length(look1 - p1) < 1e-4f) throw StepFailure("the phone cannot look at its own position");
-  const double seconds = s.data.value("seconds", 0.0);
+  const double seconds = s.seconds;
   const int n = seconds > 0 ? FramesFor(seconds) : 0;
   auto place = [&](float t) {
     const float k = Smooth(t);
@@ -283,14 +294,14 @@ void SessionDriver::MovePhone(const ScenarioStep& s) {
   place(1.f);
 }
 
-void SessionDriver::Tap(const ScenarioStep& s) {
-  std::string path = s.data["control"].get<std::string>();
+void SessionDriver::Do(const TapStep& s) {
+  std::string path = s.control;
   // "orElse": the control to tap where this one is there but takes no tap (the choice already
   // made), so that a scenario plays whichever choice a run starts with.
-  if (s.data.contains("orElse")) {
+  if (s.orElse) {
     const platform::Node* n = FindNode(path);
     const auto* first = n && n->activeInHierarchy() ? n->GetComponent<platform::Selectable>() : nullptr;
-    if (first && !first->IsInteractable()) path = s.data["orElse"].get<std::string>();
+    if (first && !first->IsInteractable()) path = *s.orElse;
   }
   TapControl(path);
 }
@@ -302,10 +313,10 @@ void SessionDriver::TapControl(const std::string& path, bool ending) {
   TapAt(centre, ending);
 }
 
-Vec2 SessionDriver::ScreenPoint(const nlohmann::json& point) {
-  if (point.is_array()) return ReadVec2(point);
-  if (point.contains("screen")) return ReadVec2(point["screen"]) * app_.screen().size();
-  const std::string path = point["control"].get<std::string>();
+Vec2 SessionDriver::ScreenPoint(const StepPoint& point) {
+  if (point.kind == StepPoint::Kind::Pixels) return point.xy;
+  if (point.kind == StepPoint::Kind::Screen) return point.xy * app_.screen().size();
+  const std::string& path = point.control;
   platform::Node* n = FindNode(path);
   if (!n) throw StepFailure("no control at '" + path + "'");
   if (!n->activeInHierarchy()) throw StepFailure("control '" + path + "' is hidden (inactive)");
@@ -314,17 +325,15 @@ Vec2 SessionDriver::ScreenPoint(const nlohmann::json& point) {
   return centre;
 }
 
-void SessionDriver::Touch(const ScenarioStep& s) {
-  const std::string g = s.data["gesture"].get<std::string>();
-  const double seconds = s.data.value("seconds", 0.25);
-  if (g == "tap") {
-    TapAt(ScreenPoint(s.data["at"]));
+void SessionDriver::Do(const TouchStep& s) {
+  if (s.gesture == TouchStep::Gesture::Tap) {
+    TapAt(ScreenPoint(s.at));
     return;
   }
-  const int n = FramesFor(seconds);
-  if (g == "drag") {
-    const Vec2 a = ScreenPoint(s.data["from"]);
-    const Vec2 b = s.data.contains("to") ? ScreenPoint(s.data["to"]) : a + ScreenPoint(s.data["by"]);
+  const int n = FramesFor(s.seconds);
+  if (s.gesture == TouchStep::Gesture::Drag) {
+    const Vec2 a = ScreenPoint(s.from);
+    const Vec2 b = s.by ? a + ScreenPoint(*s.by) : ScreenPoint(s.to);
     Press(0, a);
     Frame();
     for (int i = 1; i <= n; ++i) {
@@ -336,8 +345,8 @@ void SessionDriver::Touch(const ScenarioStep& s) {
     return;
   }
   // Pinch: two fingers on a horizontal line through the centre, their spread changing.
-  const Vec2 c = ScreenPoint(s.data["center"]);
-  const float s0 = s.data["fromSpread"].get<float>(), s1 = s.data["toSpread"].get<float>();
+  const Vec2 c = ScreenPoint(s.center);
+  const float s0 = s.fromSpread, s1 = s.toSpread;
   auto at = [&](float spread, int finger) { return c + Vec2((finger == 0 ? -0.5f : 0.5f) * spread, 0.f); };
   Press(0, at(s0, 0));
   Press(1, at(s0, 1));
@@ -353,8 +362,8 @@ void SessionDriver::Touch(const ScenarioStep& s) {
   Frame(true);
 }
 
-void SessionDriver::Type(const ScenarioStep& s) {
-  TypeInto(s.data["control"].get<std::string>(), s.data["text"].get<std::string>());
+void SessionDriver::Do(const TypeStep& s) {
+  TypeInto(s.control, s.text);
 }
 
 void SessionDriver::TypeInto(const std::string& path, const std::string& text) {
@@ -372,11 +381,11 @@ void SessionDriver::TypeInto(const std::string& path, const std::string& text) {
   Frame(true);
 }
 
-void SessionDriver::Toggle(const ScenarioStep& s) {
-  const std::string path = s.data["control"].get<std::string>();
+void SessionDriver::Do(const ToggleStep& s) {
+  const std::string& path = s.control;
   auto* toggle = dynamic_cast<platform::Toggle*>(&Reachable(path));
   if (!toggle) throw StepFailure("'" + path + "' is not a toggle");
-  const bool want = s.data["on"].get<bool>();
+  const bool want = s.on;
   if (toggle->isOn() == want) return;
   Vec2 centre;
   app_.ui().ScreenCenterOf(*toggle->node(), centre);
@@ -384,11 +393,11 @@ void SessionDriver::Toggle(const ScenarioStep& s) {
   if (toggle->isOn() != want) throw StepFailure("toggle '" + path + "' did not switch");
 }
 
-void SessionDriver::Slider(const ScenarioStep& s) {
-  const std::string path = s.data["control"].get<std::string>();
+void SessionDriver::Do(const SliderStep& s) {
+  const std::string& path = s.control;
   auto* slider = dynamic_cast<platform::Slider*>(&Reachable(path));
   if (!slider) throw StepFailure("'" + path + "' is not a slider");
-  const float want = s.data["value"].get<float>();
+  const float want = s.value;
   const float lo = std::min(slider->minValue(), slider->maxValue());
   const float hi = std::max(slider->minValue(), slider->maxValue());
   if (want < lo || want > hi)
@@ -398,29 +407,9 @@ void SessionDriver::Slider(const ScenarioStep& s) {
   Frame(true);
 }
 
-namespace {
-
-// {"do": "shadeDay", "tab": PATH, "map": true, "play": true}: the sun tab at PATH.
-struct ShadeDayStep {
-  std::string tab;
-  bool map = true;
-  bool play = true;
-};
-
-ShadeDayStep ParseShadeDayStep(const nlohmann::json& j) {
-  ShadeDayStep s;
-  s.tab = j.at("tab").get<std::string>();
-  s.map = j.value("map", s.map);
-  s.play = j.value("play", s.play);
-  return s;
-}
-
-}  // namespace
-
 // The hours of shade switched as the step says and the day played to its end, through taps on
 // the tab's own controls.
-void SessionDriver::ShadeDay(const ScenarioStep& step) {
-  const ShadeDayStep s = ParseShadeDayStep(step.data);
+void SessionDriver::Do(const ShadeDayStep& s) {
   platform::Node* n = FindNode(s.tab);
   auto* tab = n ? n->GetComponent<ProductTimeViewController>() : nullptr;
   if (!tab) throw StepFailure("no sun tab at '" + s.tab + "'");
@@ -442,42 +431,42 @@ void SessionDriver::ShadeDay(const ScenarioStep& step) {
   Frame(true);
 }
 
-void SessionDriver::Picture(const ScenarioStep& s) {
-  const std::string name = s.data["name"].get<std::string>();
+void SessionDriver::Do(const PictureStep& s) {
+  const std::string& name = s.name;
   WriteFrame(out_ / "frames" / (name + ".png"));
   ++pictureCount_;
   platform::LogLine("Picture taken: frames/" + name + ".png");
   if (pictureTaken) pictureTaken(name);
 }
 
-void SessionDriver::Expect(const ScenarioStep& s) {
-  if (s.data.contains("state")) {
-    const std::string want = s.data["state"].get<std::string>();
+void SessionDriver::Do(const ExpectStep& s) {
+  if (s.state) {
+    const std::string& want = *s.state;
     const std::string is = CurrentStateName();
     if (is != want) throw StepFailure("the state is '" + is + "', not '" + want + "'");
   }
-  if (!s.data.contains("control")) return;
-  const std::string path = s.data["control"].get<std::string>();
+  if (!s.control) return;
+  const std::string& path = *s.control;
   platform::Node* n = FindNode(path);
-  if (s.data.contains("visible")) {
-    const bool want = s.data["visible"].get<bool>();
+  if (s.visible) {
+    const bool want = *s.visible;
     const bool is = n && n->activeInHierarchy();
     if (is != want)
       throw StepFailure("control '" + path + "' is " + (is ? "shown" : n ? "hidden" : "missing"));
   }
-  if (s.data.contains("text")) {
+  if (s.text) {
     if (!n) throw StepFailure("no control at '" + path + "'");
     auto* text = n->GetComponent<platform::Text>();
     if (!text) text = n->GetComponentInChildren<platform::Text>(true);
     if (!text) throw StepFailure("'" + path + "' shows no text");
-    const std::string want = s.data["text"].get<std::string>();
+    const std::string& want = *s.text;
     if (text->plainText() != want && text->text() != want)
       throw StepFailure("'" + path + "' shows \"" + text->text() + "\", not \"" + want + "\"");
   }
 }
 
-void SessionDriver::OpenPhoto(const ScenarioStep& s) {
-  fs::path file = s.data["file"].get<std::string>();
+void SessionDriver::Do(const PhotoStep& s) {
+  fs::path file = s.file;
   if (file.is_relative()) file = app_.options().contentRoot / file;
   try {
     if (openPhoto)
@@ -491,42 +480,6 @@ void SessionDriver::OpenPhoto(const ScenarioStep& s) {
 }
 
 namespace {
-// What a `marks` step does on the marking screen, in this order: lift a held finger (a slow
-// tap), tap the next marks, drag one mark, hold a finger down (the magnifier shows), type the
-// width, confirm (and expect a refusal), turn the dial, and go on.
-struct MarksStep {
-  std::vector<glm::dvec2> points;  // photo pixels
-  int dragMark = 0;                // 1 to 4; 0: none
-  glm::dvec2 dragTo{0.0};
-  std::optional<glm::dvec2> hold;
-  std::optional<double> width;
-  bool confirm = false;
-  std::optional<std::string> refused;
-  std::optional<float> facing;
-  bool done = false;
-};
-
-MarksStep ParseMarksStep(const nlohmann::json& d) {
-  MarksStep m;
-  const auto pixel = [](const nlohmann::json& p) {
-    return glm::dvec2(p[0].get<double>(), p[1].get<double>());
-  };
-  if (d.contains("points"))
-    for (size_t i = 0; i + 1 < d["points"].size(); i += 2)
-      m.points.push_back({d["points"][i].get<double>(), d["points"][i + 1].get<double>()});
-  if (d.contains("drag")) {
-    m.dragMark = d["drag"]["mark"].get<int>();
-    m.dragTo = pixel(d["drag"]["to"]);
-  }
-  if (d.contains("hold")) m.hold = pixel(d["hold"]);
-  if (d.contains("width")) m.width = d["width"].get<double>();
-  m.confirm = d.value("confirm", false);
-  if (d.contains("refused")) m.refused = d["refused"].get<std::string>();
-  if (d.contains("facing")) m.facing = d["facing"].get<float>();
-  m.done = d.value("done", false);
-  return m;
-}
-
 constexpr const char* kMarksScreen = "PhotoMarks/Photo";
 }  // namespace
 
@@ -537,8 +490,7 @@ PhotoMarksView& SessionDriver::MarksView() {
   return *view;
 }
 
-void SessionDriver::MarkPhoto(const ScenarioStep& s) {
-  const MarksStep m = ParseMarksStep(s.data);
+void SessionDriver::Do(const MarksStep& m) {
   // A finger held by the last step lifts where it went down: a slow tap.
   if (holding_) {
     holding_ = false;
@@ -627,23 +579,12 @@ void SessionDriver::MarkPhoto(const ScenarioStep& s) {
   if (m.done) TapControl("PhotoMarks/Facing/Done");
 }
 
+void SessionDriver::Do(const SettingStep& s) {
+  app_.settings().Set(s.key, s.text);
+}
+
 void SessionDriver::Run(const ScenarioStep& s) {
-  if (s.kind == "photo") return OpenPhoto(s);
-  if (s.kind == "marks") return MarkPhoto(s);
-  if (s.kind == "wait") return Wait(s);
-  if (s.kind == "waitFor") return WaitFor(s);
-  if (s.kind == "movePhone") return MovePhone(s);
-  if (s.kind == "tap") return Tap(s);
-  if (s.kind == "touch") return Touch(s);
-  if (s.kind == "type") return Type(s);
-  if (s.kind == "toggle") return Toggle(s);
-  if (s.kind == "slider") return Slider(s);
-  if (s.kind == "shadeDay") return ShadeDay(s);
-  if (s.kind == "picture") return Picture(s);
-  if (s.kind == "expect") return Expect(s);
-  if (s.kind == "setting")
-    return app_.settings().Set(s.data["key"].get<std::string>(), s.data["text"].get<std::string>());
-  throw StepFailure("unknown step '" + s.kind + "'");
+  std::visit([this](const auto& step) { Do(step); }, s.action);
 }
 
 SessionResult SessionDriver::Play(const Scenario& scenario) {

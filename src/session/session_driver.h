@@ -94,27 +94,28 @@ class SessionDriver {
   void Move(int finger, platform::Vec2 pixel);
   void Release(int finger, platform::Vec2 pixel);
   void TapAt(platform::Vec2 pixel, bool ending = true);
-  // A point of a touch: pixels from the lower left, fractions of the screen ({"screen"}), or
-  // the centre of a control ({"control"}).
-  platform::Vec2 ScreenPoint(const nlohmann::json& point);
+  // A point of a touch in pixels from the lower left.
+  platform::Vec2 ScreenPoint(const StepPoint& point);
   void WriteFrame(const std::filesystem::path& file);
 
-  void Wait(const ScenarioStep& s);
-  void WaitFor(const ScenarioStep& s);
-  void MovePhone(const ScenarioStep& s);
-  void Tap(const ScenarioStep& s);
-  void Touch(const ScenarioStep& s);
-  void Type(const ScenarioStep& s);
+  // One overload a step kind, chosen by Run.
+  void Do(const WaitStep& s);
+  void Do(const WaitForStep& s);
+  void Do(const MovePhoneStep& s);
+  void Do(const TapStep& s);
+  void Do(const TouchStep& s);
+  void Do(const TypeStep& s);
+  void Do(const ToggleStep& s);
+  void Do(const SliderStep& s);
+  void Do(const ShadeDayStep& s);
+  void Do(const PictureStep& s);
+  void Do(const SettingStep& s);
+  void Do(const PhotoStep& s);
+  void Do(const MarksStep& s);
+  void Do(const ExpectStep& s);
   void TypeInto(const std::string& path, const std::string& text);
   void TapControl(const std::string& path, bool ending = true);
   PhotoMarksView& MarksView();
-  void Toggle(const ScenarioStep& s);
-  void Slider(const ScenarioStep& s);
-  void ShadeDay(const ScenarioStep& s);
-  void Picture(const ScenarioStep& s);
-  void OpenPhoto(const ScenarioStep& s);
-  void MarkPhoto(const ScenarioStep& s);
-  void Expect(const ScenarioStep& s);
 
   Application& app_;
   std::filesystem::path out_;

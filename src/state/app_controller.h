@@ -23,7 +23,7 @@ class AppController : public platform::ComponentOf<AppController> {
   void SetTransitionalState() { ChangeState(_transitionalAppState); }
   void SetInitialState() { ChangeState(_initalAppState); }
 
-  platform::Event<const AppState*> didChangeState;
+  platform::Event<AppController, const AppState*> didChangeState;
 
   const AppState* _initalAppState = nullptr;
   const AppState* _transitionalAppState = nullptr;

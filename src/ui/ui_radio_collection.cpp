@@ -8,16 +8,11 @@
 
 namespace parvel {
 
-UIRadioCollection::~UIRadioCollection() {
-  for (auto& weak : _elements)
-    if (UIRadioElement* e = weak.get())
-      e->didSelectElement.Remove(this, &UIRadioCollection::HandleRadioElementSelected);
-}
-
 void UIRadioCollection::AddElement(UIRadioElement* radioElement) {
   if (!radioElement) throw std::invalid_argument("radio group: no element");
   _elements.emplace_back(radioElement);
-  radioElement->didSelectElement.Add(this, &UIRadioCollection::HandleRadioElementSelected);
+  subscriptions_ +=
+      radioElement->didSelectElement.Subscribe(this, &UIRadioCollection::HandleRadioElementSelected);
 }
 
 void UIRadioCollection::SelectElement(int idx) {

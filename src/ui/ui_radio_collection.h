@@ -4,6 +4,7 @@
 // are skipped.
 #include <vector>
 
+#include "platform/runtime/subscriptions.h"
 #include "platform/scene/component.h"
 
 namespace parvel {
@@ -13,7 +14,7 @@ class UIRadioElement;
 class UIRadioCollection {
  public:
   UIRadioCollection() = default;
-  ~UIRadioCollection();
+  ~UIRadioCollection() = default;
   UIRadioCollection(const UIRadioCollection&) = delete;
   UIRadioCollection& operator=(const UIRadioCollection&) = delete;
 
@@ -27,6 +28,7 @@ class UIRadioCollection {
 
  private:
   std::vector<platform::Weak<UIRadioElement>> _elements;
+  platform::Subscriptions subscriptions_;
 };
 
 }  // namespace parvel

@@ -11,13 +11,12 @@ void UIRadioElement::Load(const nlohmann::json& j, platform::LoadContext& ctx) {
 }
 
 void UIRadioElement::Awake() {
-  _subscribed = _button ? _button : GetComponent<platform::Button>();
-  if (_subscribed) _subscribed->onClick.Add(this, &UIRadioElement::Select);
+  if (platform::Button* button = _button ? _button : GetComponent<platform::Button>())
+    subscriptions_ += button->onClick.Subscribe(this, &UIRadioElement::Select);
 }
 
 void UIRadioElement::OnDestroy() {
-  if (_subscribed) _subscribed->onClick.Remove(this, &UIRadioElement::Select);
-  _subscribed = nullptr;
+  subscriptions_.Clear();
 }
 
 void UIRadioElement::Select() {

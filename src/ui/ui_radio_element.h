@@ -2,6 +2,7 @@
 // One choice of a radio group: its own button selects it, and the group then moves the check
 // mark to it.
 #include "platform/runtime/event.h"
+#include "platform/runtime/subscriptions.h"
 #include "platform/scene/component.h"
 #include "platform/ui/selectable.h"
 
@@ -25,13 +26,13 @@ class UIRadioElement : public platform::ComponentOf<UIRadioElement> {
   platform::Node* checkMark() const { return _checkMark; }
   void Select();
 
-  platform::Event<UIRadioElement*> didSelectElement;
+  platform::Event<UIRadioElement, UIRadioElement*> didSelectElement;
 
   platform::Node* _checkMark = nullptr;
   platform::Button* _button = nullptr;  // none: the button on the element's node, if any
 
  private:
-  platform::Button* _subscribed = nullptr;
+  platform::Subscriptions subscriptions_;
 };
 
 }  // namespace parvel

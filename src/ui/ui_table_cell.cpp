@@ -23,7 +23,8 @@ void UITableCell::ManualStart() {
     rt->SetPivot({0.f, 1.f});
   }
   platform::Button* button = _button ? _button : GetComponent<platform::Button>();
-  if (button) button->onClick.Add(this, &UITableCell::OnCellSelected);
+  subscriptions_.Clear();
+  if (button) subscriptions_ += button->onClick.Subscribe(this, &UITableCell::OnCellSelected);
 }
 
 void UITableCell::OnCellSelected() {

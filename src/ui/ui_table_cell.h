@@ -2,6 +2,7 @@
 // Base of list rows: a full-width row with one button over it that reports the tap. The table
 // sets the row's index and listens to `didSelectCell`.
 #include "platform/runtime/event.h"
+#include "platform/runtime/subscriptions.h"
 #include "platform/scene/component.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/selectable.h"
@@ -32,13 +33,14 @@ class UITableCell : public platform::ComponentOf<UITableCell> {
   virtual void ManualStart();
   void OnCellSelected();
 
-  platform::Event<UITableCell*> didSelectCell;
+  platform::Event<UITableCell, UITableCell*> didSelectCell;
 
   platform::RectTransform* _rectTransform = nullptr;  // none: the row's own rectangle
   platform::Button* _button = nullptr;                // none: the button on the row's node
 
  private:
   int _idx = 0;
+  platform::Subscriptions subscriptions_;
 };
 
 }  // namespace parvel

@@ -20,8 +20,7 @@ void UITableView::Load(const nlohmann::json& j, platform::LoadContext& ctx) {
 
 void UITableView::OnDestroy() {
   // Rows kept elsewhere must not call a table that is gone.
-  for (auto& weak : _cells)
-    if (UITableCell* cell = weak.get()) cell->didSelectCell.Remove(this, &UITableView::HandleCellSelected);
+  subscriptions_.Clear();
   _cells.clear();
 }
 
@@ -47,19 +46,16 @@ void UITableView::ReloadData() {
     }
     cell->ManualStart();
     cell->setIdx(i);
-    cell->didSelectCell.Add(this, &UITableView::HandleCellSelected);
+    subscriptions_ += cell->didSelectCell.Subscribe(this, &UITableView::HandleCellSelected);
     _tableViewDelegate->ConfigureCell(cell);
     _cells.emplace_back(cell);
   }
 }
 
 void UITableView::RemoveAllCells() {
-  for (auto& weak : _cells) {
-    UITableCell* cell = weak.get();
-    if (!cell) continue;
-    cell->didSelectCell.Remove(this, &UITableView::HandleCellSelected);
-    world()->Release(cell->node());
-  }
+  subscriptions_.Clear();
+  for (auto& weak : _cells)
+    if (UITableCell* cell = weak.get()) world()->Release(cell->node());
   _cells.clear();
 }
 

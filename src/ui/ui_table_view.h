@@ -4,6 +4,7 @@
 // shows only the rows it names.
 #include <vector>
 
+#include "platform/runtime/subscriptions.h"
 #include "platform/scene/component.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/scroll_rect.h"
@@ -47,6 +48,7 @@ class UITableView : public platform::ComponentOf<UITableView> {
  private:
   IUITableViewDelegate* _tableViewDelegate = nullptr;
   std::vector<platform::Weak<UITableCell>> _cells;
+  platform::Subscriptions subscriptions_;  // to the cells' taps
 };
 
 }  // namespace parvel

@@ -18,9 +18,10 @@ void UIViewController::ManualStart() {
   _rectTransform = node();
   platform::UiOperations operations;
   RegisterOperations(operations);
-  const auto unbound = operations.Bind(*node(), this, false, [this](const platform::Selectable& control) {
-    return control.node()->GetComponentInParent<UIViewController>() == this;
-  });
+  const auto unbound =
+      operations.Bind(*node(), bindings_, false, [this](const platform::Selectable& control) {
+        return control.node()->GetComponentInParent<UIViewController>() == this;
+      });
   for (const auto& control : unbound)
     platform::LogLine("Screen " + node()->name() + ": nothing bound for " + control);
   node()->SetActive(false);

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/runtime/subscriptions.h"
 #include "platform/scene/component.h"
 #include "ui/ui_view_controller_animation.h"
 
@@ -80,6 +81,7 @@ class UIViewController : public platform::Component {
   UITabViewController* _tabViewController = nullptr;
   platform::Animator* _animator = nullptr;
   platform::Node* _rectTransform = nullptr;
+  platform::Subscriptions bindings_;  // of the template's controls to the operations
 };
 
 }  // namespace parvel

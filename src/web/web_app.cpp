@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <variant>
 
 #include "composition/application.h"
 #include "composition/photo_mode.h"
@@ -156,7 +157,7 @@ WebApp::WebApp() {
   pictures_ = std::make_unique<RendererPictures>(*renderer_, app_->world());
 
   platform::web::SetPhotoLimits(PhotoMode::kShownLongSide, platform::kMaxPhotoPixels);
-  app_->photoRequest().asked.Add(this, [] { platform::web::AskForPhoto(); });
+  photoAsked_ = app_->photoRequest().asked.Subscribe([] { platform::web::AskForPhoto(); });
   app_->Start();
   if (scenario_) {
     driver_ = std::make_unique<SessionDriver>(*app_, kOut, pictures_.get());
@@ -189,7 +190,7 @@ WebApp::WebApp() {
   platform::web::HideProgress();
 }
 
-WebApp::~WebApp() { app_->photoRequest().asked.Remove(this); }
+WebApp::~WebApp() = default;
 
 bool WebApp::Frame(double milliseconds) {
   if (driver_) {
@@ -380,10 +381,11 @@ void WebApp::Draw(double seconds, int frames) {
 
 bool WebApp::WaitForScenarioPhoto() {
   const ScenarioStep* next = driver_->upcoming();
-  if (!next || next->kind != "photo" || scenarioPhoto_) return false;
+  const auto* photo = next ? std::get_if<PhotoStep>(&next->action) : nullptr;
+  if (!photo || scenarioPhoto_) return false;
   if (!scenarioPhotoAsked_) {
     scenarioPhotoAsked_ = true;
-    platform::web::AskForPhoto(next->data.value("file", ""));
+    platform::web::AskForPhoto(photo->file);
   }
   scenarioPhoto_ = platform::web::TakePickedPhoto();
   return !scenarioPhoto_;

@@ -12,6 +12,7 @@
 
 #include "platform/math/math.h"
 #include "platform/render/draw_budget.h"
+#include "platform/runtime/connection.h"
 #include "platform/runtime/real_time_steps.h"
 #include "platform/web/page.h"
 
@@ -66,6 +67,7 @@ class WebApp {
 
   std::unique_ptr<Scenario> scenario_;
   std::unique_ptr<Application> app_;
+  platform::Connection photoAsked_;             // the page opens its file picker
   platform::RenderSystem* renderer_ = nullptr;  // the app's
   std::unique_ptr<RendererPictures> pictures_;
   std::unique_ptr<SessionDriver> driver_;

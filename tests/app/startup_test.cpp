@@ -3,6 +3,7 @@
 #include "composition/application.h"
 #include "platform/di/registry.h"
 #include "platform/log/log.h"
+#include "platform/runtime/subscriptions.h"
 #include "platform/runtime/world.h"
 #include "platform/scenes/scene_manager.h"
 #include "resellers/geo_location_service.h"
@@ -75,7 +76,8 @@ TEST_F(Startup, StateChangesAlwaysRaiseTheEvent) {
   auto* controller = Controller();
   // A late subscriber does not get the initial state; it reads currentAppState itself.
   StateSpy spy;
-  controller->didChangeState.Add(&spy, &StateSpy::OnState);
+  platform::Subscriptions subs;
+  subs += controller->didChangeState.Subscribe(&spy, &StateSpy::OnState);
   EXPECT_TRUE(spy.seen.empty());
   const AppState* current = controller->currentAppState();
   controller->ChangeState(current);
@@ -88,7 +90,7 @@ TEST_F(Startup, StateChangesAlwaysRaiseTheEvent) {
   EXPECT_TRUE(spy.seen[2]->IsTransitionState());
   EXPECT_EQ(spy.seen[3], controller->_initalAppState);
   EXPECT_EQ(controller->currentAppState(), controller->_initalAppState);
-  controller->didChangeState.Remove(&spy, &StateSpy::OnState);
+  subs.Clear();
 }
 
 TEST_F(Startup, AnalyticsReportsNamedNonTransitionStatesOnly) {

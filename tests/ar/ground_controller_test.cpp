@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ar/wall_scene.h"
+#include "platform/runtime/subscriptions.h"
 #include "platform/ui/animator.h"
 
 namespace {
@@ -22,7 +23,7 @@ class GroundControllerTest : public ::testing::Test {
   void SetUp() override {
     scene.rig.session->SetEnabled(false);  // plane lists are fed by the test
     scene.camNode()->SetPosition({1.f, 1.5f, 2.f});
-    scene.ground->didFindGround.Add(this, [this] { seen.push_back(scene.ground->position().y); });
+    subs += scene.ground->didFindGround.Subscribe([this] { seen.push_back(scene.ground->position().y); });
   }
   void Feed(std::vector<BoundedPlane> added, std::vector<BoundedPlane> updated = {}) {
     PlaneChanges c;
@@ -31,7 +32,8 @@ class GroundControllerTest : public ::testing::Test {
     scene.rig.planes->ApplyChanges(c);
   }
   testing_ar::WallScene scene;
-  std::vector<float> seen;  // marker height as seen by each didFindGround
+  std::vector<float> seen;       // marker height as seen by each didFindGround
+  platform::Subscriptions subs;  // last: goes first
 };
 
 TEST_F(GroundControllerTest, TakesTheLowestPlaneAndFollowsTheGroundPlane) {

@@ -78,13 +78,14 @@ TEST_F(SceneAidsRender, MarkersLineWallPanelAndShadeAreSeenWhereTheyStand) {
   };
   bool sawSecond = false, sawHeight = false, sawPlaced = false;
   for (const auto& step : scenario.steps) {
-    if (step.kind != "picture") {
+    const auto* picture = std::get_if<parvel::PictureStep>(&step.action);
+    if (!picture) {
       // Gestures are given in pixels of the full-size screen: the pictures here come before them.
-      if (step.kind == "touch") break;
+      if (std::holds_alternative<parvel::TouchStep>(step.action)) break;
       ASSERT_NO_THROW(driver.Run(step)) << step.Describe();
       continue;
     }
-    const std::string name = step.data["name"];
+    const std::string& name = picture->name;
     // The AR group is there once the app has loaded it.
     platform::Container& ar = *platform::Registry::Get().FindContainer("AR");
     auto& walls = *ar.Resolve<parvel::WallController>();

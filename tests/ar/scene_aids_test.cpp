@@ -34,6 +34,8 @@ struct FakeProduct : parvel::ProductVisibility {
   std::shared_ptr<int> life = std::make_shared<int>(0);
   const Vec3& position() const override { return at; }
   std::weak_ptr<void> visibilityLifetime() const override { return life; }
+  using ProductVisibility::NotifyInvisible;
+  using ProductVisibility::NotifyVisible;
 };
 
 // Where the arrow points on the screen (x right, y up) for a turn in degrees.
@@ -110,7 +112,7 @@ class LostProductTest : public ::testing::Test {
 TEST_F(LostProductTest, ProductBehindTheCameraGivesTheTopLeftCornerAndAnArrowUpLeft) {
   app->ChangeState(State("state.Idle"));
   LookSoThatProductIsAt({1.3f, 0.4f, -2.f});
-  product.didProductBecameInvisible.Raise();
+  product.NotifyInvisible();
   world.Step();
   ASSERT_TRUE(gfx->activeInHierarchy());
   const Vec2 at = lost->_rectTransform->anchoredPosition();
@@ -176,27 +178,27 @@ TEST_F(LostProductTest, WorksOnlyInItsStates) {
     return std::string(what) + (gfx->activeSelf() ? ": shown" : ": hidden");
   };
   std::vector<std::string> seen;
-  product.didProductBecameInvisible.Raise();
+  product.NotifyInvisible();
   seen.push_back(step("main menu, product gone"));
   app->ChangeState(State("state.Idle"));
   seen.push_back(step("idle"));
-  product.didProductBecameInvisible.Raise();
+  product.NotifyInvisible();
   seen.push_back(step("idle, product gone"));
   app->SetTransitionalState();
   seen.push_back(step("transition"));
   app->ChangeState(State("state.EditProduct"));
   seen.push_back(step("edit"));
-  product.didProductBecameVisible.Raise();
+  product.NotifyVisible();
   seen.push_back(step("edit, product back"));
-  product.didProductBecameInvisible.Raise();
+  product.NotifyInvisible();
   seen.push_back(step("edit, product gone"));
   app->ChangeState(State("state.MainMenu"));
   seen.push_back(step("main menu"));
-  product.didProductBecameInvisible.Raise();
+  product.NotifyInvisible();
   seen.push_back(step("main menu, product gone"));
   app->ChangeState(State("state.Idle"));
   seen.push_back(step("idle again"));
-  product.didProductBecameInvisible.Raise();
+  product.NotifyInvisible();
   seen.push_back(step("idle again, product gone"));
   EXPECT_EQ(seen, (std::vector<std::string>{"main menu, product gone: hidden", "idle: hidden",
                                             "idle, product gone: shown", "transition: shown", "edit: shown",
@@ -210,7 +212,7 @@ TEST_F(LostProductTest, WorksOnlyInItsStates) {
 // following it and goes without touching it.
 TEST_F(LostProductTest, TheProductMayGoFirst) {
   app->ChangeState(State("state.Idle"));
-  product.didProductBecameInvisible.Raise();
+  product.NotifyInvisible();
   product.life.reset();
   world.Step();
   world.Release(canvas);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ar/wall_scene.h"
+#include "platform/runtime/subscriptions.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ class WallControllerTest : public ::testing::Test {
   void SetUp() override {
     scene.rig.session->SetEnabled(false);  // planes and the camera are set by the test
     Add(Floor(kGround, {0.f, 0.f, 3.f}, {1.f, 1.f}));
-    scene.wall->didChangeWallPoints.Add(this, [this](Vec3, Vec3) { ++changes; });
+    subs += scene.wall->didChangeWallPoints.Subscribe([this](Vec3, Vec3) { ++changes; });
   }
   void Add(const BoundedPlane& p) {
     PlaneChanges c;
@@ -49,6 +50,7 @@ class WallControllerTest : public ::testing::Test {
   const Vec3 kEye{0.f, 1.5f, 0.f};
   testing_ar::WallScene scene;
   int changes = 0;
+  platform::Subscriptions subs;  // last: goes first
 };
 
 TEST_F(WallControllerTest, FirstPointFollowsHitsThenTheGroundsInfinitePlane) {

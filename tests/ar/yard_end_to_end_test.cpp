@@ -4,6 +4,7 @@
 
 #include "ar/wall_scene.h"
 #include "platform/render/renderers.h"
+#include "platform/runtime/subscriptions.h"
 
 namespace {
 
@@ -23,7 +24,8 @@ Outcome BuildWall(const std::function<void(platform::SimulatedTrackingSettings&)
   const Vec3 eye = rig.provider->environment().startPose.position;
   Outcome out;
   bool found = false;
-  scene.ground->didFindGround.Add(&out, [&] { found = true; });
+  platform::Subscriptions subs;
+  subs += scene.ground->didFindGround.Subscribe([&] { found = true; });
 
   // Find the ground: the phone looks down at the lawn.
   scene.State(scene.states.findGround);

@@ -24,9 +24,9 @@ void PlayToFindGround(parvel::testing::PlayedApp& played) {
   const auto run =
       parvel::Scenario::Load(parvel::Application::DefaultContentRoot() / "scenarios" / "photo_run.json");
   for (const auto& step : run.steps) {
-    if (step.kind == "picture") continue;
+    if (std::holds_alternative<parvel::PictureStep>(step.action)) continue;
     ASSERT_NO_THROW(played.driver->Run(step)) << step.Describe();
-    if (step.kind == "waitFor" && step.data.value("state", "") == "FindGround") return;
+    if (const auto* w = std::get_if<parvel::WaitForStep>(&step.action); w && w->state == "FindGround") return;
   }
   FAIL() << "the journey has no find-the-ground step";
 }

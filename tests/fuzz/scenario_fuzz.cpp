@@ -15,9 +15,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto scenario = parvel::Scenario::Parse(json, "fuzz.json");
     for (const auto& step : scenario.steps) {
       (void)step.Describe();
-      if (step.data.contains("frames")) {
-        const double f = step.data["frames"].get<double>();
-        if (!(f >= 0 && f <= 1e6)) parvel::fuzz::Broken("frames within range");
+      if (const auto* wait = std::get_if<parvel::WaitStep>(&step.action)) {
+        if (wait->frames && !(*wait->frames >= 0 && *wait->frames <= 1000000))
+          parvel::fuzz::Broken("frames within range");
+        if (!(wait->seconds >= 0 && wait->seconds <= 3600)) parvel::fuzz::Broken("seconds within range");
       }
     }
   } catch (const platform::ContentError&) {

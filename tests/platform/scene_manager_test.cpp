@@ -4,6 +4,7 @@
 
 #include "platform/content/asset_database.h"
 #include "platform/di/registry.h"
+#include "platform/runtime/subscriptions.h"
 #include "platform/scenes/scene_manager.h"
 #include "test_support.h"
 
@@ -25,14 +26,15 @@ class Scenes : public parvel::testing::SceneTest {
     db = std::make_unique<platform::AssetDatabase>(dir.path());
     parvel::RegisterAllTypes(*db);
     scenes = std::make_unique<platform::SceneManager>(world(), *db);
-    scenes->sceneLoaded.Add(this, [this](const std::string& n) { loaded.push_back(n); });
-    scenes->sceneUnloaded.Add(this, [this](const std::string& n) { unloaded.push_back(n); });
+    subs += scenes->sceneLoaded.Subscribe([this](const std::string& n) { loaded.push_back(n); });
+    subs += scenes->sceneUnloaded.Subscribe([this](const std::string& n) { unloaded.push_back(n); });
   }
   ~Scenes() override { scenes.reset(); }
   TempFolder dir;
   std::unique_ptr<platform::AssetDatabase> db;
   std::unique_ptr<platform::SceneManager> scenes;
   std::vector<std::string> loaded, unloaded;
+  platform::Subscriptions subs;  // last: goes first
 };
 
 // Loads are added to what is loaded, on later frames, one a frame, in the order asked.

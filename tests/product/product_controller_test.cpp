@@ -2,6 +2,7 @@
 // visibility by state, colours and movements across loads, and the drag and pinch of the edit
 // state driven through the frame loop with real touches, camera and wall collider.
 #include "product/product_controller.h"
+#include "platform/runtime/subscriptions.h"
 
 #include <cmath>
 #include <fstream>
@@ -435,8 +436,9 @@ TEST_F(ProductControllerTest, HideStatesHideAndTransitionsChangeNothing) {
 TEST_F(ProductControllerTest, VisibilityEventsAreRelayedEveryFrameWhileShown) {
   Select(0, 0);
   int visible = 0, invisible = 0;
-  pc->didProductBecameVisible.Add(this, [&] { ++visible; });
-  pc->didProductBecameInvisible.Add(&visible, [&] { ++invisible; });
+  platform::Subscriptions subs;
+  subs += pc->didProductBecameVisible.Subscribe([&] { ++visible; });
+  subs += pc->didProductBecameInvisible.Subscribe([&] { ++invisible; });
   world.RunFrames(2);
   EXPECT_EQ(visible + invisible, 0);  // hidden
   pc->PlaceProductOnWallAuto(2.f);    // in front of the camera
@@ -457,13 +459,14 @@ class ProductGestureTest : public ProductControllerTest {
     Select(family, product);
     pc->PlaceProductOnWallAuto(2.5f);
     app->ChangeState(&editState);
-    pc->onInteractionWithProduct.Add(this, [this] { ++interactions; });
+    subs += pc->onInteractionWithProduct.Subscribe([this] { ++interactions; });
   }
   // World metres per screen pixel at a distance along the view.
   float MetresPerPixel(float distance) const {
     return 2.f * distance * std::tan(camera->fieldOfView * 0.5f * platform::math::kDeg2Rad) /
            static_cast<float>(camera->pixelHeight);
   }
+  platform::Subscriptions subs;  // last: goes first
 };
 
 TEST_F(ProductGestureTest, ADragMovesTheProductAlongTheWallUnderTheFinger) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/render/camera.h"
+#include "platform/runtime/subscriptions.h"
 #include "product/animation_identifier.h"
 #include "product/color_applicant.h"
 #include "product/color_identifier.h"
@@ -156,8 +157,9 @@ TEST(Product, RaisesVisibilityEveryFrame) {
   auto* cam = camNode->AddComponent<platform::Camera>();
   s.product->SetSessionCamera(cam);
   int visible = 0, invisible = 0;
-  s.product->didBecameVisible.Add(&visible, [&] { ++visible; });
-  s.product->didBecameInvisible.Add(&invisible, [&] { ++invisible; });
+  platform::Subscriptions subs;
+  subs += s.product->didBecameVisible.Subscribe([&] { ++visible; });
+  subs += s.product->didBecameInvisible.Subscribe([&] { ++invisible; });
   s.world.RunFrames(3);
   EXPECT_EQ(visible + invisible, 0) << "no test before the product has started";
   s.product->ManualStart();

@@ -17,6 +17,7 @@
 #include "platform/di/registry.h"
 #include "platform/log/log.h"
 #include "platform/net/http_client.h"
+#include "platform/runtime/subscriptions.h"
 #include "platform/runtime/world.h"
 #include "platform/storage/data_folder.h"
 #include "platform/storage/deployment_settings.h"
@@ -90,7 +91,7 @@ class ResellerServicesTest : public ::testing::Test {
     c.BindInstance(geo_);
     c.BindInstance(provider_);
     c.BindInstance(model_);
-    model_->didChangeResellersList.Add(this, [this] { changes_.push_back(Companies()); });
+    subs += model_->didChangeResellersList.Subscribe([this] { changes_.push_back(Companies()); });
     world_->AttachGroup("UI", std::move(root));
     world_->Step();
   }
@@ -125,6 +126,7 @@ class ResellerServicesTest : public ::testing::Test {
   parvel::ResellerFileProvider* provider_ = nullptr;
   parvel::ResellersContainerModel* model_ = nullptr;
   std::vector<std::vector<std::string>> changes_;
+  platform::Subscriptions subs;  // last: goes first
 };
 
 TEST_F(ResellerServicesTest, PackagedListServesWhenNothingWasDownloaded) {

@@ -5,6 +5,7 @@
 #include "app/tutorial_step_model.h"
 #include "ar/wall_renderer.h"
 #include "platform/content/asset_database.h"
+#include "platform/runtime/subscriptions.h"
 #include "screens/screens_app.h"
 
 namespace {
@@ -148,7 +149,13 @@ TEST_F(WallFlow, GroundSearchHintsAndTheAutomaticAdvance) {
   EXPECT_FALSE(s->ButtonHint->activeSelf());
   ASSERT_NE(flow().visibleViewController(), s);
   const size_t depth = flow().viewControllerStack().size();
-  ground().didFindGround.Raise();
+  // The lawn found once more, the screen hidden.
+  int found = 0;
+  platform::Subscriptions subs;
+  subs += ground().didFindGround.Subscribe([&] { ++found; });
+  ground().Reset();
+  FindGround();
+  ASSERT_GT(found, 0);
   Settle();
   EXPECT_EQ(flow().viewControllerStack().size(), depth);
 }

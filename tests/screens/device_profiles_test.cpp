@@ -59,7 +59,8 @@ TEST_P(DeviceProfiles, EveryStepPassesWithEveryControlInTheSafeArea) {
   const platform::PixelRect& safe = screen.safeArea();
   int looked = 0;
   for (const auto& step : scenario.steps) {
-    if (step.kind != "picture") {
+    const auto* picture = std::get_if<parvel::PictureStep>(&step.action);
+    if (!picture) {
       ASSERT_NO_THROW(driver.Run(step)) << step.Describe();
       continue;
     }
@@ -68,7 +69,7 @@ TEST_P(DeviceProfiles, EveryStepPassesWithEveryControlInTheSafeArea) {
       const platform::UiBox& b = c.pixels;
       EXPECT_TRUE(b.min.x >= safe.x - 1.f && b.min.y >= safe.y - 1.f &&
                   b.max.x <= safe.x + safe.width + 1.f && b.max.y <= safe.y + safe.height + 1.f)
-          << c.node->PathFromRoot() << " at " << step.data["name"] << ": [" << b.min.x << ", " << b.min.y
+          << c.node->PathFromRoot() << " at " << picture->name << ": [" << b.min.x << ", " << b.min.y
           << "] - [" << b.max.x << ", " << b.max.y << "]";
     }
   }

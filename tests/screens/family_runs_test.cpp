@@ -241,8 +241,8 @@ TEST_P(FamilyRuns, PlayThroughTheFlow) {
     wanted.insert(withSets.begin(), withSets.end());
     std::map<std::string, platform::Vec3> position, size, secondPoint;
     for (const auto& step : scenario.steps) {
-      if (step.kind == "picture") {
-        const std::string name = step.data["name"];
+      if (const auto* picture = std::get_if<parvel::PictureStep>(&step.action)) {
+        const std::string& name = picture->name;
         platform::Container& ar = *platform::Registry::Get().FindContainer("AR");
         auto& products = *ar.Resolve<parvel::ProductController>();
         secondPoint[name] = ar.Resolve<parvel::WallController>()->secondPointPosition();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/content/asset_database.h"
+#include "platform/runtime/subscriptions.h"
 #include "screens/alert_view_controller.h"
 #include "screens/overlay_view_controller.h"
 #include "screens/return_confirmation_view_controllers.h"
@@ -231,10 +232,11 @@ TEST_F(FlowScreens, AlertTellsBeforeAndAfterItLeaves) {
   alert->setTitle("T");
   alert->setDescription("D");
   std::vector<std::string> seen;
-  alert->willFinish.Add(
-      this, [&] { seen.push_back("will:" + std::to_string(flow().viewControllerStack().size())); });
-  alert->didFinish.Add(this,
-                       [&] { seen.push_back("did:" + std::to_string(flow().viewControllerStack().size())); });
+  platform::Subscriptions subs;
+  subs += alert->willFinish.Subscribe(
+      [&] { seen.push_back("will:" + std::to_string(flow().viewControllerStack().size())); });
+  subs += alert->didFinish.Subscribe(
+      [&] { seen.push_back("did:" + std::to_string(flow().viewControllerStack().size())); });
   alert->PushViewController(alert, parvel::UIViewControllerAnimation::hideDown(),
                             parvel::UIViewControllerAnimation::showFromTop());
   Settle();

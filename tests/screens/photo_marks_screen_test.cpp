@@ -28,9 +28,10 @@ class PhotoMarksScreen : public ::testing::Test {
     const auto run =
         parvel::Scenario::Load(parvel::Application::DefaultContentRoot() / "scenarios" / "photo_run.json");
     for (const auto& step : run.steps) {
-      if (step.kind == "picture") continue;
+      if (std::holds_alternative<parvel::PictureStep>(step.action)) continue;
       ASSERT_NO_THROW(played.driver->Run(step)) << step.Describe();
-      if (step.kind == "waitFor" && step.data.value("state", "") == "PhotoMarks") break;
+      if (const auto* w = std::get_if<parvel::WaitForStep>(&step.action); w && w->state == "PhotoMarks")
+        break;
     }
     played.app->RunFrames(25);
     ASSERT_EQ(played.driver->CurrentStateName(), "PhotoMarks");

@@ -5,6 +5,7 @@
 
 #include "platform/content/asset_database.h"
 #include "platform/device/simulated_device.h"
+#include "platform/runtime/subscriptions.h"
 #include "resellers/resellers_container_model.h"
 #include "screens/screens_app.h"
 
@@ -26,7 +27,8 @@ TEST_F(PriceRequestLocation, TheYardsPlaceOrdersTheListNearestFirst) {
   ASSERT_NE(model().resellers(), nullptr);
   EXPECT_NE(model().resellers()->front().town, "München");  // file order before the search
   int changes = 0;
-  model().didChangeResellersList.Add(this, [&] { ++changes; });
+  platform::Subscriptions subs;
+  subs += model().didChangeResellersList.Subscribe([&] { ++changes; });
   EnterPriceRequest();
   Run(3.0);
   EXPECT_GE(changes, 1);

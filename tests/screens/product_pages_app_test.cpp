@@ -235,7 +235,9 @@ TEST_F(ProductPagesInTheApp, HoursOfShadeFollowTheDayTheMovementAndTheSeat) {
   ASSERT_NE(camera, nullptr);
   const platform::Vec2 want(0.8f, 2.1f);
   const platform::Vec3 at = camera->WorldToScreenPoint(june.WorldOf(want));
-  page._seatMarker->onDragged.Raise(platform::Vec2(at.x, at.y));
+  platform::PointerEvent finger;
+  finger.screenPosition = platform::Vec2(at.x, at.y);
+  page._seatMarker->OnDrag(finger);
   EXPECT_NEAR(page.seat().x, want.x, 0.02f);
   EXPECT_NEAR(page.seat().y, want.y, 0.02f);
   parvel::ShadeStudy check = june;

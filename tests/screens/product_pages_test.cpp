@@ -230,7 +230,7 @@ TEST_F(ProductPagesTest, TheGridShowsEveryModelAndChecksTheOneInUse) {
   auto* view = dynamic_cast<ProductTypeView*>(cells[2]);
   EXPECT_EQ(view->titleText()->text(), "TITLE_OtherTwoSets");
   EXPECT_TRUE(view->iconImage()->texture);
-  view->button()->onClick.Raise();  // the customer taps the third model
+  view->button()->Click();  // the customer taps the third model
   EXPECT_EQ(pc->selectedProductIdx(), 2);
   EXPECT_EQ(Checked(marks), 2);
   // The next appearance rebuilds the grid only because the model changed... and then not again.
@@ -273,11 +273,12 @@ TEST_F(ProductPagesTest, SwatchesRecolourAndTheRowsStayUntilTheModelChanges) {
   };
   EXPECT_EQ(Checked(marks(0)), 0);
   EXPECT_EQ(Checked(marks(1)), 0);
-  page->cells(1)[1]->button()->onClick.Raise();
+  // The back row's tab is not up here: its swatch's operation, as a tap there runs it.
+  page->ChangeColorScheme(1, 1);
   EXPECT_EQ(pc->GetSelectedColorSchemeIdxOfSet(1), 1);
   EXPECT_EQ(MaterialOfSet(1), schemes[4]._colorCouples[0]._material);
   EXPECT_EQ(Checked(marks(1)), 1);
-  page->cells(1)[1]->button()->onClick.Raise();  // the same swatch again: nothing moves
+  page->ChangeColorScheme(1, 1);  // the same swatch again: nothing moves
   EXPECT_EQ(Checked(marks(1)), 1);
 
   // Opened again for the same model: the very same cells, the marks where they were.

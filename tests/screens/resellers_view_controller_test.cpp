@@ -2,6 +2,7 @@
 // the position is known, a search that ignores case and accents, and a selection by the row's
 // index in the whole list.
 #include "screens/resellers_view_controller.h"
+#include "platform/runtime/subscriptions.h"
 
 #include <gtest/gtest.h>
 
@@ -37,7 +38,7 @@ class ResellersChooser : public ScreensApp {
     driver->progress = [](const std::string&) {};
     chooser = dynamic_cast<ResellersViewController*>(
         flow().LoadViewController(&app->assets().Template("ui/Resellers")));
-    chooser->willFinish.Add(this, [this](ResellersViewController*) { ++finished; });
+    subs += chooser->willFinish.Subscribe([this](ResellersViewController*) { ++finished; });
     flow().PushViewController(chooser, parvel::UIViewControllerAnimation::hideLeft(),
                               parvel::UIViewControllerAnimation::showFromRight());
     Settle();
@@ -79,6 +80,7 @@ class ResellersChooser : public ScreensApp {
   std::unique_ptr<parvel::SessionDriver> driver;
   ResellersViewController* chooser = nullptr;
   int finished = 0;
+  platform::Subscriptions subs;  // last: goes first
 };
 
 TEST_F(ResellersChooser, RowsShowEveryResellerWithItsAddressAndDistance) {
@@ -101,12 +103,12 @@ TEST_F(ResellersChooser, RowsShowEveryResellerWithItsAddressAndDistance) {
   } cases[] = {
       {12.345f, "12.3 km"}, {0.04f, "0.0 km"}, {9998.9f, "9998.9 km"}, {9999.f, "? km"}, {99999.f, "? km"}};
   for (size_t i = 0; i < std::size(cases); ++i) list[i].distance = cases[i].distance;
-  model().didChangeResellersList.Raise();
+  model().ListChanged();
   const auto rebuilt = Rows(false);
   for (size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(rebuilt[i]->distanceText()->text(), cases[i].text);
   // German writes the decimal comma.
   ASSERT_TRUE(app->localization().SetLanguage("de"));
-  model().didChangeResellersList.Raise();
+  model().ListChanged();
   EXPECT_EQ(Rows(false)[0]->distanceText()->text(), "12,3 km");
   EXPECT_EQ(Rows(false)[3]->distanceText()->text(), "? km");
 }

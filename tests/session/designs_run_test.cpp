@@ -33,7 +33,7 @@ void Play(parvel::testing::PlayedApp& played, const parvel::Scenario& run) {
   parvel::Scenario part;
   part.name = run.name;
   for (const auto& s : run.steps)
-    if (s.kind != "picture") part.steps.push_back(s);
+    if (!std::holds_alternative<parvel::PictureStep>(s.action)) part.steps.push_back(s);
   const parvel::SessionResult r = played.driver->Play(part);
   ASSERT_TRUE(r.ok) << r.message;
 }
@@ -122,9 +122,9 @@ TEST(DesignsRun, APhotoDesignReopensOnItsPhotoAndGoesToTheProduct) {
   parvel::Scenario run = Load("photo_run.json");
   parvel::Scenario part;
   for (const auto& s : run.steps) {
-    if (s.kind == "picture") continue;
+    if (std::holds_alternative<parvel::PictureStep>(s.action)) continue;
     part.steps.push_back(s);
-    if (s.kind == "waitFor" && s.data.value("state", "") == "ProductTab") break;
+    if (const auto* w = std::get_if<parvel::WaitForStep>(&s.action); w && w->state == "ProductTab") break;
   }
   const nlohmann::json back = nlohmann::json::parse(R"([
     {"do": "wait", "seconds": 1},

@@ -37,9 +37,10 @@ parvel::Scenario PhotoRun() {
 // Plays a scenario's steps without its pictures (no GPU here).
 void PlayUntil(parvel::testing::PlayedApp& played, const parvel::Scenario& run, const std::string& state) {
   for (const auto& step : run.steps) {
-    if (step.kind == "picture") continue;
+    if (std::holds_alternative<parvel::PictureStep>(step.action)) continue;
     ASSERT_NO_THROW(played.driver->Run(step)) << step.Describe();
-    if (step.kind == "waitFor" && step.data.value("state", "") == state) return;
+    const auto* waitFor = std::get_if<parvel::WaitForStep>(&step.action);
+    if (waitFor && waitFor->state == state) return;
   }
 }
 

@@ -70,6 +70,17 @@ TEST(Scenario, MistakesNameTheStep) {
            {{{"do", "picture"}, {"name", "a/b"}}, "may hold only letters"},
            {{{"do", "expect"}, {"control", "A"}}, "needs \"text\" or \"visible\""},
            {{{"do", "tap"}, {"control", "A"}, {"contrl", "B"}}, "unknown field \"contrl\""},
+           // A misspelt field is named before the fields it leaves missing.
+           {{{"do", "wait"}, {"secnds", 1}}, "step 2 (wait): unknown field \"secnds\""},
+           {{{"do", "marks"}, {"points", {1, 2, 3}}, {"width", 10}},
+            "\"points\" must be [x1, y1, ...]: one to four"},
+           {{{"do", "marks"}, {"comment", "nothing"}}, "step 2: marks needs something to do"},
+           {{{"do", "marks"}, {"refused", "too narrow"}}, "\"refused\" is the answer to \"confirm\": true"},
+           {{{"do", "marks"}, {"drag", {{"mark", 5}, {"to", {1, 2}}}}}, "\"drag\" must be {\"mark\": 1 to 4"},
+           {{{"do", "marks"}, {"drag", {{"mark", 1}}}}, "\"drag\" must be"},
+           {{{"do", "marks"}, {"hold", {1, 2, 3}}}, "(marks): \"hold\" must be [x, y]"},
+           {{{"do", "marks"}, {"facing", 400}}, "\"facing\" must be a number from -360 to 360"},
+           {{{"do", "shadeDay"}, {"map", true}}, "(shadeDay): needs \"tab\""},
        }) {
     const json scenario = {{"steps", {{{"do", "wait"}, {"frames", 1}}, c.step}}};
     try {
@@ -82,6 +93,55 @@ TEST(Scenario, MistakesNameTheStep) {
   EXPECT_THROW(Scenario::Parse({{"name", "x"}}, "s.json"), parvel::ScenarioError);
   // Found by the scenario fuzz target: a name of another type is the scenario's error too.
   EXPECT_THROW(Scenario::Parse({{"name", 1}, {"steps", json::array()}}, "s.json"), parvel::ScenarioError);
+}
+
+// Each step comes out as its own struct, its fields converted and its defaults filled in.
+TEST(Scenario, StepsAreTyped) {
+  const json steps = json::array({
+      {{"do", "wait"}, {"seconds", 1.5}},
+      {{"do", "waitFor"}, {"control", "Menu/Go"}},
+      {{"do", "touch"},
+       {"gesture", "drag"},
+       {"from", {{"control", "Wall"}}},
+       {"by", {{"screen", {-0.5, 0.25}}}}},
+      {{"do", "marks"},
+       {"points", {1, 2, 3, 4, 5, 6, 7, 8}},
+       {"drag", {{"mark", 2}, {"to", {9, 10}}}},
+       {"width", 480},
+       {"facing", 190}},
+      {{"do", "setting"}, {"key", "OrderMailSettings.smtpPassword"}, {"text", "secret"}},
+  });
+  const Scenario s = Scenario::Parse({{"steps", steps}}, "s.json");
+  ASSERT_EQ(s.steps.size(), 5u);
+  const auto& wait = std::get<parvel::WaitStep>(s.steps[0].action);
+  EXPECT_FALSE(wait.frames.has_value());
+  EXPECT_EQ(wait.seconds, 1.5);
+  const auto& waitFor = std::get<parvel::WaitForStep>(s.steps[1].action);
+  EXPECT_FALSE(waitFor.state.has_value());
+  EXPECT_EQ(waitFor.control, "Menu/Go");
+  EXPECT_TRUE(waitFor.visible);
+  EXPECT_EQ(waitFor.timeout, 10.0);
+  const auto& drag = std::get<parvel::TouchStep>(s.steps[2].action);
+  EXPECT_EQ(drag.gesture, parvel::TouchStep::Gesture::Drag);
+  EXPECT_EQ(drag.from.kind, parvel::StepPoint::Kind::Control);
+  EXPECT_EQ(drag.from.control, "Wall");
+  ASSERT_TRUE(drag.by.has_value());
+  EXPECT_EQ(drag.by->kind, parvel::StepPoint::Kind::Screen);
+  EXPECT_EQ(drag.by->xy, platform::Vec2(-0.5f, 0.25f));
+  EXPECT_EQ(drag.seconds, 0.25);
+  const auto& marks = std::get<parvel::MarksStep>(s.steps[3].action);
+  ASSERT_EQ(marks.points.size(), 4u);
+  EXPECT_EQ(marks.points[3], glm::dvec2(7.0, 8.0));
+  EXPECT_EQ(marks.dragMark, 2);
+  EXPECT_EQ(marks.dragTo, glm::dvec2(9.0, 10.0));
+  EXPECT_FALSE(marks.hold.has_value());
+  EXPECT_EQ(marks.width, 480.0);
+  EXPECT_FALSE(marks.confirm);
+  EXPECT_EQ(marks.facing, 190.f);
+  EXPECT_FALSE(marks.refused.has_value());
+  // A setting's text may be a password: the step's line names only the key.
+  EXPECT_EQ(s.steps[4].Describe(), "setting key=OrderMailSettings.smtpPassword");
+  EXPECT_EQ(s.steps[2].number, 3);
 }
 
 // The phone's clock at start: a scenario may set it; an impossible date is refused before the run.

@@ -1,6 +1,7 @@
 // The driver plays steps against the running app as a finger would: taps reach a control's
 // operation, and a control the finger cannot reach fails the step with what was found.
 #include "session/session_driver.h"
+#include "platform/runtime/subscriptions.h"
 
 #include <gtest/gtest.h>
 
@@ -54,7 +55,7 @@ class SessionDriverTest : public ::testing::Test {
                                         "test");
     platform::Node* root = app->world().AttachGroup("Test", std::move(tree));
     auto* go = root->Find("Panel/Go")->GetComponent<platform::Button>();
-    go->onClick.Add(this, [this] { ++goes; });
+    subs += go->onClick.Subscribe([this] { ++goes; });
     return go;
   }
   parvel::SessionResult Play(json steps) {
@@ -67,6 +68,7 @@ class SessionDriverTest : public ::testing::Test {
   std::unique_ptr<parvel::SessionDriver> driver;
   std::vector<std::string> lines;
   int goes = 0;
+  platform::Subscriptions subs;  // last: goes first
 };
 
 TEST_F(SessionDriverTest, TapRunsTheControlsOperation) {
@@ -143,12 +145,13 @@ TEST_F(SessionDriverTest, TypeToggleAndSlideReachTheControls) {
       "test");
   platform::Node* root = app->world().AttachGroup("Form", std::move(tree));
   std::vector<std::string> seen;
-  root->Find("Mail")->GetComponent<platform::InputField>()->onEndEdit.Add(
-      this, [&](const std::string& t) { seen.push_back("mail:" + t); });
-  root->Find("Gdpr")->GetComponent<platform::Toggle>()->onValueChanged.Add(
-      this, [&](bool on) { seen.push_back(on ? "gdpr:on" : "gdpr:off"); });
-  root->Find("Day")->GetComponent<platform::Slider>()->onValueChanged.Add(
-      this, [&](float v) { seen.push_back("day:" + std::to_string(static_cast<int>(v))); });
+  platform::Subscriptions subs;
+  subs += root->Find("Mail")->GetComponent<platform::InputField>()->onEndEdit.Subscribe(
+      [&](const std::string& t) { seen.push_back("mail:" + t); });
+  subs += root->Find("Gdpr")->GetComponent<platform::Toggle>()->onValueChanged.Subscribe(
+      [&](bool on) { seen.push_back(on ? "gdpr:on" : "gdpr:off"); });
+  subs += root->Find("Day")->GetComponent<platform::Slider>()->onValueChanged.Subscribe(
+      [&](float v) { seen.push_back("day:" + std::to_string(static_cast<int>(v))); });
   const auto r = Play({{{"do", "type"}, {"control", "Form/Mail"}, {"text", "kim@example.org"}},
                        {{"do", "toggle"}, {"control", "Form/Gdpr"}, {"on", true}},
                        {{"do", "toggle"}, {"control", "Form/Gdpr"}, {"on", true}},

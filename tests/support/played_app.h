@@ -49,8 +49,9 @@ struct PlayedApp {
     parvel::Scenario part;
     part.name = typical.name;
     for (const auto& s : typical.steps) {
-      if (s.kind == "picture" && s.data["name"].get<std::string>() == name) break;
-      if (s.kind != "picture") part.steps.push_back(s);
+      const auto* picture = std::get_if<parvel::PictureStep>(&s.action);
+      if (picture && picture->name == name) break;
+      if (!picture) part.steps.push_back(s);
     }
     const parvel::SessionResult r = driver->Play(part);
     if (!r.ok) throw std::runtime_error(r.message);

@@ -21,12 +21,12 @@ void ARCamera::OnEnable() {
   }
   if (!session_) session_ = world()->ContainerOf(*node())->TryResolve<ARSession>();
   if (!session_) return;
-  session_->didUpdatePose.Add(this, &ARCamera::OnPose);
+  subscriptions_ += session_->didUpdatePose.Subscribe(this, &ARCamera::OnPose);
   session_->SetViewCamera(GetComponent<Camera>());
 }
 
 void ARCamera::OnDisable() {
-  if (session_) session_->didUpdatePose.Remove(this, &ARCamera::OnPose);
+  subscriptions_.Clear();
 }
 
 void ARCamera::OnPose() {

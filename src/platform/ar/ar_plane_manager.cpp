@@ -28,14 +28,12 @@ void ARPlaneManager::Inject(Container& c) {
 void ARPlaneManager::OnEnable() {
   if (!session_) session_ = world()->ContainerOf(*node())->TryResolve<ARSession>();
   if (!session_) return;
-  session_->didUpdateTrackables.Add(this, &ARPlaneManager::OnTrackables);
-  session_->didReset.Add(this, &ARPlaneManager::OnReset);
+  subscriptions_ += session_->didUpdateTrackables.Subscribe(this, &ARPlaneManager::OnTrackables);
+  subscriptions_ += session_->didReset.Subscribe(this, &ARPlaneManager::OnReset);
 }
 
 void ARPlaneManager::OnDisable() {
-  if (!session_) return;
-  session_->didUpdateTrackables.Remove(this, &ARPlaneManager::OnTrackables);
-  session_->didReset.Remove(this, &ARPlaneManager::OnReset);
+  subscriptions_.Clear();
 }
 
 ARPlane* ARPlaneManager::GetPlane(const TrackableId& id) const {

@@ -8,6 +8,7 @@
 
 #include "platform/ar/ar_plane.h"
 #include "platform/runtime/event.h"
+#include "platform/runtime/subscriptions.h"
 #include "platform/scene/component.h"
 
 namespace platform {
@@ -34,7 +35,7 @@ class ARPlaneManager : public ComponentOf<ARPlaneManager> {
   void OnEnable() override;
   void OnDisable() override;
 
-  Event<const ARPlanesChangedEventArgs&> planesChanged;
+  Event<ARPlaneManager, const ARPlanesChangedEventArgs&> planesChanged;
 
   // The tracked plane with this id, or nullptr when it is not (or no longer) tracked.
   ARPlane* GetPlane(const TrackableId& id) const;
@@ -55,6 +56,7 @@ class ARPlaneManager : public ComponentOf<ARPlaneManager> {
   std::vector<ARPlane*> order_;
   std::unordered_set<TrackableId, TrackableIdHash> warned_;
   ARPlanesChangedEventArgs args_;  // kept for its storage
+  Subscriptions subscriptions_;
 };
 
 }  // namespace platform

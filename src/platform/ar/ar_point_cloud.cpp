@@ -37,12 +37,12 @@ void ARPointCloudParticleVisualizer::Load(const nlohmann::json& j, LoadContext& 
 void ARPointCloudParticleVisualizer::OnEnable() {
   cloud_ = GetComponent<ARPointCloud>();
   if (!cloud_) return;
-  cloud_->didUpdate.Add(this, &ARPointCloudParticleVisualizer::OnCloud);
+  subscriptions_ += cloud_->didUpdate.Subscribe(this, &ARPointCloudParticleVisualizer::OnCloud);
   OnCloud();
 }
 
 void ARPointCloudParticleVisualizer::OnDisable() {
-  if (cloud_) cloud_->didUpdate.Remove(this, &ARPointCloudParticleVisualizer::OnCloud);
+  subscriptions_.Clear();
   particles.clear();
   RebuildDots();
 }
@@ -98,14 +98,12 @@ void ARPointCloudManager::Inject(Container& c) {
 void ARPointCloudManager::OnEnable() {
   if (!session_) session_ = world()->ContainerOf(*node())->TryResolve<ARSession>();
   if (!session_) return;
-  session_->didUpdateTrackables.Add(this, &ARPointCloudManager::OnTrackables);
-  session_->didReset.Add(this, &ARPointCloudManager::OnReset);
+  subscriptions_ += session_->didUpdateTrackables.Subscribe(this, &ARPointCloudManager::OnTrackables);
+  subscriptions_ += session_->didReset.Subscribe(this, &ARPointCloudManager::OnReset);
 }
 
 void ARPointCloudManager::OnDisable() {
-  if (!session_) return;
-  session_->didUpdateTrackables.Remove(this, &ARPointCloudManager::OnTrackables);
-  session_->didReset.Remove(this, &ARPointCloudManager::OnReset);
+  subscriptions_.Clear();
 }
 
 void ARPointCloudManager::OnTrackables() {

@@ -9,6 +9,7 @@
 
 #include "platform/math/math.h"
 #include "platform/runtime/event.h"
+#include "platform/runtime/subscriptions.h"
 #include "platform/scene/component.h"
 
 namespace platform {
@@ -27,7 +28,7 @@ class ARPointCloud : public ComponentOf<ARPointCloud> {
 
   void SetPoints(const PointCloudData& data);
   void Clear();
-  Event<> didUpdate;
+  Event<ARPointCloud> didUpdate;
 
  private:
   std::vector<Vec3> positions_;
@@ -51,6 +52,7 @@ class ARPointCloudParticleVisualizer : public ComponentOf<ARPointCloudParticleVi
   void RebuildDots();
   ARPointCloud* cloud_ = nullptr;
   std::shared_ptr<Mesh> dots_;
+  Subscriptions subscriptions_;
 };
 
 }  // namespace platform

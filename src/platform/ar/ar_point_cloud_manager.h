@@ -1,6 +1,7 @@
 #pragma once
 // Keeps the point-cloud node (from the authored "pointCloudPrefab", or a bare node) under its own
 // node and fills its ARPointCloud each tracking frame.
+#include "platform/runtime/subscriptions.h"
 #include "platform/scene/component.h"
 
 namespace platform {
@@ -28,6 +29,7 @@ class ARPointCloudManager : public ComponentOf<ARPointCloudManager> {
   void OnTrackables();
   void OnReset();
   ARSession* session_ = nullptr;
+  Subscriptions subscriptions_;
   Weak<ARPointCloud> cloud_;
 };
 

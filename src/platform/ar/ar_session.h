@@ -32,10 +32,10 @@ class ARSession : public ComponentOf<ARSession> {
   void SetViewCamera(Camera* camera);
 
   // Raised each tracking frame: first the pose (the AR camera follows it), then the trackables.
-  Event<> didUpdatePose;
-  Event<> didUpdateTrackables;
+  Event<ARSession> didUpdatePose;
+  Event<ARSession> didUpdateTrackables;
   // Raised by Reset, before tracking starts again.
-  Event<> didReset;
+  Event<ARSession> didReset;
 
   // One tracking frame (the frame hook calls it; tests may too).
   void UpdateFrame(float deltaTime);

@@ -42,9 +42,9 @@ class PhotoRequest {
   void SetReopener(std::function<std::string(const KeptPhoto&)> reopener) { reopener_ = std::move(reopener); }
 
   // Raised on every Ask: the front end opens its picker.
-  Event<> asked;
+  Event<PhotoRequest> asked;
   // Raised when a photo has been opened: the screen on top shows it for marking.
-  Event<> answered;
+  Event<PhotoRequest> answered;
 
  private:
   bool pending_ = false;

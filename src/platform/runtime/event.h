@@ -1,15 +1,19 @@
 #pragma once
-// Multicast callback with identity: a subscriber removes exactly what it added. Raised
-// synchronously in subscription order; a callback may remove itself (or others) while raised.
-#include <array>
-#include <cstring>
+// Multicast callback raised only by its owner. Subscribing hands out a Connection that
+// unsubscribes when it goes, so a subscriber holds its connections as members and never pairs a
+// removal by hand. Raised synchronously in subscription order; a callback may drop its own or
+// others' connections, subscribe, or destroy the event's owner while raised.
+#include <cstdint>
 #include <functional>
-#include <typeindex>
+#include <memory>
+#include <utility>
 #include <vector>
+
+#include "platform/runtime/connection.h"
 
 namespace platform {
 
-template <typename... Args>
+template <typename Owner, typename... Args>
 class Event {
  public:
   Event() = default;
@@ -19,76 +23,68 @@ class Event {
   Event& operator=(const Event&) { return *this; }
   Event(Event&&) noexcept = default;
   Event& operator=(Event&&) noexcept = default;
+  ~Event() = default;
 
-  // Member function of an object: identity is (object, function).
-  template <typename T>
-  void Add(T* object, void (T::*method)(Args...)) {
-    Insert(MakeKey(object, method), [object, method](Args... a) { (object->*method)(a...); });
+  [[nodiscard]] Connection Subscribe(std::function<void(Args...)> fn) {
+    if (!state_) state_ = std::make_shared<State>();
+    const uint64_t id = ++state_->lastId;
+    state_->entries.push_back(std::make_unique<Entry>(Entry{id, std::move(fn), true}));
+    return Connection(state_, id);
   }
+  // Member function of an object the connection's holder keeps alive.
   template <typename T>
-  void Remove(T* object, void (T::*method)(Args...)) {
-    Erase(MakeKey(object, method));
+  [[nodiscard]] Connection Subscribe(T* object, void (T::*method)(Args...)) {
+    return Subscribe([object, method](Args... a) { (object->*method)(a...); });
   }
-  // Any callable under an explicit token (for example the subscriber's address).
-  void Add(const void* token, std::function<void(Args...)> fn) { Insert(TokenKey(token), std::move(fn)); }
-  void Remove(const void* token) { Erase(TokenKey(token)); }
 
-  void Raise(Args... args) {
-    ++depth_;
-    // Entries added while raising are not called this time.
-    const size_t n = entries_.size();
-    for (size_t i = 0; i < n && i < entries_.size(); ++i) {
-      if (entries_[i].alive) entries_[i].fn(args...);
-    }
-    if (--depth_ == 0) std::erase_if(entries_, [](const Entry& e) { return !e.alive; });
-  }
   size_t Count() const {
     size_t c = 0;
-    for (const auto& e : entries_) c += e.alive ? 1 : 0;
+    if (state_)
+      for (const auto& e : state_->entries) c += e->alive ? 1 : 0;
     return c;
   }
   bool Empty() const { return Count() == 0; }
-  void Clear() {
-    for (auto& e : entries_) e.alive = false;
-    if (depth_ == 0) entries_.clear();
-  }
 
  private:
-  struct Key {
-    const void* object = nullptr;
-    std::type_index type = typeid(void);
-    std::array<unsigned char, 2 * sizeof(void*)> method{};
-    bool operator==(const Key& o) const { return object == o.object && type == o.type && method == o.method; }
-  };
+  friend Owner;
+
   struct Entry {
-    Key key;
+    uint64_t id;
     std::function<void(Args...)> fn;
-    bool alive = true;
+    bool alive;
+  };
+  struct State final : detail::EventCore {
+    // Entries keep their address while raised: a callback that subscribes grows the list, and
+    // the one running must not move.
+    std::vector<std::unique_ptr<Entry>> entries;
+    uint64_t lastId = 0;
+    int depth = 0;
+    void Drop(uint64_t id) override {
+      for (auto& e : entries)
+        if (e->id == id) e->alive = false;
+      Sweep();
+    }
+    void Sweep() {
+      if (depth == 0) std::erase_if(entries, [](const std::unique_ptr<Entry>& e) { return !e->alive; });
+    }
   };
 
-  template <typename T, typename M>
-  static Key MakeKey(T* object, M method) {
-    static_assert(sizeof(M) <= 2 * sizeof(void*));
-    Key k{object, typeid(M), {}};
-    std::memcpy(k.method.data(), &method, sizeof(M));
-    return k;
-  }
-  static Key TokenKey(const void* token) { return Key{token, typeid(void), {}}; }
-
-  void Insert(Key key, std::function<void(Args...)> fn) { entries_.push_back({key, std::move(fn), true}); }
-  void Erase(const Key& key) {
-    // Removes the most recent matching subscription only, like a delegate's -=.
-    for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) {
-      if (it->alive && it->key == key) {
-        it->alive = false;
-        break;
-      }
+  void Raise(Args... args) {
+    if (!state_) return;
+    // Held for the raise: a callback may destroy the owner and with it this event.
+    const std::shared_ptr<State> state = state_;
+    ++state->depth;
+    // Entries added while raising are not called this time.
+    const size_t n = state->entries.size();
+    for (size_t i = 0; i < n && i < state->entries.size(); ++i) {
+      Entry& e = *state->entries[i];
+      if (e.alive) e.fn(args...);
     }
-    if (depth_ == 0) std::erase_if(entries_, [](const Entry& e) { return !e.alive; });
+    --state->depth;
+    state->Sweep();
   }
 
-  std::vector<Entry> entries_;
-  int depth_ = 0;
+  std::shared_ptr<State> state_;
 };
 
 }  // namespace platform

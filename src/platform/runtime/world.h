@@ -62,7 +62,7 @@ class World final : public SceneHost {
   bool RunUntil(const std::function<bool()>& condition, int maxFrames);
 
   // Raised when a group's root has been destroyed.
-  Event<const std::string&> groupDestroyed;
+  Event<World, const std::string&> groupDestroyed;
 
   // Someone will read this frame's picture (a screenshot, a session picture, a flip-book page, a
   // window): asked before the render phase it is this frame, later the next one. A run that

@@ -17,7 +17,7 @@ void SceneContext::Load(const nlohmann::json& data, LoadContext& ctx) {
 
 SceneManager::SceneManager(World& world, AssetDatabase& assets) : world_(world), assets_(assets) {
   hook_ = world_.AddFrameHook(FramePhase::Input, [this] { Advance(); });
-  world_.groupDestroyed.Add(this, [this](const std::string& name) {
+  groupDestroyed_ = world_.groupDestroyed.Subscribe([this](const std::string& name) {
     LogLine("Scene unloaded: " + name);
     sceneUnloaded.Raise(name);
   });
@@ -25,7 +25,6 @@ SceneManager::SceneManager(World& world, AssetDatabase& assets) : world_(world),
 
 SceneManager::~SceneManager() {
   world_.RemoveFrameHook(hook_);
-  world_.groupDestroyed.Remove(this);
 }
 
 bool SceneManager::IsLoaded(const std::string& name) const {

@@ -7,6 +7,7 @@
 #include <deque>
 #include <string>
 
+#include "platform/runtime/connection.h"
 #include "platform/runtime/event.h"
 #include "platform/scene/component.h"
 
@@ -33,8 +34,8 @@ class SceneManager {
   int failedLoads() const { return failedLoads_; }
 
   // Raised after a group has been set up and its creation hooks have run.
-  Event<const std::string&> sceneLoaded;
-  Event<const std::string&> sceneUnloaded;
+  Event<SceneManager, const std::string&> sceneLoaded;
+  Event<SceneManager, const std::string&> sceneUnloaded;
 
  private:
   void Advance();
@@ -43,6 +44,7 @@ class SceneManager {
   std::deque<std::string> pending_;
   int hook_ = 0;
   int failedLoads_ = 0;
+  Connection groupDestroyed_;
 };
 
 }  // namespace platform

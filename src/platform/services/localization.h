@@ -28,7 +28,7 @@ class Localization {
   static std::string FillParameters(const std::string& text,
                                     const std::map<std::string, std::string>& params);
 
-  Event<> didChangeLanguage;
+  Event<Localization> didChangeLanguage;
 
  private:
   std::map<std::string, std::string> LoadTable(const std::string& code) const;

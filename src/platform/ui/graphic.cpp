@@ -106,12 +106,12 @@ void Text::Inject(Container& c) {
 
 void Text::OnEnable() {
   if (!localization_) return;
-  localization_->didChangeLanguage.Add(this, &Text::Translate);
+  subscriptions_ += localization_->didChangeLanguage.Subscribe(this, &Text::Translate);
   Translate();
 }
 
 void Text::OnDisable() {
-  if (localization_) localization_->didChangeLanguage.Remove(this, &Text::Translate);
+  subscriptions_.Clear();
 }
 
 void Text::SetText(std::string text) {

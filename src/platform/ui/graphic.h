@@ -9,6 +9,7 @@
 #include "platform/render/texture.h"
 #include "platform/render/ui_draw_list.h"
 #include "platform/runtime/event.h"
+#include "platform/runtime/subscriptions.h"
 #include "platform/scene/component.h"
 
 namespace platform {
@@ -93,6 +94,7 @@ class Text : public ComponentOf<Text, Graphic> {
   std::string text_;
   std::string term_;
   Localization* localization_ = nullptr;
+  Subscriptions subscriptions_;
   // What runs() last parsed, and from what.
   mutable std::vector<UiTextRun> runs_;
   mutable std::string runsText_;

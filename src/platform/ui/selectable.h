@@ -14,16 +14,6 @@ namespace platform {
 class Graphic;
 class Text;
 
-// A control's event. Copies of a control (a template instantiated, a live row cloned) start
-// without the listeners of the original: those belong to whoever subscribed to the original.
-template <typename... Args>
-class UiEvent : public Event<Args...> {
- public:
-  UiEvent() = default;
-  UiEvent(const UiEvent&) : Event<Args...>() {}
-  UiEvent& operator=(const UiEvent&) { return *this; }
-};
-
 struct PointerEvent {
   int fingerId = 0;
   Vec2 screenPosition{0.f};  // pixels
@@ -63,7 +53,7 @@ class Button : public ComponentOf<Button, Selectable> {
   void OnPointerClick(const PointerEvent&) override { Click(); }
   // A press as the user makes it: nothing when the button is not interactable.
   void Click();
-  UiEvent<> onClick;
+  Event<Button> onClick;
   // Passed to an operation that takes a number (a step of +0.1, a model's index).
   float argument = 0.f;
 };
@@ -79,7 +69,7 @@ class Toggle : public ComponentOf<Toggle, Selectable> {
   // Raises onValueChanged when the value changes.
   void SetIsOn(bool on);
   void SetIsOnWithoutNotify(bool on);
-  UiEvent<bool> onValueChanged;
+  Event<Toggle, bool> onValueChanged;
   // Shown while on (a check mark).
   Node* graphic = nullptr;
 
@@ -110,7 +100,7 @@ class Slider : public ComponentOf<Slider, Selectable> {
   void SetValueWithoutNotify(float v);
   float normalizedValue() const;
   void SetNormalizedValue(float t);
-  UiEvent<float> onValueChanged;
+  Event<Slider, float> onValueChanged;
 
   // The filled part (its right anchor follows the value) and the handle (its anchors).
   RectTransform* fillRect = nullptr;
@@ -150,8 +140,8 @@ class InputField : public ComponentOf<InputField, Selectable> {
   int characterLimit = 0;  // 0: none
   // What the field takes, for a phone's keyboard: "standard", "email", "tel" or "search".
   std::string contentType = "standard";
-  UiEvent<const std::string&> onValueChanged;
-  UiEvent<const std::string&> onEndEdit;
+  Event<InputField, const std::string&> onValueChanged;
+  Event<InputField, const std::string&> onEndEdit;
   Text* textComponent = nullptr;
   Node* placeholder = nullptr;
 

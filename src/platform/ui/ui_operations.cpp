@@ -34,7 +34,7 @@ bool UiOperations::Has(const std::string& name) const {
          value_.count(name);
 }
 
-std::vector<std::string> UiOperations::Bind(Node& root, const void* token, bool strict,
+std::vector<std::string> UiOperations::Bind(Node& root, Subscriptions& connections, bool strict,
                                             const std::function<bool(const Selectable&)>& owns) const {
   std::vector<std::string> unbound;
   for (Selectable* s : root.GetComponentsInChildren<Selectable>(true)) {
@@ -43,33 +43,33 @@ std::vector<std::string> UiOperations::Bind(Node& root, const void* token, bool 
     bool bound = false;
     if (auto* b = dynamic_cast<Button*>(s)) {
       if (auto it = click_.find(op); it != click_.end()) {
-        b->onClick.Add(token, it->second);
+        connections += b->onClick.Subscribe(it->second);
         bound = true;
       } else if (auto v = value_.find(op); v != value_.end()) {
         auto fn = v->second;
-        b->onClick.Add(token, [fn, b] { fn(b->argument); });
+        connections += b->onClick.Subscribe([fn, b] { fn(b->argument); });
         bound = true;
       }
     } else if (auto* t = dynamic_cast<Toggle*>(s)) {
       if (auto it = toggle_.find(op); it != toggle_.end()) {
-        t->onValueChanged.Add(token, it->second);
+        connections += t->onValueChanged.Subscribe(it->second);
         bound = true;
       } else if (auto c = click_.find(op); c != click_.end()) {
         auto fn = c->second;
-        t->onValueChanged.Add(token, [fn](bool) { fn(); });
+        connections += t->onValueChanged.Subscribe([fn](bool) { fn(); });
         bound = true;
       }
     } else if (auto* sl = dynamic_cast<Slider*>(s)) {
       if (auto it = slider_.find(op); it != slider_.end()) {
-        sl->onValueChanged.Add(token, it->second);
+        connections += sl->onValueChanged.Subscribe(it->second);
         bound = true;
       } else if (auto v = value_.find(op); v != value_.end()) {
-        sl->onValueChanged.Add(token, v->second);
+        connections += sl->onValueChanged.Subscribe(v->second);
         bound = true;
       }
     } else if (auto* f = dynamic_cast<InputField*>(s)) {
       if (auto it = text_.find(op); it != text_.end()) {
-        f->onEndEdit.Add(token, it->second);
+        connections += f->onEndEdit.Subscribe(it->second);
         bound = true;
       }
     }
@@ -80,15 +80,6 @@ std::vector<std::string> UiOperations::Bind(Node& root, const void* token, bool 
     unbound.push_back(path + ": " + op);
   }
   return unbound;
-}
-
-void UiOperations::Unbind(Node& root, const void* token) {
-  for (Selectable* s : root.GetComponentsInChildren<Selectable>(true)) {
-    if (auto* b = dynamic_cast<Button*>(s)) b->onClick.Remove(token);
-    if (auto* t = dynamic_cast<Toggle*>(s)) t->onValueChanged.Remove(token);
-    if (auto* sl = dynamic_cast<Slider*>(s)) sl->onValueChanged.Remove(token);
-    if (auto* f = dynamic_cast<InputField*>(s)) f->onEndEdit.Remove(token);
-  }
 }
 
 }  // namespace platform

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/runtime/subscriptions.h"
+
 namespace platform {
 
 class Node;
@@ -22,14 +24,13 @@ class UiOperations {
   UiOperations& OnValue(const std::string& name, std::function<void(float)> fn);
   bool Has(const std::string& name) const;
 
-  // Connects every control under root (inactive ones too) that names an operation; `token`
-  // identifies the connections for Unbind. A named operation missing here fails with an error
-  // that names the control, unless the names are left for another binder (`strict` false).
-  // Returns "path: operation" of each control left unbound. `owns` picks the controls this
-  // binder answers for (a screen leaves those of screens nested in it alone).
-  std::vector<std::string> Bind(Node& root, const void* token, bool strict = true,
+  // Connects every control under root (inactive ones too) that names an operation; the
+  // connections go to `connections`, which the binder holds. A named operation missing here fails with an
+  // error that names the control, unless the names are left for another binder (`strict` false). Returns
+  // "path: operation" of each control left unbound. `owns` picks the controls this binder answers for (a
+  // screen leaves those of screens nested in it alone).
+  std::vector<std::string> Bind(Node& root, Subscriptions& connections, bool strict = true,
                                 const std::function<bool(const Selectable&)>& owns = {}) const;
-  static void Unbind(Node& root, const void* token);
 
  private:
   std::map<std::string, std::function<void()>> click_;

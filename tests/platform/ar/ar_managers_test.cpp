@@ -5,6 +5,7 @@
 #include "platform/ar/ar_point_cloud.h"
 #include "platform/ar/ar_rig.h"
 #include "platform/log/log.h"
+#include "platform/runtime/subscriptions.h"
 
 namespace {
 
@@ -32,10 +33,11 @@ class ARManagersTest : public ::testing::Test {
  protected:
   void SetUp() override {
     rig.session->SetEnabled(false);  // the tests feed reports themselves
-    rig.planes->planesChanged.Add(&rec, &Recorder::OnChanged);
+    subs += rig.planes->planesChanged.Subscribe(&rec, &Recorder::OnChanged);
   }
   testing_ar::ARRig rig;
   Recorder rec;
+  platform::Subscriptions subs;  // last: goes first
 };
 
 TEST(TrackableIdTest, EqualOnlyWhenBothHalvesAre) {

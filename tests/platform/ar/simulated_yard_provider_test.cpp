@@ -4,6 +4,7 @@
 
 #include "platform/ar/ar_point_cloud.h"
 #include "platform/ar/ar_rig.h"
+#include "platform/runtime/subscriptions.h"
 
 namespace {
 
@@ -26,7 +27,8 @@ const Vec3 kGroundSpot(0.f, 0.f, 2.f);
 TEST(SimulatedYard, GroundIsFoundAfterAboutASecondSmallThenGrowing) {
   testing_ar::ARRig rig;
   PlaneLog log{.world = &rig.world};
-  rig.planes->planesChanged.Add(&log, &PlaneLog::OnChanged);
+  platform::Subscriptions subs;
+  subs += rig.planes->planesChanged.Subscribe(&log, &PlaneLog::OnChanged);
   rig.Aim(kEye, kGroundSpot);
   rig.Run(0.7);
   EXPECT_EQ(log.added, 0);  // not seen long enough

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/ar/ar_rig.h"
+#include "platform/runtime/subscriptions.h"
 
 namespace {
 
@@ -226,7 +227,8 @@ TEST(WebXrProvider, DetectedPlanesAreAddedUpdatedAndRemovedAndHitsAreIgnored) {
       removed += a.removed.size();
     }
   } log;
-  x.rig.planes->planesChanged.Add(&log, &Log::On);
+  platform::Subscriptions subs;
+  subs += x.rig.planes->planesChanged.Subscribe(&log, &Log::On);
   x.Frame(frame);  // unchanged: nothing to tell
   EXPECT_EQ(log.updated, 0u);
   (*frame.planes)[0].polygon.push_back({5.f, 5.f});
@@ -237,7 +239,7 @@ TEST(WebXrProvider, DetectedPlanesAreAddedUpdatedAndRemovedAndHitsAreIgnored) {
   EXPECT_EQ(log.added, 0u);
   ASSERT_EQ(x.rig.planes->trackables().size(), 1u);
   EXPECT_NEAR(x.rig.planes->trackables()[0]->extents().x, 2.f, 1e-5f);
-  x.rig.planes->planesChanged.Remove(&log, &Log::On);
+  subs.Clear();
 }
 
 TEST(WebXrProvider, APlaneSeenAndGoneBeforeTheChangesAreTakenIsNeverAdded) {

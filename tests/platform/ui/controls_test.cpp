@@ -1,4 +1,5 @@
 // Sliders, toggles and input fields: values, events, and touches through the toolkit.
+#include "platform/runtime/subscriptions.h"
 #include "platform/ui/selectable.h"
 
 #include <vector>
@@ -37,7 +38,8 @@ TEST(Slider, RaisesOnlyWhenTheValueChangesAndWhenTheRangeMovesIt) {
   platform::Slider s;
   s.SetMaxValue(10);
   std::vector<float> seen;
-  s.onValueChanged.Add(&seen, [&](float v) { seen.push_back(v); });
+  platform::Subscriptions subs;
+  subs += s.onValueChanged.Subscribe([&](float v) { seen.push_back(v); });
   s.SetValue(4);
   s.SetValue(4);
   s.SetValue(20);  // clamped to 10
@@ -53,7 +55,8 @@ TEST(Toggle, RaisesOnChangeOnlyAndShowsItsCheckMark) {
   auto* t = n.AddComponent<platform::Toggle>();
   t->graphic = &check;
   std::vector<bool> seen;
-  t->onValueChanged.Add(&seen, [&](bool v) { seen.push_back(v); });
+  platform::Subscriptions subs;
+  subs += t->onValueChanged.Subscribe([&](bool v) { seen.push_back(v); });
   t->SetIsOn(true);
   t->SetIsOn(true);
   EXPECT_TRUE(check.activeSelf());
@@ -110,7 +113,8 @@ class ControlsTest : public uitest::UiFixture {
 TEST_F(ControlsTest, SliderFollowsTheFingerAndMovesItsFill) {
   auto* s = Get<platform::Slider>(root, "Slider");
   std::vector<float> seen;
-  s->onValueChanged.Add(&seen, [&](float v) { seen.push_back(v); });
+  platform::Subscriptions subs;
+  subs += s->onValueChanged.Subscribe([&](float v) { seen.push_back(v); });
   ui.PointerDown(0, Vec2(1080 * 0.31f, 1700));
   ui.PointerMove(0, Vec2(1080 * 0.72f, 1700));
   ui.PointerMove(0, Vec2(2000, 1700));  // beyond the end: clamped
@@ -122,7 +126,8 @@ TEST_F(ControlsTest, SliderFollowsTheFingerAndMovesItsFill) {
 TEST_F(ControlsTest, ToggleSwitchesOnTap) {
   auto* t = Get<platform::Toggle>(root, "Toggle");
   std::vector<bool> seen;
-  t->onValueChanged.Add(&seen, [&](bool v) { seen.push_back(v); });
+  platform::Subscriptions subs;
+  subs += t->onValueChanged.Subscribe([&](bool v) { seen.push_back(v); });
   Tap(Vec2(540, 1300));
   EXPECT_TRUE(root->Find("Toggle/Check")->activeSelf());
   t->SetInteractable(false);
@@ -135,8 +140,9 @@ TEST_F(ControlsTest, ToggleSwitchesOnTap) {
 TEST_F(ControlsTest, InputFieldEndsEditingWhenTheFingerGoesElsewhere) {
   auto* f = Get<platform::InputField>(root, "Field");
   std::vector<std::string> changed, ended;
-  f->onValueChanged.Add(&changed, [&](const std::string& s) { changed.push_back(s); });
-  f->onEndEdit.Add(&ended, [&](const std::string& s) { ended.push_back(s); });
+  platform::Subscriptions subs;
+  subs += f->onValueChanged.Subscribe([&](const std::string& s) { changed.push_back(s); });
+  subs += f->onEndEdit.Subscribe([&](const std::string& s) { ended.push_back(s); });
   f->Type("ignored");  // not focused yet
   Tap(Vec2(540, 900));
   ASSERT_EQ(ui.focusedField(), f);

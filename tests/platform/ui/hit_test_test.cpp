@@ -1,6 +1,7 @@
 // Hit testing goes through nested rectangles and the canvas scaler; only active, interactable
 // controls that no group forbids are hit, and the topmost graphic decides.
 #include "platform/input/touch_input.h"
+#include "platform/runtime/subscriptions.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/selectable.h"
 #include "ui_fixture.h"
@@ -33,11 +34,12 @@ class HitTest : public uitest::UiFixture {
              {Box("Label", {{"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}, {"sizeDelta", {0, 0}}},
                   {{{"type", "Text"}, {"text", "Go"}}})})})}));
     go = Get<platform::Button>(root, "Panel/Go");
-    go->onClick.Add(this, [this] { ++clicks; });
+    subs += go->onClick.Subscribe([this] { ++clicks; });
   }
   platform::Node* root = nullptr;
   platform::Button* go = nullptr;
   int clicks = 0;
+  platform::Subscriptions subs;  // last: goes first
 };
 
 TEST_F(HitTest, FindsTheControlThroughNestedRectanglesAndTheScaler) {
@@ -109,7 +111,8 @@ TEST_F(HitTest, CopiesOfAControlStartWithoutListeners) {
   copy->SetLocalPosition(platform::Vec3(200, 0, 0));  // beside the original: 420..620 px across
   auto* copied = copy->GetComponent<platform::Button>();
   int copyClicks = 0;
-  copied->onClick.Add(&copyClicks, [&] { ++copyClicks; });
+  platform::Subscriptions subs;
+  subs += copied->onClick.Subscribe([&] { ++copyClicks; });
   Tap(Vec2(520, 70));
   EXPECT_EQ(copyClicks, 1);
   EXPECT_EQ(clicks, 0);

@@ -1,6 +1,7 @@
 // A scrolling list: the layout group stacks rows and sizes the content; dragging scrolls it
 // within its extent, a drag that starts on a row's button scrolls instead of clicking, and the
 // viewport's mask clips rows and touches.
+#include "platform/runtime/subscriptions.h"
 #include "platform/ui/layout_group.h"
 #include "platform/ui/scroll_rect.h"
 #include "ui_fixture.h"
@@ -46,13 +47,15 @@ class ScrollListTest : public uitest::UiFixture {
                                             {"fitHeight", true}}}},
                                          {"children", rows}}}}}}));
     for (int i = 0; i < 10; ++i)
-      Get<platform::Button>(root, "List/Content/Row" + std::to_string(i))->onClick.Add(this, [this, i] {
-        clicked.push_back(i);
-      });
+      subs +=
+          Get<platform::Button>(root, "List/Content/Row" + std::to_string(i))->onClick.Subscribe([this, i] {
+            clicked.push_back(i);
+          });
   }
   platform::RectTransform* Rect(const std::string& path) { return Get<platform::RectTransform>(root, path); }
   platform::Node* root = nullptr;
   std::vector<int> clicked;
+  platform::Subscriptions subs;  // last: goes first
 };
 
 TEST_F(ScrollListTest, LayoutStacksActiveRowsAndFitsTheContent) {

@@ -28,7 +28,8 @@ TEST_F(UiOperationsTest, BindsEachKindOfControlByName) {
       .OnToggle("validateToggle", [&](bool on) { calls.push_back(on ? "on" : "off"); })
       .OnSlider("ChangeDay", [&](float v) { calls.push_back("day" + std::to_string(static_cast<int>(v))); })
       .OnEndEdit("validateEmail", [&](const std::string& t) { calls.push_back("mail:" + t); });
-  EXPECT_TRUE(ops.Bind(*tree, this).empty());
+  platform::Subscriptions bound;
+  EXPECT_TRUE(ops.Bind(*tree, bound).empty());
   tree->Find("Ok")->GetComponent<platform::Button>()->Click();
   tree->Find("Gdpr")->GetComponent<platform::Toggle>()->SetIsOn(true);
   tree->Find("Day")->GetComponent<platform::Slider>()->SetValue(3);
@@ -37,7 +38,7 @@ TEST_F(UiOperationsTest, BindsEachKindOfControlByName) {
   mail->Type("a@b");
   mail->DeactivateInputField();
   EXPECT_EQ(calls, (std::vector<std::string>{"ok", "on", "day3", "mail:a@b"}));
-  platform::UiOperations::Unbind(*tree, this);
+  bound.Clear();
   tree->Find("Ok")->GetComponent<platform::Button>()->Click();
   EXPECT_EQ(calls.size(), 4u);
 }
@@ -55,7 +56,8 @@ TEST_F(UiOperationsTest, ANumberComesFromAButtonsArgumentOrASlidersValue) {
   std::vector<float> got;
   platform::UiOperations ops;
   ops.OnValue("OnWidth", [&](float v) { got.push_back(v); });
-  EXPECT_TRUE(ops.Bind(*tree, this).empty());
+  platform::Subscriptions bound;
+  EXPECT_TRUE(ops.Bind(*tree, bound).empty());
   tree->Find("Wider")->GetComponent<platform::Button>()->Click();
   tree->Find("Narrower")->GetComponent<platform::Button>()->Click();
   tree->Find("Width")->GetComponent<platform::Slider>()->SetValue(1.5f);
@@ -68,13 +70,14 @@ TEST_F(UiOperationsTest, AnOperationTheScreenLacksIsNamed) {
        {"children", {{{"name", "Help"}, {"components", {{{"type", "Button"}, {"operation", "OnHelp"}}}}}}}},
       "test");
   platform::UiOperations ops;
+  platform::Subscriptions bound;
   try {
-    ops.Bind(*tree, this);
+    ops.Bind(*tree, bound);
     FAIL() << "expected an error";
   } catch (const std::out_of_range& e) {
     EXPECT_NE(std::string(e.what()).find("'Help' calls 'OnHelp'"), std::string::npos) << e.what();
   }
-  EXPECT_EQ(ops.Bind(*tree, this, false), (std::vector<std::string>{"Help: OnHelp"}));
+  EXPECT_EQ(ops.Bind(*tree, bound, false), (std::vector<std::string>{"Help: OnHelp"}));
 }
 
 }  // namespace
