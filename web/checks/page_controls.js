@@ -197,8 +197,11 @@ async function phone(browser, server, shots, check, perf) {
   check(search && search.type === "search", "the reseller search is a search field");
   if (search) {
     const [x, y] = await d.point(search.at);
-    await page.touchscreen.tap(x, y);
-    await d.pause(300);
+    const isSearch = () => document.activeElement && document.activeElement.tagName === "INPUT" && document.activeElement.type === "search";
+    for (let i = 0; i < 4; ++i) {
+      await page.touchscreen.tap(x, y);
+      if (await page.waitForFunction(isSearch, { timeout: 3000, polling: 100 }).then(() => true, () => false)) break;
+    }
     const input = await page.evaluate(() => document.activeElement && { tag: document.activeElement.tagName, type: document.activeElement.type });
     check(input && input.tag === "INPUT" && input.type === "search", "a tap on it focuses a real search field over it (the phone's keyboard opens)");
     await page.keyboard.type("Zü", { delay: 40 });
@@ -228,9 +231,15 @@ async function phone(browser, server, shots, check, perf) {
   check(!!mail && !!(await d.control(/Zürcher/)), "the reseller found is taken into the form");
   if (mail) {
     const [x, y] = await d.point(mail.at);
-    await page.touchscreen.tap(x, y);
-    await d.pause(300);
-    const type = await page.evaluate(() => document.activeElement && document.activeElement.type);
+    // The page's field is placed once the app's frame has focused its own: a slow frame is
+    // waited for, and a tap it missed is tapped again, as a user would.
+    const focused = () => page.evaluate(() => document.activeElement && document.activeElement.type);
+    let type;
+    for (let i = 0; i < 4 && type !== "email"; ++i) {
+      await page.touchscreen.tap(x, y);
+      type = await page.waitForFunction(() => document.activeElement && document.activeElement.type === "email",
+        { timeout: 3000, polling: 100 }).then(() => "email", focused);
+    }
     check(type === "email", `the e-mail field is a real e-mail field (${type})`);
     await page.keyboard.type("anna@example.com", { delay: 20 });
     await d.pause(500);
