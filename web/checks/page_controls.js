@@ -235,8 +235,11 @@ async function phone(browser, server, shots, check, perf) {
     // waited for, and a tap it missed is tapped again, as a user would.
     const focused = () => page.evaluate(() => document.activeElement && document.activeElement.type);
     let type;
-    for (let i = 0; i < 4 && type !== "email"; ++i) {
-      await page.touchscreen.tap(x, y);
+    for (let i = 0; i < 6 && type !== "email"; ++i) {
+      // Where the field is now: the form may still have been sliding in when it was first seen.
+      const now = (await d.control("E-mail address")) || mail;
+      const [fx, fy] = i === 0 ? [x, y] : await d.point(now.at);
+      await page.touchscreen.tap(fx, fy);
       type = await page.waitForFunction(() => document.activeElement && document.activeElement.type === "email",
         { timeout: 3000, polling: 100 }).then(() => "email", focused);
     }
